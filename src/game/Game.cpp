@@ -1,0 +1,68 @@
+// Start-up, the restart and the two timers of the main form.
+#include "game/Game.h"
+
+#include "records/CodePage.h"
+
+namespace zabel {
+
+Game::Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir)
+    : s_(state), w_(window), rnd_(random), gameDir_(std::move(gameDir)) {}
+
+std::filesystem::path Game::ResultPath() const { return gameDir_ / std::filesystem::path(u8"結果.txt"); }
+
+void Game::FormCreate() {
+  LoadData();
+  w_.PlaceEntryBox();
+  w_.LoadTitlePicture("title.bmp");
+}
+
+void Game::reClick() {
+  w_.PlayWave("1.wav");
+  if (!w_.TimerEnabled(Timer::Timer3)) {
+    // A game has been played in this run: ask first. Only an explicit No keeps it.
+    static const std::string question = sj("もう一度スタートしなおしますか？\r（今までのデータは消えます）");
+    if (w_.AskYesNo(question) == Answer::No) return;
+  }
+  w_.SetPictureStretch(true);
+  w_.SetTimerEnabled(Timer::Timer3, false);
+  static const std::string prompt = sj("どうしますか？");
+  w_.SetCaption(Ctl::moji_l, prompt);
+
+  PlayerRecord& t = s_.tmy;
+  t.lv = 1;
+  w_.SetMessageColour(colour::white);
+  t.expv = 0;
+  t.st_str = t.st_int = t.st_vit = t.st_adx = t.item = 0;
+  t.hp = t.maxhp = t.maxmp = t.mp = 10;
+  t.mapno = 0;
+  t.gold = 0;
+  t.reaitem = 0;
+  s_.score = 0;
+  t.nakama = 0;
+  t.days = 365;
+  s_.lv3_f = 0;
+
+  w_.SetEnabled(Ctl::bouken_b, true);
+  w_.SetEnabled(Ctl::magic_b, true);
+  w_.SetEnabled(Ctl::tokkun_b, true);
+  w_.SetEnabled(Ctl::shop_b, true);
+  w_.SetTimerEnabled(Timer::Timer2, true);
+  w_.PlayWave("start.wav");
+  w_.LoadPicture("start.bmp");
+  RefreshStatus();
+}
+
+void Game::Timer2Timer() { RefreshStatus(); }
+
+void Game::Timer3Timer() {
+  if (s_.flick == 1) {
+    const int r = rnd_.Next(3);
+    w_.PaintTitleFrame(r);
+    s_.flick = 0;
+  } else {
+    w_.PaintBlackFrame();
+    s_.flick = 1;
+  }
+}
+
+}  // namespace zabel

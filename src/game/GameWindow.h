@@ -1,0 +1,83 @@
+// The seam between the rules and the window: everything the rules ask of the main
+// form, and nothing else. The main form implements it over its widgets; tests use a
+// recording fake. Texts are code page 932 bytes; colours are toolkit colour values
+// (red in the low byte, blue in the high byte).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zabel {
+
+// The controls of the main form that the rules drive, by their form names.
+enum class Ctl {
+  moji_l, state_l, cg, stage_l, score_l, hi_l, score_ll, time_l, hp_l, mp_l, bak,
+  bouken_b, re, magic_b, entry_box, tokkun_b, shop_b, BitBtn1,
+  Label10, Label12, entry_l, Label1, Button3, Button2, Label13,
+};
+const char* CtlName(Ctl c);
+
+enum class Timer { Timer2, Timer3 };
+
+// How a yes/no question was answered. Closed is the dialog's own close box.
+enum class Answer { Yes, No, Closed };
+
+namespace colour {
+constexpr uint32_t white = 0xFFFFFF;
+constexpr uint32_t red = 0x0000FF;
+constexpr uint32_t aqua = 0xFFFF00;
+constexpr uint32_t yellow = 0x00FFFF;
+constexpr uint32_t blue = 0xFF0000;
+}  // namespace colour
+
+class GameWindow {
+ public:
+  virtual ~GameWindow() = default;
+
+  // Reveals `text` in moji_l two bytes at a time and returns when the whole text is
+  // shown and the closing pause is over; no other event is handled meanwhile.
+  virtual void ShowText(const std::string& text) = 0;
+  // Queues the sound dat/<file> on channel 0 and returns at once; never fails.
+  virtual void PlayWave(const std::string& file) = 0;
+  // Loads cg/<file> into the main image cg. Throws PictureError when it cannot.
+  virtual void LoadPicture(const std::string& file) = 0;
+  // Loads cg/<file> into the hidden image bak. Throws PictureError when it cannot.
+  virtual void LoadTitlePicture(const std::string& file) = 0;
+  // From now on every picture of cg is stretched to 273 x 200.
+  virtual void SetPictureStretch(bool on) = 0;
+  // Title animation: copies the title picture onto cg at destination rectangle r
+  // (0, 1 or 2), or paints cg black; either repaints the window at once.
+  virtual void PaintTitleFrame(int r) = 0;
+  virtual void PaintBlackFrame() = 0;
+
+  // The font colour of the message label moji_l.
+  virtual void SetMessageColour(uint32_t colour) = 0;
+  // Sets a label's caption (state_l, stage_l, time_l, score_l, hi_l, moji_l) at once.
+  virtual void SetCaption(Ctl label, const std::string& text) = 0;
+  // The caption a label shows now.
+  virtual std::string Caption(Ctl label) const = 0;
+  // Gauges (hp_l, mp_l, score_ll). Setting the progress clamps it to 0..maximum;
+  // setting the maximum clamps the progress already set.
+  virtual void SetGaugeMax(Ctl gauge, int32_t max) = 0;
+  virtual void SetGaugeProgress(Ctl gauge, int32_t progress) = 0;
+  virtual void SetGaugeColours(Ctl gauge, uint32_t bar, uint32_t back) = 0;
+
+  virtual void SetEnabled(Ctl control, bool enabled) = 0;
+  virtual void SetVisible(Ctl control, bool visible) = 0;
+  // Places the new-record box at the top-left corner of the window.
+  virtual void PlaceEntryBox() = 0;
+  virtual void SetTimerEnabled(Timer timer, bool enabled) = 0;
+  virtual bool TimerEnabled(Timer timer) const = 0;
+
+  // The modal confirmation box: caption "確認", question icon, "はい(&Y)" (default)
+  // and "いいえ(&N)" (Escape). Timers keep ticking while it is open.
+  virtual Answer AskYesNo(const std::string& question) = 0;
+  // The plain modal message box with OK, captioned with the application title.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // The error box (error icon, application title, OK) for an error message; the
+  // window adds the full stop of ErrorBoxText itself.
+  virtual void ShowError(const std::string& message) = 0;
+  // The text of the name edit entry_l.
+  virtual std::string EntryText() const = 0;
+};
+
+}  // namespace zabel

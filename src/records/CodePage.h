@@ -1,0 +1,27 @@
+// Conversion between the game's byte texts (Japanese Windows code page 932) and
+// Unicode. Inside the game every text is a byte string in code page 932; only the
+// window converts, to draw and to take typed text.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zabel {
+
+// UTF-8 -> code page 932, with the converter's fallbacks on (so U+301C, U+2212 and
+// the like map to their code-page forms). A character the code page cannot hold
+// becomes '?'. Used for the game's own texts, which are written in UTF-8 in the source.
+std::string sj(std::string_view utf8);
+
+// Strict UTF-8 -> code page 932: false (and `out` untouched) when some character has
+// no code-page form even with fallbacks. Used for typed text, which must never be garbled.
+bool TryToCp932(std::string_view utf8, std::string& out);
+
+// Code page 932 -> UTF-8. Bytes that do not decode become U+FFFD; never fails.
+std::string ToUtf8(std::string_view cp932);
+
+// True when `b` is the lead byte of a two-byte character of code page 932.
+constexpr bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+}  // namespace zabel

@@ -1,0 +1,37 @@
+// The game's files: the save file my.dat, the achievement file ex.dat, the four
+// name tables and the result file 結果.txt. Every routine follows the file error
+// rule: a failed step throws IoError, the file is closed on the way out, and a file
+// that cannot be opened is reported as code 103. Loading stores each value into the
+// record as soon as it is read, so a load that fails keeps what came before.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "records/NameTable.h"
+#include "records/PlayerRecord.h"
+
+namespace zabel {
+
+// my.dat: the name line, then the 18 numbers of fields 2 to 19.
+void LoadSaveFile(const std::filesystem::path& path, PlayerRecord& rec);
+// ex.dat: the 9 achievement numbers.
+void LoadAchievementFile(const std::filesystem::path& path, PlayerRecord& rec);
+// One name table: entry k := line k for k = 1..256; missing lines leave empty entries.
+void LoadNameTable(const std::filesystem::path& path, NameTable& table);
+
+// Rewrite my.dat whole (the previous file stays intact when writing fails).
+void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec);
+// Rewrite ex.dat whole (the previous file stays intact when writing fails).
+void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord& rec);
+
+// The title line of the result file: empty, or "称号:" and the titles earned.
+std::string ResultTitleLine(const PlayerRecord& rec);
+// The whole result file, 8 lines each ended by CR LF. `stageName` is the name of the
+// current map, `scoreCaption` what the score label shows at that moment.
+std::string ResultFileText(const PlayerRecord& rec, const std::string& stageName,
+                           const std::string& scoreCaption);
+// Rewrite 結果.txt with ResultFileText (the previous file stays intact when writing fails).
+void WriteResultFile(const std::filesystem::path& path, const PlayerRecord& rec,
+                     const std::string& stageName, const std::string& scoreCaption);
+
+}  // namespace zabel

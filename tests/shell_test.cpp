@@ -1,0 +1,170 @@
+// The shell rules: the text reveal, the restart and the title animation.
+#include <gtest/gtest.h>
+
+#include "game/Game.h"
+#include "game/Reveal.h"
+#include "support/FakeClock.h"
+#include "support/FakeWindow.h"
+#include "support/ScriptedRandom.h"
+
+namespace zabel {
+namespace {
+
+using test::FakeClock;
+using test::FakeWindow;
+using test::ScriptedRandom;
+
+struct RevealCase {
+  std::string text;
+  std::vector<std::string> steps;
+};
+
+// Every step's caption, the waits, and moji_pos back at 0: the cut is by bytes.
+TEST(Reveal, CaptionsOfEveryStepAndTheTimeTaken) {
+  const std::string kana = sj("ｱ漢ｲ");  // 1 + 2 + 1 bytes
+  const std::vector<RevealCase> cases = {
+      {"", {""}},
+      {"a", {"", "a"}},
+      {"abcd", {"", "ab", "abcd"}},
+      {"abcde", {"", "ab", "abcd", "abcde"}},
+      {kana, {"", kana.substr(0, 2), kana}},
+      {kana + "x", {"", kana.substr(0, 2), kana, kana + "x"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text of " + std::to_string(c.text.size()) + " bytes");
+    int32_t moji_pos = 0;
+    FakeClock clock;
+    std::vector<std::string> shown;
+    RevealText(moji_pos, c.text, [&](const std::string& s) { shown.push_back(s); }, clock);
+    EXPECT_EQ(shown, c.steps);
+    EXPECT_EQ(moji_pos, 0);
+    ASSERT_EQ(clock.sleeps.size(), c.steps.size() + 1);
+    EXPECT_EQ(clock.sleeps.back(), 400);
+    EXPECT_EQ(clock.Total(), 20L * static_cast<long>(c.steps.size()) + 400);
+  }
+  // The half-width/two-byte mix shows half of the two-byte character at step 2.
+  EXPECT_EQ(cases[4].steps[1].size(), 2u);
+  EXPECT_NE(cases[4].steps[1], cases[4].text.substr(0, 1));
+}
+
+TEST(Reveal, SixtyBytesTakeThirtyOneSteps) {
+  int32_t moji_pos = 0;
+  FakeClock clock;
+  int steps = 0;
+  RevealText(moji_pos, std::string(60, 'x'), [&](const std::string&) { ++steps; }, clock);
+  EXPECT_EQ(steps, 31);
+  EXPECT_EQ(clock.Total(), 31 * 20 + 400);
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  GameState s;
+  FakeWindow w;
+  ScriptedRandom rnd;
+  Game game{s, w, rnd, "/nonexistent-game-dir"};
+};
+
+TEST_F(ShellTest, FirstRestartAsksNothingAndSetsEveryRestartValue) {
+  s.tmy.name = "someone";
+  s.tmy.hiscore = 777;
+  s.tmy.res1 = 5;
+  s.tmy.res2 = -6;
+  s.tmy.fuwa_cnt = 3;
+  s.tmy.hero_f = 1;
+  s.tmy.gold = 99;
+  s.tmy.lv = 7;
+  s.tmy.expv = 12;
+  s.tmy.st_str = s.tmy.st_int = s.tmy.st_vit = s.tmy.st_adx = s.tmy.item = 4;
+  s.tmy.hp = s.tmy.maxhp = s.tmy.mp = s.tmy.maxmp = 50;
+  s.tmy.mapno = s.tmy.reaitem = s.tmy.nakama = 8;
+  s.score = 1234;
+  s.lv3_f = 6;
+  s.stage_names.at(1) = "first";
+
+  game.reClick();
+
+  EXPECT_TRUE(w.Lines("Ask").empty());
+  ASSERT_GE(w.log.size(), 3u);
+  EXPECT_EQ(w.log[0], "PlayWave 1.wav");
+  EXPECT_TRUE(w.stretch);
+  EXPECT_FALSE(w.timers[Timer::Timer3]);
+  EXPECT_TRUE(w.timers[Timer::Timer2]);
+  EXPECT_EQ(w.picture, "start.bmp");
+  EXPECT_EQ(w.messageColour, colour::white);
+  for (Ctl c : {Ctl::bouken_b, Ctl::magic_b, Ctl::tokkun_b, Ctl::shop_b}) EXPECT_TRUE(w.enabled[c]) << CtlName(c);
+  EXPECT_FALSE(w.visible[Ctl::tokkun_b]) << "restart does not show the training button";
+
+  PlayerRecord expected = s.tmy;
+  expected.lv = 1;
+  expected.expv = 0;
+  expected.st_str = expected.st_int = expected.st_vit = expected.st_adx = expected.item = 0;
+  expected.hp = expected.maxhp = expected.maxmp = expected.mp = 10;
+  expected.mapno = expected.gold = expected.reaitem = expected.nakama = 0;
+  expected.days = 365;
+  EXPECT_EQ(s.tmy.name, "someone");
+  EXPECT_EQ(s.tmy.hiscore, 777);
+  EXPECT_EQ(s.tmy.res1, 5);
+  EXPECT_EQ(s.tmy.res2, -6);
+  EXPECT_EQ(s.tmy.fuwa_cnt, 3);
+  EXPECT_EQ(s.lv3_f, 0);
+  EXPECT_EQ(s.stage_names[1], "first");
+  // The refresh at the end may clamp or score, but the restart values are these.
+  EXPECT_EQ(s.tmy.lv, expected.lv);
+  EXPECT_EQ(s.tmy.days, 365);
+  EXPECT_EQ(s.tmy.gold, 0);
+  EXPECT_EQ(s.tmy.maxhp, 10);
+}
+
+TEST_F(ShellTest, LaterRestartsAskAndOnlyNoKeepsTheGame) {
+  rnd.fallback = nullptr;
+  struct Row {
+    Answer answer;
+    bool restarts;
+  };
+  for (Row row : {Row{Answer::No, false}, Row{Answer::Yes, true}, Row{Answer::Closed, true}}) {
+    w.timers[Timer::Timer3] = false;  // a game has been started before
+    w.visible[Ctl::tokkun_b] = true;
+    w.enabled[Ctl::tokkun_b] = false;
+    s.tmy.gold = 55;
+    s.tmy.days = 100;
+    w.Clear();
+    w.answers = {row.answer};
+    game.reClick();
+    ASSERT_EQ(w.Lines("Ask").size(), 1u);
+    EXPECT_EQ(w.log[0], "PlayWave 1.wav");
+    if (row.restarts) {
+      EXPECT_EQ(s.tmy.gold, 0);
+      EXPECT_EQ(s.tmy.days, 365);
+      EXPECT_TRUE(w.visible[Ctl::tokkun_b]) << "a visible training button stays visible";
+      EXPECT_TRUE(w.enabled[Ctl::tokkun_b]);
+    } else {
+      EXPECT_EQ(w.log.size(), 2u) << "No plays the sound and changes nothing else";
+      EXPECT_EQ(s.tmy.gold, 55);
+      EXPECT_EQ(s.tmy.days, 100);
+    }
+  }
+}
+
+TEST_F(ShellTest, RestartStopsWhereTheStartPictureFails) {
+  w.badPictures = {"start.bmp"};
+  EXPECT_THROW(game.reClick(), PictureError);
+  EXPECT_TRUE(w.timers[Timer::Timer2]) << "the refresh timer is already on";
+  EXPECT_EQ(s.tmy.days, 365);
+}
+
+TEST_F(ShellTest, TitleAnimationPaintsBlackFirstThenThePicture) {
+  rnd.Push(3, 2);
+  rnd.Push(3, 0);
+  for (int i = 0; i < 4; ++i) game.Timer3Timer();
+  EXPECT_EQ(w.log, (std::vector<std::string>{"PaintBlack", "PaintTitle 2", "PaintBlack", "PaintTitle 0"}));
+  EXPECT_EQ(s.flick, 0);
+}
+
+TEST_F(ShellTest, StartUpStopsAtTheTitlePictureWhenItFails) {
+  w.badPictures = {"title.bmp"};
+  EXPECT_THROW(game.FormCreate(), FileError);
+  EXPECT_FALSE(w.Lines("PlaceEntryBox").empty());
+}
+
+}  // namespace
+}  // namespace zabel
