@@ -1,0 +1,3 @@
+// placeholder until the tables land
+#include "Content.h"
+namespace contentgen { void WriteTables(const std::filesystem::path&) {} }
