@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test: the whole build with warnings as errors,
+# then the rule libraries again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Runs headless: Qt's offscreen platform, SDL's dummy audio; the tests that need a
+# real X server start their own Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+"$root/tools/setup.sh" -DZABEL_WERROR=ON
+
+export QT_QPA_PLATFORM=offscreen
+export SDL_AUDIODRIVER=dummy
+unset DISPLAY WAYLAND_DISPLAY || true
+
+echo "== tests"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DZABEL_SANITIZE=ON -DZABEL_BUILD_APP=OFF -DZABEL_WERROR=ON >/dev/null
+cmake --build "$root/build-asan" -j "$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900
