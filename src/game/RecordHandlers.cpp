@@ -1,9 +1,60 @@
-// placeholder until the records land
+// The record handlers of the main form: loading and saving the record, writing the
+// achievements at close, the new-record OK button and the hidden reset button.
+// File errors are not caught here: they end the handler where they happen.
 #include "game/Game.h"
+
+#include "records/CodePage.h"
+#include "records/RecordFiles.h"
+
 namespace zabel {
-void Game::LoadData() {}
-void Game::SaveData() {}
-void Game::FormClose() {}
-void Game::Button2Click() {}
-void Game::BitBtn1Click() {}
+
+void Game::LoadData() {
+  // Each file stores its values as they are read, so a failure keeps what came
+  // before it and leaves the rest as it was.
+  LoadSaveFile(DatPath("my.dat"), s_.tmy);
+  LoadAchievementFile(DatPath("ex.dat"), s_.tmy);
+  LoadNameTable(DatPath("item.dat"), s_.item_names);
+  LoadNameTable(DatPath("nakama.dat"), s_.nakama_names);
+  LoadNameTable(DatPath("reaitem.dat"), s_.reaitem_names);
+  LoadNameTable(DatPath("name.dat"), s_.stage_names);
+}
+
+void Game::SaveData() {
+  WriteSaveFile(DatPath("my.dat"), s_.tmy);
+  // Outside maps 0..255 the table has no entry: the empty name, as for an empty line.
+  const std::string& stage = s_.stage_names[static_cast<int64_t>(s_.tmy.mapno) + 1];
+  WriteResultFile(ResultPath(), s_.tmy, stage, w_.Caption(Ctl::score_l));
+}
+
+void Game::FormClose() { WriteAchievementFile(DatPath("ex.dat"), s_.tmy); }
+
+void Game::Button2Click() {
+  w_.PlayWave("on.wav");
+  const std::string entered = w_.EntryText();
+  if (entered.empty()) {
+    static const std::string askName = sj("名前を入力してね");
+    w_.ShowMessage(askName);
+    return;
+  }
+  w_.SetVisible(Ctl::entry_box, false);
+  w_.SetEnabled(Ctl::re, true);
+  s_.tmy.hiscore = s_.score;
+  s_.tmy.name = entered;
+  SaveData();
+  static const std::string tryAgain = sj("ＴＲＹ　ＡＧＡＩＮ　！！！");
+  w_.SetCaption(Ctl::stage_l, tryAgain);
+}
+
+void Game::BitBtn1Click() {
+  static const std::string unnamed = sj("？？？？");
+  PlayerRecord& t = s_.tmy;
+  t.name = unnamed;
+  t.hiscore = 0;
+  t.fuwa_cnt = t.enen_cnt = t.angel_cnt = 0;
+  t.ougon_f = t.treasure_f = t.jiru_f = t.mhou_f = t.neko_f = t.hero_f = 0;
+  t.item = 0;
+  t.lv = 0;
+  SaveData();
+}
+
 }  // namespace zabel
