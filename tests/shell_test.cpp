@@ -62,6 +62,7 @@ class ShellTest : public ::testing::Test {
   FakeWindow w;
   ScriptedRandom rnd;
   Game game{s, w, rnd, "/nonexistent-game-dir"};
+  ShellTest() { rnd.skip = {10}; }  // the restart's refresh draws the score's Random(10)
 };
 
 TEST_F(ShellTest, FirstRestartAsksNothingAndSetsEveryRestartValue) {
