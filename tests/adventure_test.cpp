@@ -373,8 +373,11 @@ TEST_F(AdventureTest, TrapsDisarmWithEnoughMp) {
   }
 }
 
+// Below 0 (a hero whose first refresh of the turn ended the game still meets her)
+// the half is truncated toward zero too.
 TEST_F(AdventureTest, WitchHalvesHpTruncatedPlusOne) {
-  const std::pair<int32_t, int32_t> cases[] = {{1, 1}, {2, 2}, {3, 2}, {10, 6}, {11, 6}, {29, 15}};
+  const std::pair<int32_t, int32_t> cases[] = {{1, 1},   {2, 2},   {3, 2},  {10, 6},
+                                               {11, 6},  {29, 15}, {-3, 0}, {-4, -1}};
   for (auto [before, after] : cases) {
     s.tmy.hp = before;
     Turn({{11, 0}, {19, 18}, {2, 1}});
