@@ -1,10 +1,182 @@
-// placeholder until the sound layer lands: silent
+// The wave mixer over SDL2's audio subsystem. Channel 0 is a queue of waves that
+// SDL's audio thread plays one after the other from our own callback; the game
+// thread only adds to it and removes from it under the device lock.
 #include "app/sound/WaveMix.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
 namespace zabel {
-WaveMix::WaveMix() {}
-WaveMix::~WaveMix() {}
-bool WaveMix::active() const { return false; }
-WaveMix::Handle WaveMix::OpenWave(const std::string&) { return kNoHandle; }
-void WaveMix::Play(Handle) {}
-void WaveMix::FreeWave(Handle) {}
+
+namespace {
+
+// Holds the device lock for one scope; a closed device (0) locks nothing.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+  }
+  ~DeviceLock() {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+  }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+}  // namespace
+
+WaveMix::WaveMix() {
+  // SDL would otherwise take over SIGINT and SIGTERM, and Ctrl-C would stop
+  // reaching the window toolkit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The name the desktop's volume mixer shows for our stream.
+  SDL_SetHint(SDL_HINT_APP_NAME, "zabel2");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "zabel2");
+  // A wave whose data chunk is cut short is a bad file, not a shorter sound.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  subsystem_ = true;
+
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &WaveMix::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  if (device_ == 0) return;
+  format_ = have.format;
+  channels_ = have.channels;
+  rate_ = have.freq;
+  silence_ = have.silence;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+WaveMix::~WaveMix() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);  // stops the callback for good
+  device_ = 0;
+  queue_.clear();
+  opened_.clear();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool WaveMix::active() const { return device_ != 0; }
+
+std::shared_ptr<const WaveMix::Samples> WaveMix::Load(const std::string& path) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  SDL_AudioSpec spec{};
+  Uint8* raw = nullptr;
+  Uint32 rawLength = 0;
+  if (SDL_LoadWAV_RW(file, 1, &spec, &raw, &rawLength) == nullptr) return nullptr;
+
+  // One conversion of the whole wave (SDL 2.26's audio stream drops the resampler's
+  // tail on flush; the converter does not).
+  auto samples = std::make_shared<Samples>();
+  SDL_AudioCVT cvt{};
+  if (rawLength > static_cast<Uint32>(SDL_MAX_SINT32) / 8) {  // the converter counts in int
+    SDL_FreeWAV(raw);
+    return nullptr;
+  }
+  bool ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+                              static_cast<SDL_AudioFormat>(format_),
+                              static_cast<Uint8>(channels_), rate_) >= 0;
+  if (ok && cvt.needed == 0) {
+    samples->assign(raw, raw + rawLength);
+  } else if (ok) {
+    samples->resize(static_cast<size_t>(rawLength) * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(samples->data(), raw, rawLength);
+    cvt.buf = samples->data();
+    cvt.len = static_cast<int>(rawLength);
+    ok = SDL_ConvertAudio(&cvt) == 0;
+    if (ok) {
+      samples->resize(static_cast<size_t>(cvt.len_cvt));
+      samples->shrink_to_fit();
+    }
+  }
+  SDL_FreeWAV(raw);
+  if (!ok) return nullptr;
+
+  // Every open reads the file afresh (a changed file is heard as it is now); when
+  // it still holds what an earlier open of it got, that copy is shared.
+  auto& seen = seen_[path];
+  if (auto earlier = seen.lock(); earlier && *earlier == *samples) return earlier;
+  seen = samples;
+  return samples;
+}
+
+WaveMix::Handle WaveMix::OpenWave(const std::string& path) {
+  if (device_ == 0) return kNoHandle;
+  auto samples = Load(path);
+  if (!samples) return kNoHandle;
+  // 2^32 opens would wrap; skip no-handle and any handle still open.
+  while (next_ == kNoHandle || opened_.count(next_) != 0) ++next_;
+  Handle handle = next_++;
+  opened_.emplace(handle, std::move(samples));
+  return handle;
+}
+
+void WaveMix::Play(Handle wave) {
+  if (device_ == 0 || wave == kNoHandle) return;
+  auto it = opened_.find(wave);
+  DeviceLock lock(device_);
+  if (it != opened_.end()) {
+    // From here on channel 0 holds the wave; it goes when it has been played.
+    queue_.push_back(Queued{wave, std::move(it->second), 0});
+    opened_.erase(it);
+    return;
+  }
+  // A wave played again while it still plays or waits queues once more.
+  auto queued = std::find_if(queue_.begin(), queue_.end(),
+                             [wave](const Queued& q) { return q.handle == wave; });
+  if (queued != queue_.end()) queue_.push_back(Queued{wave, queued->samples, 0});
+}
+
+void WaveMix::FreeWave(Handle wave) {
+  if (device_ == 0 || wave == kNoHandle) return;
+  opened_.erase(wave);
+  DeviceLock lock(device_);
+  std::erase_if(queue_, [wave](const Queued& q) { return q.handle == wave; });
+}
+
+bool WaveMix::busy() const {
+  if (device_ == 0) return false;
+  DeviceLock lock(device_);
+  return !queue_.empty();
+}
+
+size_t WaveMix::held() const {
+  if (device_ == 0) return 0;
+  DeviceLock lock(device_);
+  return opened_.size() + queue_.size();
+}
+
+void WaveMix::Callback(void* self, uint8_t* out, int len) {
+  static_cast<WaveMix*>(self)->Fill(out, len);
+}
+
+// Runs on SDL's audio thread with the device lock held.
+void WaveMix::Fill(uint8_t* out, int len) {
+  size_t want = static_cast<size_t>(len);
+  size_t done = 0;
+  while (done < want && !queue_.empty()) {
+    Queued& front = queue_.front();
+    size_t left = front.samples->size() - front.pos;
+    size_t n = std::min(left, want - done);
+    std::memcpy(out + done, front.samples->data() + front.pos, n);
+    front.pos += n;
+    done += n;
+    // Finished: the next wave starts in the same buffer, right where this one ended.
+    if (front.pos == front.samples->size()) queue_.pop_front();
+  }
+  if (done < want) std::memset(out + done, silence_, want - done);
+}
+
 }  // namespace zabel

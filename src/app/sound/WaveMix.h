@@ -4,7 +4,11 @@
 // game: with no sound device every call succeeds silently or returns no handle.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace zabel {
 
@@ -30,6 +34,39 @@ class WaveMix {
   // Releases a wave (stopping it if it still plays or waits); no-op for a wave that
   // already finished and was released, or for kNoHandle.
   void FreeWave(Handle wave);
+
+  // True while channel 0 plays a wave or has waves waiting.
+  bool busy() const;
+  // Waves opened and not yet played or freed, plus plays waiting or playing on
+  // channel 0: what the mixer holds on to. For tests and the memory bench.
+  size_t held() const;
+
+ private:
+  // Samples in the device's format. Shared between the opens of one unchanged file,
+  // so a burst of plays of the same sound holds one copy of it.
+  using Samples = std::vector<uint8_t>;
+  struct Queued {
+    Handle handle;
+    std::shared_ptr<const Samples> samples;
+    size_t pos;  // bytes already played
+  };
+
+  static void Callback(void* self, uint8_t* out, int len);
+  void Fill(uint8_t* out, int len);
+  std::shared_ptr<const Samples> Load(const std::string& path);
+
+  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 is none
+  bool subsystem_ = false;
+  int format_ = 0, channels_ = 0, rate_ = 0;
+  uint8_t silence_ = 0;
+  Handle next_ = 1;
+  // Opened and not yet played (game thread only).
+  std::unordered_map<Handle, std::shared_ptr<const Samples>> opened_;
+  // Last samples seen per path, to share an unchanged file's copy (game thread only).
+  std::unordered_map<std::string, std::weak_ptr<const Samples>> seen_;
+  // Channel 0: front plays, the rest wait. Shared with the audio thread: touched
+  // only under SDL's device lock.
+  std::deque<Queued> queue_;
 };
 
 }  // namespace zabel
