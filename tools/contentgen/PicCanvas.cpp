@@ -198,6 +198,46 @@ void Canvas::GradientRect(int x, int y, int w, int h, Ramp ramp, int s0, int s1)
   }
 }
 
+void Canvas::Radial(int cx, int cy, int r, Ramp ramp, int s0, int s1) {
+  for (int j = -r; j <= r; ++j)
+    for (int i = -r; i <= r; ++i) {
+      const int d2 = i * i + j * j;
+      if (d2 > r * r) continue;
+      // Integer square root of d2, in sixteenths.
+      int d = 0;
+      while ((d + 1) * (d + 1) <= d2 * 256) ++d;
+      const int pos = (s1 - s0) * (r * 16 - d) / r;  // sixteenths of a step from s0
+      const int whole = pos >= 0 ? pos / 16 : -((-pos + 15) / 16);
+      const int frac = pos - whole * 16;
+      const int px = cx + i, py = cy + j;
+      int step = s0 + whole;
+      if (frac > kBayer[py & 3][px & 3]) step += 1;
+      Set(px, py, RampIndex(ramp, step));
+    }
+}
+
+void Canvas::Halo(int cx, int cy, int r, Index colour) {
+  for (int j = -r; j <= r; ++j)
+    for (int i = -r; i <= r; ++i) {
+      const int d2 = i * i + j * j;
+      if (d2 > r * r) continue;
+      int d = 0;
+      while ((d + 1) * (d + 1) <= d2 * 256) ++d;
+      const int density = 16 * (r * 16 - d) / (r * 16);  // 0..16
+      const int px = cx + i, py = cy + j;
+      if (density > kBayer[py & 3][px & 3]) Set(px, py, colour);
+    }
+}
+
+void Canvas::Bricks(int x, int y, int w, int h, int bw, int bh, Index brick, Index mortar) {
+  FillRect(x, y, w, h, brick);
+  for (int row = 0; row * bh < h; ++row) {
+    FillRect(x, y + row * bh, w, 1, mortar);
+    const int shift = (row & 1) ? bw / 2 : 0;
+    for (int i = shift; i < w; i += bw) FillRect(x + i, y + row * bh, 1, std::min(bh, h - row * bh), mortar);
+  }
+}
+
 void Canvas::Checker(int x, int y, int w, int h, Index a, Index b) {
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i) Set(i, j, ((i + j) & 1) ? b : a);

@@ -55,6 +55,14 @@ class Canvas {
   void Gradient(int y0, int y1, Ramp ramp, int s0, int s1);
   // The same over a rectangle only.
   void GradientRect(int x, int y, int w, int h, Ramp ramp, int s0, int s1);
+  // A round glow: from step s1 at the centre out to step s0 at radius r, dithered.
+  // Only pixels within the radius are painted.
+  void Radial(int cx, int cy, int r, Ramp ramp, int s0, int s1);
+  // A dithered halo of one colour: dense at the centre, fading out to nothing at
+  // radius r, so it lies over any background.
+  void Halo(int cx, int cy, int r, Index colour);
+  // A wall of bricks in rows of height bh, each brick bw wide, half-offset per row.
+  void Bricks(int x, int y, int w, int h, int bw, int bh, Index brick, Index mortar);
   // Fills a rectangle with a 50% checker of two colours.
   void Checker(int x, int y, int w, int h, Index a, Index b);
   void Disc(int cx, int cy, int r, Index colour);
