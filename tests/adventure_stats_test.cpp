@@ -170,9 +170,13 @@ TEST(AdventureChances, EveryEventComesWithItsChance) {
   for (const Outcome& o : outcomes) chances.push_back(o.chance);
   const double chi = ChiSquare(counts, chances, kTurns);
   std::string table;
-  for (size_t i = 0; i < outcomes.size(); ++i)
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    std::string shown = outcomes[i].message;
+    for (char& c : shown)
+      if (c == '\r') c = '/';
     table += "\n  " + std::to_string(counts[i]) + " of expected " +
-             std::to_string(outcomes[i].chance * kTurns) + ": " + outcomes[i].message;
+             std::to_string(outcomes[i].chance * kTurns) + ": " + shown;
+  }
   EXPECT_LT(chi, ChiSquareLimit(static_cast<int>(outcomes.size()) - 1)) << seedText << table;
 
   const double dayChi = ChiSquare({extraDays, kTurns - extraDays}, {0.2, 0.8}, kTurns);
