@@ -34,8 +34,8 @@ enum class Wave {
   Pulse25,   // bright pulse (duty 1/4)
   Pulse50,   // round square wave
   Triangle,  // soft, stepped in 32 levels
-  Noise,     // hiss from a long 15-bit shift register
-  Metal,     // buzzing, tonal noise from the short shift register
+  Noise,     // hiss from a 15-bit shift register
+  Metal,     // buzzing, tonal noise from a 7-bit shift register (repeats every 127 steps)
 };
 
 // Attack rises from silence to the note's loudness, decay falls to the sustain level
@@ -216,14 +216,14 @@ std::vector<Sound> AllSounds() {
         {Wave::Metal, {60, 200, 40, 150},
          {{100, 550, "C5", 8, "C6"}}}}},
 
-      // Training: two clangs of metal on metal.
+      // Training: two clangs of metal on metal (tritones, so they ring rather than sing).
       {"sorin.wav", 1000,
-       {{Wave::Metal, {1, 180, 0, 30},
-         {{0, 200, "A6", 24}, {280, 260, "F6", 26}}},
-        {Wave::Pulse50, {1, 160, 0, 30},
-         {{0, 180, "F#6", 12}, {280, 240, "D6", 12}}},
-        {Wave::Pulse25, {1, 120, 0, 30},
-         {{0, 140, "C#7", 8}, {280, 200, "A6", 8}}},
+       {{Wave::Metal, {1, 150, 0, 30},
+         {{0, 170, "A6", 14}, {280, 220, "F6", 16}}},
+        {Wave::Pulse50, {1, 220, 0, 40},
+         {{0, 240, "F#6", 16}, {280, 260, "D6", 16}}},
+        {Wave::Pulse25, {1, 160, 0, 30},
+         {{0, 180, "C7", 11}, {280, 220, "G#6", 11}}},
         {Wave::Noise, kHit,
          {{0, 60, "C8", 18}, {280, 60, "C8", 20}}}}},
 
@@ -331,9 +331,11 @@ int32_t Shape(Wave wave, uint32_t phase, bool noiseClock, uint32_t& lfsr) {
     case Wave::Noise:
     case Wave::Metal:
       if (noiseClock) {
-        const uint32_t tap = wave == Wave::Metal ? 6 : 1;
-        const uint32_t bit = (lfsr ^ (lfsr >> tap)) & 1u;
-        lfsr = (lfsr >> 1) | (bit << 14);
+        // Maximal-length registers (x^15 + x^14 + 1, x^7 + x^6 + 1): as many ones as
+        // zeros, so the noise carries no offset that would thump at its start and end.
+        const uint32_t top = wave == Wave::Metal ? 6 : 14;
+        const uint32_t bit = (lfsr ^ (lfsr >> 1)) & 1u;
+        lfsr = (lfsr >> 1) | (bit << top);
       }
       return (lfsr & 1u) ? kFull : -kFull;
   }
@@ -350,7 +352,9 @@ void RenderNote(const Voice& voice, const Note& note, std::vector<int64_t>& mix)
   const uint32_t vibStep = static_cast<uint32_t>((static_cast<uint64_t>(voice.vibratoCentiHz) << 32) / (kRate * 100ull));
   uint32_t phase = 0;
   uint32_t vibPhase = 0;
-  uint32_t lfsr = 1;  // every noise note starts from the same register: the same hiss each time
+  // Every noise note starts from the same register, so the same hiss each time; the seed
+  // is one whose first few hundred steps already hold about as many ones as zeros.
+  uint32_t lfsr = voice.wave == Wave::Metal ? 0x5Bu : 0x4B3Du;
   if (start + total > static_cast<int>(mix.size())) mix.resize(static_cast<std::size_t>(start + total), 0);
   for (int t = 0; t < total; ++t) {
     int64_t step = from + (to - from) * std::min(t, length) / std::max(1, length);
