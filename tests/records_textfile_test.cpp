@@ -353,6 +353,32 @@ TEST(TextFileWrite, AWriteThatFailsPartWayKeepsThePreviousFile) {
   }
 }
 
+// Permission bits do not stop root, so this runs the steps as an ordinary user in a
+// child process. A read-only save file must not be replaced behind the player's
+// back just because its folder is writable: it is 103, as when it cannot be opened.
+TEST(TextFileWrite, AsAnOrdinaryUserReadOnlyAndUnreadableFilesAre103) {
+  TempDir dir;
+  fs::permissions(dir.path, fs::perms::all);
+  WriteBytes(dir / "my.dat", "kept\r\n");
+  fs::permissions(dir / "my.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  WriteBytes(dir / "secret.dat", "x\r\n");
+  fs::permissions(dir / "secret.dat", fs::perms::none);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(250);
+    const std::optional<int> write = IoCode([&] { WriteSaveFile(dir / "my.dat", PlayerRecord{}); });
+    const std::optional<int> read = IoCode([&] { ReadTextFile(dir / "secret.dat", [](InputTextFile&) {}); });
+    ::_exit(write == 103 && read == 103 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(dir / "my.dat"), "kept\r\n");
+  EXPECT_EQ(FolderEntries(dir.path), (std::vector<std::string>{"my.dat", "secret.dat"}));
+}
+
 TEST(TextFileWrite, AReplacedFileKeepsItsPermissions) {
   TempDir dir;
   WriteBytes(dir / "my.dat", "x\r\n");
