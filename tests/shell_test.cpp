@@ -1,5 +1,8 @@
 // The shell rules: the text reveal, the restart and the title animation.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "game/Game.h"
 #include "game/Reveal.h"
@@ -161,10 +164,37 @@ TEST_F(ShellTest, TitleAnimationPaintsBlackFirstThenThePicture) {
   EXPECT_EQ(s.flick, 0);
 }
 
-TEST_F(ShellTest, StartUpStopsAtTheTitlePictureWhenItFails) {
-  w.badPictures = {"title.bmp"};
-  EXPECT_THROW(game.FormCreate(), FileError);
-  EXPECT_FALSE(w.Lines("PlaceEntryBox").empty());
+// Start-up runs LoadData, places the box, loads the title; a failure ends it there.
+TEST(StartUp, StopsAtTheStepThatFails) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zabel-startup-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(fs::path(ZABEL_TEST_DATA) / "dat", dir / "dat", fs::copy_options::recursive);
+  {
+    GameState s;
+    FakeWindow w;
+    ScriptedRandom rnd;
+    Game game{s, w, rnd, dir};
+    w.badPictures = {"title.bmp"};
+    EXPECT_THROW(game.FormCreate(), PictureError);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"PlaceEntryBox", "LoadTitlePicture title.bmp"}));
+    EXPECT_FALSE(s.stage_names[1].empty()) << "the tables were loaded first";
+  }
+  {
+    GameState s;
+    FakeWindow w;
+    ScriptedRandom rnd;
+    Game game{s, w, rnd, dir / "missing"};
+    try {
+      game.FormCreate();
+      ADD_FAILURE() << "start-up without dat/ must fail";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.code(), 103);
+    }
+    EXPECT_TRUE(w.log.empty()) << "nothing after LoadData runs";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
