@@ -7,7 +7,7 @@ namespace contentgen::pic::icon {
 
 // The adventure button: a sword.
 inline const Sprite kSword = {
-    "..........ii",
+    "..........i.",
     ".........iix",
     "........iix.",
     ".......iix..",
@@ -18,7 +18,7 @@ inline const Sprite kSword = {
     "...YX.......",
     "..nNYY......",
     ".nN...Y.....",
-    "YN..........",
+    ".Y..........",
 };
 
 // The magic button: a healing sparkle.
