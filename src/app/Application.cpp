@@ -1,0 +1,40 @@
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QStringList>
+
+namespace zabel::app {
+
+QString AppTitle() { return QStringLiteral("ザベル２"); }
+
+void InstallFontSubstitutions() {
+  // fontconfig knows none of these names and would fall back to a Latin font; the
+  // IPA fonts were drawn to the same metrics, Noto CJK is the second choice.
+  const QStringList gothicP = {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+  const QStringList minchoP = {QStringLiteral("IPAPMincho"), QStringLiteral("Noto Serif CJK JP")};
+  const QStringList gothic = {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
+  QFont::insertSubstitutions(QString::fromUtf8(kPGothic), gothicP);
+  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), gothicP);
+  QFont::insertSubstitutions(QString::fromUtf8(kPMincho), minchoP);
+  QFont::insertSubstitutions(QStringLiteral("MS PMincho"), minchoP);
+  QFont::insertSubstitutions(QString::fromUtf8(kGothic), gothic);
+  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
+}
+
+void SetUpApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("zabel2"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.zabel2.Zabel2"));
+  InstallFontSubstitutions();
+  QApplication::setFont(UiFont(kPGothic, 12));
+}
+
+QFont UiFont(const char* family, int px, bool bold, bool italic) {
+  QFont f(QString::fromUtf8(family));
+  f.setPixelSize(px);
+  f.setBold(bold);
+  f.setItalic(italic);
+  return f;
+}
+
+}  // namespace zabel::app

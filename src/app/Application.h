@@ -1,0 +1,30 @@
+// The application object's settings: the title every message and error box carries,
+// the names the desktop knows the game by, and the font substitutions that stand the
+// free IPA fonts in for the Japanese Windows fonts the window asks for.
+#pragma once
+#include <QFont>
+#include <QString>
+
+namespace zabel::app {
+
+// "ザベル２": the caption of every message box and error box.
+QString AppTitle();
+
+// Names, desktop file id and font substitutions. Call once, after the QApplication
+// exists and before any window is built. The display name is left unset on purpose:
+// Qt would append it to the window caption.
+void SetUpApplication();
+
+// Installs the substitutions alone (SetUpApplication calls it).
+void InstallFontSubstitutions();
+
+// A font of the window: `family` as the form names it (UTF-8), `px` the character
+// height in pixels.
+QFont UiFont(const char* family, int px, bool bold = false, bool italic = false);
+
+// The families the form names.
+inline constexpr const char* kPGothic = "ＭＳ Ｐゴシック";
+inline constexpr const char* kPMincho = "ＭＳ Ｐ明朝";
+inline constexpr const char* kGothic = "ＭＳ ゴシック";
+
+}  // namespace zabel::app

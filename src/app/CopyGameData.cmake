@@ -1,0 +1,20 @@
+# Lays dat/ and cg/ out beside the executable: -DSRC=<data folder> -DDST=<game folder>.
+# The save file and the achievement file already there belong to the player and are
+# never overwritten; everything else is refreshed when it differs.
+foreach(folder dat cg)
+  file(MAKE_DIRECTORY ${DST}/${folder})
+  file(GLOB_RECURSE files RELATIVE ${SRC}/${folder} ${SRC}/${folder}/*)
+  foreach(f ${files})
+    set(from ${SRC}/${folder}/${f})
+    set(to ${DST}/${folder}/${f})
+    get_filename_component(dir ${to} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    if(folder STREQUAL "dat" AND (f STREQUAL "my.dat" OR f STREQUAL "ex.dat"))
+      if(NOT EXISTS ${to})
+        file(COPY_FILE ${from} ${to})
+      endif()
+    else()
+      file(COPY_FILE ${from} ${to} ONLY_IF_DIFFERENT)
+    endif()
+  endforeach()
+endforeach()

@@ -1,0 +1,35 @@
+// The name edit: a one-line edit that holds at most 10 bytes of code page 932 text.
+// Typing past the limit or pasting a long text keeps what fits, never half of a
+// two-byte character; a character the code page cannot hold is refused.
+#pragma once
+#include <QLineEdit>
+#include <QValidator>
+#include <string>
+
+namespace zabel::app {
+
+class Cp932LimitValidator : public QValidator {
+  Q_OBJECT
+
+ public:
+  Cp932LimitValidator(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
+  // Trims the input in place: drops characters the code page lacks, then the
+  // characters just typed before the cursor until the text fits.
+  State validate(QString& input, int& pos) const override;
+
+ private:
+  int maxBytes_;
+};
+
+class NameEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxBytes = 10;
+  explicit NameEdit(QWidget* parent = nullptr);
+  // The text as code page 932 bytes.
+  std::string EntryText() const;
+  void SetEntryText(const std::string& cp932);
+};
+
+}  // namespace zabel::app

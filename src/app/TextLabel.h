@@ -1,0 +1,67 @@
+// A label that shows a code page 932 caption and wraps it the way the game's labels
+// always wrapped: a line may break after a blank or between two two-byte characters,
+// a carriage return starts a new line, and the ideographic space is an ordinary
+// two-byte character (it takes its width and is never collapsed). A word too long for
+// a line is cut where the line is full. Lines that do not fit the height are clipped.
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace zabel::app {
+
+class TextLabel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TextLabel(QWidget* parent = nullptr);
+
+  // Sets the caption; the text already shown costs nothing.
+  void SetCaption(const std::string& cp932);
+  const std::string& Caption() const { return caption_; }
+  // The caption as drawn (UTF-8 conversion, undecodable bytes as U+FFFD).
+  QString Text() const;
+
+  void SetFontColour(const QColor& c);
+  QColor FontColour() const { return fontColour_; }
+  // A background colour; an invalid colour makes the label transparent.
+  void SetBackground(const QColor& c);
+  QColor Background() const { return background_; }
+  bool Transparent() const { return !background_.isValid(); }
+  void SetRightAligned(bool on);
+  bool RightAligned() const { return rightAligned_; }
+  void SetWordWrap(bool on);
+  bool WordWrap() const { return wordWrap_; }
+
+  // The lines the caption is laid out in at the label's width and font.
+  QStringList Lines() const;
+  // Lines follow each other at the character height of the font (its pixel size), as
+  // they did in the fonts the window was laid out for; the free fonts that stand in
+  // for them are a little taller, and 12 status lines would not fit otherwise.
+  int LinePitch() const;
+
+  // The wrap itself, for any text, font and width: the lines, each as drawn.
+  static QStringList WrapText(const std::string& cp932, const QFontMetrics& fm, int width,
+                              bool wordWrap);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  void Invalidate();
+
+  std::string caption_;
+  QColor fontColour_ = Qt::black;
+  QColor background_;
+  bool rightAligned_ = false;
+  bool wordWrap_ = false;
+  mutable bool laidOut_ = false;
+  mutable QStringList lines_;
+};
+
+}  // namespace zabel::app
