@@ -148,31 +148,30 @@ size_t MemorySource::Read(char* buf, size_t n) {
 
 bool TextReader::Fill() {
   if (end_) return false;
-  if (pos_ < buf_.size()) return true;
-  buf_.resize(kBufferSize);
-  const size_t n = src_.Read(buf_.data(), buf_.size());
-  buf_.resize(n);
+  if (pos_ < len_) return true;
+  if (!buf_) buf_ = std::make_unique<char[]>(kBufferSize);
+  len_ = src_.Read(buf_.get(), kBufferSize);
   pos_ = 0;
-  if (n == 0) {
+  if (len_ == 0) {
     end_ = true;
     return false;
   }
   // A byte 26 is the end of the file: keep only what comes before it.
-  const void* eof = std::memchr(buf_.data(), kEndOfFile, buf_.size());
+  const void* eof = std::memchr(buf_.get(), kEndOfFile, len_);
   if (eof != nullptr) {
-    buf_.resize(static_cast<size_t>(static_cast<const char*>(eof) - buf_.data()));
-    if (buf_.empty()) {
+    len_ = static_cast<size_t>(static_cast<const char*>(eof) - buf_.get());
+    // Once the bytes before it are used up there is nothing more to read.
+    eofPending_ = true;
+    if (len_ == 0) {
       end_ = true;
       return false;
     }
-    // Once the bytes before it are used up there is nothing more to read.
-    eofPending_ = true;
   }
   return true;
 }
 
 int TextReader::Peek() {
-  if (pos_ >= buf_.size()) {
+  if (pos_ >= len_) {
     if (eofPending_) end_ = true;
     if (!Fill()) return -1;
   }
@@ -191,8 +190,8 @@ void TextReader::SkipLineEnd() {
 std::string TextReader::ReadLine() {
   std::string line;
   while (Peek() >= 0) {
-    const char* start = buf_.data() + pos_;
-    const size_t avail = buf_.size() - pos_;
+    const char* start = buf_.get() + pos_;
+    const size_t avail = len_ - pos_;
     const void* cr = std::memchr(start, kCR, avail);
     if (cr != nullptr) {
       const size_t k = static_cast<size_t>(static_cast<const char*>(cr) - start);
@@ -223,8 +222,8 @@ int32_t TextReader::ReadNumber() {
 
   // The rest of the line, characters beyond the 32nd included, up to its line end.
   while ((c = Peek()) >= 0 && c != kCR) {
-    const void* cr = std::memchr(buf_.data() + pos_, kCR, buf_.size() - pos_);
-    pos_ = cr ? static_cast<size_t>(static_cast<const char*>(cr) - buf_.data()) : buf_.size();
+    const void* cr = std::memchr(buf_.get() + pos_, kCR, len_ - pos_);
+    pos_ = cr ? static_cast<size_t>(static_cast<const char*>(cr) - buf_.get()) : len_;
   }
   SkipLineEnd();
   return *value;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +70,8 @@ class TextReader {
 
   ByteSource& src_;
   static constexpr size_t kBufferSize = 64 * 1024;
-  std::string buf_;
+  std::unique_ptr<char[]> buf_;  // kBufferSize bytes, allocated at the first read
+  size_t len_ = 0;                // bytes of buf_ that hold data
   size_t pos_ = 0;
   bool end_ = false;         // the source ran out, or the bytes before a byte 26 are used up
   bool eofPending_ = false;  // the buffer ends where a byte 26 stood
