@@ -105,7 +105,6 @@ Canvas Title() {
   c.Gradient(0, 70, Ramp::Night, 0, 5);
   c.Gradient(70, 96, Ramp::Dusk, 2, 7);
   c.Stars(0, 60, 70, 7, I('w'), I('g'));
-  Moon(c, 130, 16, 8);
   c.Hills(100, 14, 70, 10, RampIndex(Ramp::Magic, 1));
   c.Hills(108, 9, 46, 30, RampIndex(Ramp::Violet, 2));
   Castle(c, 122, 100, RampIndex(Ramp::Violet, 1), RampIndex(Ramp::Violet, 0), RampIndex(Ramp::Violet, 1));
@@ -315,7 +314,8 @@ Canvas FierceTrap() {
   c.Bricks(0, 0, kW, 40, 12, 6, RampIndex(Ramp::Ember, 1), I('k'));
   c.Gradient(40, 56, Ramp::Ember, 1, 4);
   // A wide pit of flames with tall spikes.
-  c.Radial(68, 100, 60, Ramp::Ember, 1, 7);
+  c.Gradient(56, kH, Ramp::Ember, 2, 7);
+  c.Halo(68, 100, 50, RampIndex(Ramp::Glow, 6));
   c.Blit(things::kSpikes, 8, 72, 3);
   c.Blit(things::kSpikes, 60, 80, 3);
   for (int x = 4; x < kW; x += 9) {
@@ -529,13 +529,13 @@ Canvas TimeCastle() {
   c.Gradient(0, kH, Ramp::Night, 1, 7);
   // Rings of a time swirl.
   for (int r = 60; r > 8; r -= 10) {
-    c.Ellipse(68, 40, r + 2, r / 2 + 1, RampIndex(Ramp::Magic, 2 + (r / 10) % 3));
-    c.Ellipse(68, 40, r, r / 2, RampIndex(Ramp::Night, 3 + (r / 10) % 3));
+    c.Ellipse(68, 34, r + 2, r / 2 + 1, RampIndex(Ramp::Magic, 2 + (r / 10) % 3));
+    c.Ellipse(68, 34, r, r / 2, RampIndex(Ramp::Night, 3 + (r / 10) % 3));
   }
   c.Stars(0, 80, 40, 37, I('w'), I('c'));
   c.Hills(kH, 12, 60, 0, RampIndex(Ramp::Night, 0));
-  Castle(c, 68, 90, I('x'), I('X'), I('B'));
-  c.Blit(things::kClock, 61, 46, 1);
+  Castle(c, 68, 98, I('x'), I('X'), I('B'));
+  c.BlitOutlined(things::kClock, 54, 20, 2, I('k'));
   return c.Enlarged(2, kOutW, kOutH);
 }
 
@@ -615,8 +615,7 @@ Canvas Angel() {
 
 Canvas FinalBoss() {
   Canvas c(kW, kH);
-  c.Gradient(0, kH, Ramp::Violet, 0, 5);
-  c.Radial(68, 44, 60, Ramp::Ember, 0, 6);
+  c.Radial(68, 44, 92, Ramp::Ember, 0, 6);
   // Cracks of lightning through the void.
   c.Line(4, 0, 14, 20, I('m'));
   c.Line(14, 20, 8, 34, I('m'));
