@@ -381,6 +381,35 @@ TEST_F(RefreshTest, APictureErrorIsReportedOncePerFileAndTheRefreshGoesOn) {
   EXPECT_EQ(s.tmy.lv, 7);
   ASSERT_EQ(w.errors.size(), 2u) << "another file has its own box";
   EXPECT_EQ(w.errors[1], PictureError("/game/cg/boss2.bmp").message());
+  EXPECT_EQ(w.log.back().rfind("Error ", 0), 0u) << "the box comes when the refresh is over";
+}
+
+// The error box is modal and the refresh timer ticks while it is open: the refresh
+// that a tick starts there must find the failing one finished, so one level-up
+// stays one level-up.
+TEST(RefreshPictureError, ATickInsideTheErrorBoxFindsTheRefreshFinished) {
+  struct TickingWindow : test::FakeWindow {
+    std::function<void()> tick;
+    void ShowError(const std::string& message) override {
+      FakeWindow::ShowError(message);
+      if (tick) tick();
+    }
+  };
+  GameState s;
+  test::FreshHero(s);
+  TickingWindow w;
+  test::ScriptedRandom rnd;
+  rnd.skip = {10};
+  Game game{s, w, rnd, "/nonexistent-game-dir"};
+  w.tick = [&] { game.Timer2Timer(); };
+  w.badPictures = {"lvup.bmp"};
+  s.tmy.expv = 30;
+  rnd.Push(5, 0);
+  game.RefreshStatus();
+  EXPECT_EQ(s.tmy.lv, 2);
+  EXPECT_EQ(s.tmy.expv, 0);
+  EXPECT_EQ(w.errors.size(), 1u);
+  EXPECT_EQ(w.Lines("Caption state_l").size(), 2u) << "the tick ran its own refresh";
 }
 
 }  // namespace

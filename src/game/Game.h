@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/GameState.h"
 #include "game/GameWindow.h"
@@ -67,12 +68,14 @@ class Game {
   // box for that file comes up once per run rather than on every tick.
   void RefreshPicture(const std::string& file);
   void ScoreStep();
+  void FinishRefresh();  // the refresh's steps after death and revival
 
   GameState& s_;
   GameWindow& w_;
   Random& rnd_;
   std::filesystem::path gameDir_;
   std::set<std::string> reportedPictures_;
+  std::vector<std::string> pendingPictureErrors_;  // shown when the refresh is over
 };
 
 }  // namespace zabel

@@ -4,6 +4,7 @@
 // the achievement caps and the title flags). Every rule is level-triggered: it fires
 // on each refresh on which its condition holds.
 #include <string>
+#include <vector>
 
 #include "game/Game.h"
 #include "records/CodePage.h"
@@ -36,9 +37,10 @@ void Game::RefreshPicture(const std::string& file) {
   try {
     w_.LoadPicture(file);
   } catch (const PictureError& e) {
-    // The refresh runs every 10 ms: one box per file and run is enough. The file is
-    // marked before the box opens, so a tick inside the modal box does not open another.
-    if (reportedPictures_.insert(file).second) w_.ShowError(e.message());
+    // The refresh runs every 10 ms: one box per file and run is enough. The box waits
+    // for the end of the refresh: it is modal and the timer ticks while it is open, so
+    // a refresh started inside it must find this one finished, not half done.
+    if (reportedPictures_.insert(file).second) pendingPictureErrors_.push_back(e.message());
   }
 }
 
@@ -156,10 +158,11 @@ void Game::RefreshStatus() {
   }
 
   // 8. Death, after the level-up: a level-up on the same refresh saves the hero.
+  bool revived = false;
   if (t.hp <= 0) {
     static const std::string died = sj("あなたは死んだ!!\rGAMEOVER");
     static const std::string dots = sj("・・・・・・・・・・・・・・・・・・・・・・・・");
-    static const std::string revived = sj("・・・・・なんとアナタは聖ペテロの力によって復活した!!");
+    static const std::string revivedText = sj("・・・・・なんとアナタは聖ペテロの力によって復活した!!");
     w_.SetMessageColour(colour::red);
     RefreshPicture("die.bmp");
     w_.ShowText(died);
@@ -168,22 +171,34 @@ void Game::RefreshStatus() {
       w_.ShowText(dots);
       w_.SetMessageColour(colour::aqua);
       RefreshPicture("angel.bmp");
-      w_.ShowText(revived);
+      w_.ShowText(revivedText);
       t.angel_cnt = wrap_add(t.angel_cnt, 1);
       t.hp = wrap_add(t.maxhp / 10, 1);
-      return;  // the revival ends this refresh; the next one runs in full
-    }
-    w_.SetEnabled(Ctl::bouken_b, false);
-    w_.SetTimerEnabled(Timer::Timer2, false);
-    w_.SetEnabled(Ctl::magic_b, false);
-    w_.SetEnabled(Ctl::tokkun_b, false);
-    w_.SetEnabled(Ctl::shop_b, false);
-    // `score` still holds the previous refresh's value here.
-    if (t.hiscore < s_.score) {
-      w_.SetVisible(Ctl::entry_box, true);
-      w_.SetEnabled(Ctl::re, false);
+      revived = true;  // the revival ends this refresh; the next one runs in full
+    } else {
+      w_.SetEnabled(Ctl::bouken_b, false);
+      w_.SetTimerEnabled(Timer::Timer2, false);
+      w_.SetEnabled(Ctl::magic_b, false);
+      w_.SetEnabled(Ctl::tokkun_b, false);
+      w_.SetEnabled(Ctl::shop_b, false);
+      // `score` still holds the previous refresh's value here.
+      if (t.hiscore < s_.score) {
+        w_.SetVisible(Ctl::entry_box, true);
+        w_.SetEnabled(Ctl::re, false);
+      }
     }
   }
+  if (!revived) FinishRefresh();
+
+  // The error boxes of pictures that failed during this refresh, now that it is over.
+  std::vector<std::string> errors;
+  errors.swap(pendingPictureErrors_);
+  for (const std::string& message : errors) w_.ShowError(message);
+}
+
+// Steps 9 to 12 of the refresh, which a revival skips.
+void Game::FinishRefresh() {
+  PlayerRecord& t = s_.tmy;
 
   // 9. The score.
   ScoreStep();
