@@ -245,7 +245,7 @@ Canvas ExtraEnemy() {
   }
   // Drifting mist.
   for (int y = 84; y < kH; y += 5) c.Checker(0, y, kW, 2, I('V'), RampIndex(Ramp::Violet, 0));
-  c.BlitOutlined(monsters::kWraith, 32, 16, 3, I('m'));
+  c.BlitOutlined(monsters::kWraith, 32, 16, 3, I('k'));
   return c.Enlarged(2, kOutW, kOutH);
 }
 
