@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The installed game played as a player would: install into a temporary prefix,
+# start it through a link to the launcher under Xvfb, press ＲｅＳＴＡＲＴ, close the
+# window the way a window manager's close box does, and install again over it.
+# Checks: the restart is played (the message and status panels change, no error
+# box), the game ends with status 0 and writes dat/ex.dat, and the second install
+# keeps the player's my.dat, ex.dat and 結果.txt byte for byte while it replaces the
+# game's own files. Usage: install_play.sh <build> <wm_close>. Exit 77: no Xvfb.
+set -euo pipefail
+build=$1
+wm_close=$2
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+for tool in xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-play.XXXXXX")
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  # ZABEL_KEEP_SHOTS=<folder>: keep the screenshots to look at.
+  if [ -n "${ZABEL_KEEP_SHOTS:-}" ]; then cp "$tmp"/*.png "$ZABEL_KEEP_SHOTS"/ 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  if [ -f "$tmp/game.log" ]; then echo "--- the game's output:"; cat "$tmp/game.log"; fi
+  exit 1
+}
+
+prefix=$tmp/prefix
+game=$prefix/lib/zabel2
+cmake --install "$build" --prefix "$prefix" >"$tmp/install1.log" || { cat "$tmp/install1.log"; exit 1; }
+
+# Xvfb picks a free display itself and writes its number once it takes clients.
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY || true
+
+# ex.dat is written when the window closes: make the installed one look old.
+touch -d '2001-01-01 00:00' "$game/dat/ex.dat"
+
+# Started from elsewhere through a link, as from ~/.local/bin or a menu.
+mkdir "$tmp/elsewhere"
+ln -s "$prefix/bin/zabel2" "$tmp/elsewhere/zabel2"
+(cd "$tmp/elsewhere" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./zabel2) >"$tmp/game.log" 2>&1 &
+game_pid=$!
+
+caption='^ザベルザベルミルト２ !!　ver1\.0$'
+wid=""
+for _ in $(seq 200); do
+  wid=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window with the game's caption"
+
+# An error box carries the application title as its caption.
+error_box() { xdotool search --onlyvisible --name '^ザベル２$' 2>/dev/null | head -n1 || true; }
+sleep 1
+[ -z "$(error_box)" ] || fail "an error box showed at start (dat/ or cg/ not found?)"
+
+# The window's own pixels; regions are (width)x(height)+(left)+(top) of the client area.
+shot() { import -window "$wid" "$1" 2>/dev/null; }
+differing() { compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 || true; }
+message_panel=273x101+0+204
+status_panel=177x201+276+0
+shot "$tmp/title1.png"
+sleep 0.3
+shot "$tmp/title2.png"
+# Only the picture is animated on the title screen.
+[ "$(differing "$tmp/title1.png" "$tmp/title2.png" $message_panel)" = 0 ] \
+  || fail "the title screen's message panel is not still"
+
+# ＲｅＳＴＡＲＴ: (276, 308) 177 x 25; its middle-left, where the caption is.
+xdotool mousemove --window "$wid" 364 320 click 1
+restarted=""
+for _ in $(seq 50); do
+  sleep 0.1
+  shot "$tmp/restart.png"
+  if [ "$(differing "$tmp/title1.png" "$tmp/restart.png" $message_panel)" != 0 ] &&
+     [ "$(differing "$tmp/title1.png" "$tmp/restart.png" $status_panel)" != 0 ]; then
+    restarted=yes
+    break
+  fi
+done
+[ -n "$restarted" ] || fail "pressing ＲｅＳＴＡＲＴ changed neither the message nor the status panel"
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the restart"
+[ -z "$(error_box)" ] || fail "an error box showed after the restart (cg/start.bmp not found?)"
+
+"$wm_close" "$wid" || fail "could not ask the window to close"
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    set +e
+    wait "$game_pid"
+    status=$?
+    set -e
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the game did not end when its window was closed"
+game_pid=""
+[ "$status" = 0 ] || fail "the game ended with status $status"
+[ "$game/dat/ex.dat" -nt "$tmp/display" ] || fail "closing did not write dat/ex.dat"
+[ "$(tr -d '\r' <"$game/dat/ex.dat" | grep -cE '^-?[0-9]+$')" = 9 ] || fail "dat/ex.dat does not hold 9 numbers"
+
+# The player's records, changed, and a game file that a newer build replaces.
+printf 'ﾌﾟﾚｲﾔｰ\r\n' | cat - <(tail -n +2 "$game/dat/my.dat") >"$tmp/my.dat"
+cp "$tmp/my.dat" "$game/dat/my.dat"
+cp "$game/dat/ex.dat" "$tmp/ex.dat"
+printf 'the player'"'"'s result\r\n' >"$game/結果.txt"
+cp "$game/結果.txt" "$tmp/result.txt"
+printf 'damaged\r\n' >"$game/dat/item.dat"
+
+cmake --install "$build" --prefix "$prefix" >"$tmp/install2.log" || { cat "$tmp/install2.log"; exit 1; }
+cmp "$tmp/my.dat" "$game/dat/my.dat" || fail "the second install changed dat/my.dat"
+cmp "$tmp/ex.dat" "$game/dat/ex.dat" || fail "the second install changed dat/ex.dat"
+cmp "$tmp/result.txt" "$game/結果.txt" || fail "the second install changed 結果.txt"
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+cmp "$src/data/dat/item.dat" "$game/dat/item.dat" || fail "the second install did not replace dat/item.dat"
+
+echo "installed, restarted, closed with status 0, records kept across a second install"
