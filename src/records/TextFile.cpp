@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -58,9 +59,11 @@ long long OsRead(int fd, char* buf, size_t n) { return _read(fd, buf, static_cas
 long long OsWrite(int fd, const char* buf, size_t n) { return _write(fd, buf, static_cast<unsigned>(n)); }
 int OsSync(int fd) { return _commit(fd); }
 int OsClose(int fd) { return _close(fd); }
-bool OsIsRegularFd(int fd) {
+bool OsRegularFileSize(int fd, uint64_t& size) {
   struct _stat64 st;
-  return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFREG) != 0;
+  if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFREG) == 0) return false;
+  size = static_cast<uint64_t>(st.st_size);
+  return true;
 }
 bool OsReplace(const fs::path& from, const fs::path& to) {
   return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -103,9 +106,11 @@ int OsSync(int fd) {
 // A close interrupted by a signal has released the descriptor all the same on
 // Linux, so it is not repeated.
 int OsClose(int fd) { return ::close(fd) == 0 || errno == EINTR ? 0 : -1; }
-bool OsIsRegularFd(int fd) {
+bool OsRegularFileSize(int fd, uint64_t& size) {
   struct stat st;
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = static_cast<uint64_t>(st.st_size);
+  return true;
 }
 // rename() replaces the target in one step: a reader sees the old file or the new
 // one, never a mixture, and a crash leaves one of the two.
@@ -199,6 +204,9 @@ std::string TextReader::ReadLine() {
       pos_ += k;
       break;
     }
+    // A line longer than the buffer: at most the rest of the file, so its memory
+    // stays within the file's size instead of doubling past it.
+    if (line.empty()) line.reserve(avail + static_cast<size_t>(std::min<uint64_t>(src_.Remaining(), SIZE_MAX / 2)));
     line.append(start, avail);
     pos_ += avail;
   }
@@ -270,6 +278,7 @@ std::string NumberText(int32_t value) { return std::to_string(value); }
 size_t InputTextFile::FdSource::Read(char* buf, size_t n) {
   const long long r = OsRead(fd, buf, n);
   if (r < 0) throw IoError(LastOsError());
+  left -= std::min<uint64_t>(left, static_cast<uint64_t>(r));
   return static_cast<size_t>(r);
 }
 
@@ -279,11 +288,13 @@ InputTextFile::InputTextFile(const fs::path& path) {
   if (fd < 0) throw IoError(kCannotOpen);
   // A folder or a device in place of the file cannot be opened as a text file (a
   // device could also feed the reader without end).
-  if (!OsIsRegularFd(fd)) {
+  uint64_t size = 0;
+  if (!OsRegularFileSize(fd, size)) {
     (void)OsClose(fd);
     throw IoError(kCannotOpen);
   }
   src_.fd = fd;
+  src_.left = size;
 }
 
 InputTextFile::~InputTextFile() {

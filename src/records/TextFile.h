@@ -31,6 +31,9 @@ class ByteSource {
   // Copies up to n bytes into buf and returns how many; 0 only at the end.
   // A failure throws IoError with the OS error code.
   virtual size_t Read(char* buf, size_t n) = 0;
+  // How many bytes Read may still hand out, as far as the source knows; 0 when it
+  // cannot tell. Lets a long line take its memory in one piece.
+  virtual uint64_t Remaining() const { return 0; }
 };
 
 // Bytes held in memory (the caller keeps them alive).
@@ -38,6 +41,7 @@ class MemorySource : public ByteSource {
  public:
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
   size_t Read(char* buf, size_t n) override;
+  uint64_t Remaining() const override { return bytes_.size() - pos_; }
 
  private:
   std::string_view bytes_;
@@ -103,7 +107,9 @@ class InputTextFile {
   class FdSource : public ByteSource {
    public:
     int fd = -1;
+    uint64_t left = 0;  // the file's size at opening, less what was read
     size_t Read(char* buf, size_t n) override;
+    uint64_t Remaining() const override { return left; }
   };
   FdSource src_;
   TextReader reader_{src_};
