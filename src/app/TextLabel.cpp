@@ -40,6 +40,10 @@ std::vector<Token> Tokenise(const std::string& s, const QFontMetrics& fm) {
       kind = Kind::TwoByte;
     }
     Token t{kind, QString::fromStdString(ToUtf8(std::string_view(s).substr(i, n))), 0};
+    // The converter may hand back its substitution control (U+001A) for a byte that
+    // does not decode; no control character has a glyph, so draw the replacement mark.
+    if (t.text.isEmpty() || (t.text.size() == 1 && t.text.at(0).unicode() < 0x20))
+      t.text = QString(QChar(0xFFFD));
     t.width = fm.horizontalAdvance(t.text);
     out.push_back(std::move(t));
     i += n;
@@ -135,7 +139,13 @@ void TextLabel::SetCaption(const std::string& cp932) {
   }
 }
 
-QString TextLabel::Text() const { return QString::fromStdString(ToUtf8(caption_)); }
+QString TextLabel::Text() const {
+  QString s = QString::fromStdString(ToUtf8(caption_));
+  s.replace(QChar(0x1A), QChar(0xFFFD));
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
 
 void TextLabel::SetFontColour(const QColor& c) {
   if (c == fontColour_) return;

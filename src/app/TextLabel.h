@@ -22,7 +22,7 @@ class TextLabel : public QWidget {
   // Sets the caption; the text already shown costs nothing.
   void SetCaption(const std::string& cp932);
   const std::string& Caption() const { return caption_; }
-  // The caption as drawn (UTF-8 conversion, undecodable bytes as U+FFFD).
+  // The caption as drawn, line breaks as "\n", undecodable bytes as U+FFFD.
   QString Text() const;
 
   void SetFontColour(const QColor& c);

@@ -1,0 +1,100 @@
+// Helpers of the window tests: a temporary game folder filled from data/, and a
+// driver for the modal boxes the form opens (they run their own event loop, so the
+// test answers them from a timer).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zabel::test {
+
+// A fresh copy of data/dat and data/cg in a folder of its own, removed afterwards.
+class GameFolder {
+ public:
+  GameFolder() {
+    namespace fs = std::filesystem;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "zabel_app_";
+    if (info) name += std::string(info->test_suite_name()) + "_" + info->name();
+    dir_ = fs::temp_directory_path() / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const char* sub : {"dat", "cg"})
+      fs::copy(fs::path(ZABEL_TEST_DATA) / sub, dir_ / sub, fs::copy_options::recursive);
+  }
+  ~GameFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// What a modal box showed when the driver met it.
+struct SeenBox {
+  std::string className;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool parentVisible = false;
+};
+
+// Answers every modal box that comes up, in order, with the next scripted action
+// (by default: Enter on its default button, which is OK for the plain boxes), and
+// records what each showed.
+class ModalDriver {
+ public:
+  using Action = std::function<void(QMessageBox*)>;
+  ModalDriver() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  void Then(Action a) { actions_.push_back(std::move(a)); }
+  const std::vector<SeenBox>& seen() const { return seen_; }
+  // Milliseconds to leave a box open before answering it.
+  int delayMs = 0;
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == current_) return;
+    current_ = box;
+    SeenBox s;
+    s.className = box->metaObject()->className();
+    s.title = box->windowTitle();
+    s.text = box->text();
+    s.icon = box->icon();
+    s.parentVisible = box->parentWidget() && box->parentWidget()->isVisible();
+    seen_.push_back(s);
+    Action a = next_ < actions_.size() ? actions_[next_++] : Action();
+    QPointer<QMessageBox> guard(box);
+    QTimer::singleShot(delayMs, box, [guard, a] {
+      if (!guard) return;
+      if (a)
+        a(guard);
+      else if (guard->defaultButton())
+        guard->defaultButton()->click();
+      else
+        guard->accept();
+    });
+  }
+
+  QTimer timer_;
+  QPointer<QMessageBox> current_;
+  std::vector<Action> actions_;
+  size_t next_ = 0;
+  std::vector<SeenBox> seen_;
+};
+
+}  // namespace zabel::test

@@ -1,0 +1,322 @@
+// The main form in action: the reveal through the real message label, what happens
+// to clicks, ticks and a close request made during a reveal, the restart and its
+// confirmation box, the error boxes of pictures and of the close, and sounds.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "AppTestSupport.h"
+#include "app/ConfirmBox.h"
+#include "app/PictureImage.h"
+#include "app/TextLabel.h"
+#include "app/Unit1.h"
+#include "game/Clock.h"
+#include "records/CodePage.h"
+
+namespace zabel {
+namespace {
+
+using app::TForm1;
+using test::GameFolder;
+using test::ModalDriver;
+namespace fs = std::filesystem;
+
+// Records each wait with the caption moji_l shows at that moment, and lets a test act
+// in the middle of a reveal.
+class RecordingClock : public Clock {
+ public:
+  TForm1* form = nullptr;
+  std::vector<int> waits;
+  std::vector<std::string> captions;
+  std::function<void(size_t)> duringWait;  // called with the index of the wait
+  void Sleep(int ms) override {
+    waits.push_back(ms);
+    captions.push_back(form ? form->Caption(Ctl::moji_l) : std::string());
+    if (duringWait) duringWait(waits.size() - 1);
+  }
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  GameFolder folder;
+  ModalDriver modals;
+  RecordingClock clock;
+  std::unique_ptr<TForm1> form;
+
+  void Open() {
+    form = std::make_unique<TForm1>(folder.path(), &clock, 7u);
+    clock.form = form.get();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+  void Click(Ctl c) { QTest::mouseClick(form->Button(c), Qt::LeftButton); }
+};
+
+// Every step's caption is the text cut at 2 x moji_pos bytes, shown while the form
+// waits 20 ms; then a 400 ms pause, moji_pos back at 0.
+TEST_F(FormTest, RevealShowsEveryStepInTheMessageLabel) {
+  Open();
+  const std::string mixed = sj("ｱ漢ｲ字");  // 1 + 2 + 1 + 2 bytes
+  struct Case {
+    std::string text;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"a", {"", "a"}},
+      {"abcd", {"", "ab", "abcd"}},
+      {"abcde", {"", "ab", "abcd", "abcde"}},
+      {mixed, {"", mixed.substr(0, 2), mixed.substr(0, 4), mixed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a text of " + std::to_string(c.text.size()) + " bytes");
+    clock.waits.clear();
+    clock.captions.clear();
+    form->ShowText(c.text);
+    std::vector<std::string> steps = c.steps;
+    steps.push_back(c.text);  // the caption stays during the closing pause
+    EXPECT_EQ(clock.captions, steps);
+    std::vector<int> waits(c.steps.size(), 20);
+    waits.push_back(400);
+    EXPECT_EQ(clock.waits, waits);
+    EXPECT_EQ(form->state().moji_pos, 0);
+    EXPECT_EQ(form->Caption(Ctl::moji_l), c.text);
+  }
+  // The label draws the half character as a replacement mark and never fails on it.
+  form->ShowText(mixed.substr(0, 2));
+  EXPECT_EQ(form->Label(Ctl::moji_l)->Text(), QString::fromUtf8("ｱ\uFFFD"));
+}
+
+// A click and a refresh tick that come during a reveal wait for it: the click is
+// handled after ShowText returns, the tick is skipped and the next one runs.
+TEST_F(FormTest, InputAndTicksDuringARevealWaitUntilItEnds) {
+  Open();
+  Click(Ctl::re);  // the first restart: the game runs, Timer2 refreshes
+  ASSERT_TRUE(form->TimerEnabled(Timer::Timer2));
+  form->SetTimerEnabled(Timer::Timer2, false);
+  form->state().tmy.gold = 777;
+  form->SetCaption(Ctl::state_l, "before");
+  bool refreshedDuringReveal = false;
+  bool magicDuringReveal = false;
+  const int mpBefore = form->state().tmy.mp;
+  clock.duringWait = [&](size_t i) {
+    if (i == 0) {
+      form->SetTimerEnabled(Timer::Timer2, true);
+      QTest::mouseClick(form->Button(Ctl::magic_b), Qt::LeftButton);
+    }
+    QTest::qWait(15);  // Timer2 comes due meanwhile
+    if (form->Caption(Ctl::state_l) != "before") refreshedDuringReveal = true;
+    if (form->state().tmy.mp != mpBefore) magicDuringReveal = true;
+  };
+  form->ShowText(sj("まほう"));
+  clock.duringWait = nullptr;
+  EXPECT_FALSE(refreshedDuringReveal);
+  EXPECT_FALSE(magicDuringReveal);
+  EXPECT_EQ(form->state().tmy.mp, mpBefore);
+  // After the reveal the click is handled, then the refreshes come again.
+  QTest::qWait(50);
+  EXPECT_LT(form->state().tmy.mp, mpBefore) << "the magic click made during the reveal was lost";
+  EXPECT_NE(form->Caption(Ctl::state_l), "before");
+}
+
+// Clicks made during a reveal are handled after it in the order they were made.
+TEST_F(FormTest, ClicksDuringARevealAreHandledInOrder) {
+  Open();
+  Click(Ctl::re);
+  form->SetTimerEnabled(Timer::Timer2, false);
+  // TIPS and the restart both play 1.wav; the restart then asks, TIPS shows its box:
+  // the order of the boxes is the order of the clicks.
+  form->SetVisible(Ctl::entry_box, true);
+  clock.duringWait = [&](size_t i) {
+    if (i == 0) {
+      QTest::mouseClick(form->Button(Ctl::Button3), Qt::LeftButton);
+      QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
+    }
+  };
+  modals.Then([](QMessageBox* b) { b->accept(); });
+  modals.Then([](QMessageBox* b) { static_cast<app::ConfirmBox*>(b)->NoButton()->click(); });
+  form->ShowText("ab");
+  clock.duringWait = nullptr;
+  EXPECT_TRUE(modals.seen().empty());
+  QTest::qWait(100);
+  ASSERT_EQ(modals.seen().size(), 2u);
+  EXPECT_EQ(modals.seen()[0].title, QString::fromUtf8("ザベル２"));  // TIPS
+  EXPECT_EQ(modals.seen()[1].title, QString::fromUtf8("確認"));      // the restart's question
+}
+
+// A close request during a reveal waits until the action is over, then closes.
+TEST_F(FormTest, CloseDuringARevealIsHonouredAfterIt) {
+  Open();
+  bool closedDuringReveal = false;
+  clock.duringWait = [&](size_t i) {
+    if (i == 0) form->close();
+    if (!form->isVisible()) closedDuringReveal = true;
+  };
+  form->ShowText("abcdef");
+  clock.duringWait = nullptr;
+  EXPECT_FALSE(closedDuringReveal);
+  QTest::qWait(50);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(fs::exists(folder.path() / "dat" / "ex.dat"));
+}
+
+// The first restart asks nothing; from then on every restart asks, and only No keeps
+// the game; the box's own close box restarts like Yes.
+TEST_F(FormTest, RestartAsksFromTheSecondTimeOn) {
+  Open();
+  Click(Ctl::re);
+  EXPECT_TRUE(modals.seen().empty()) << "the first restart asked";
+  EXPECT_FALSE(form->TimerEnabled(Timer::Timer3));
+  EXPECT_TRUE(form->TimerEnabled(Timer::Timer2));
+  EXPECT_EQ(form->Caption(Ctl::moji_l), sj("どうしますか？"));
+  for (Ctl c : {Ctl::bouken_b, Ctl::magic_b, Ctl::shop_b}) EXPECT_TRUE(form->Control(c)->isEnabled()) << CtlName(c);
+  EXPECT_TRUE(form->Image(Ctl::cg)->Stretch());
+  EXPECT_FALSE(form->Image(Ctl::cg)->Picture().isNull());
+
+  struct Round {
+    const char* how;
+    std::function<void(QMessageBox*)> answer;
+    bool restarts;
+  };
+  const Round rounds[] = {
+      {"No", [](QMessageBox* b) { static_cast<app::ConfirmBox*>(b)->NoButton()->click(); }, false},
+      {"Escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
+      {"the close box", [](QMessageBox* b) { b->close(); }, true},
+      {"Enter", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, true},
+      {"Yes", [](QMessageBox* b) { static_cast<app::ConfirmBox*>(b)->YesButton()->click(); }, true},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.how);
+    form->state().tmy.lv = 9;
+    form->state().tmy.days = 100;
+    const size_t before = modals.seen().size();
+    modals.Then(r.answer);
+    Click(Ctl::re);
+    ASSERT_EQ(modals.seen().size(), before + 1);
+    const test::SeenBox& box = modals.seen().back();
+    EXPECT_EQ(box.className, "zabel::app::ConfirmBox");
+    EXPECT_EQ(box.title, QString::fromUtf8("確認"));
+    EXPECT_EQ(box.icon, QMessageBox::Question);
+    EXPECT_EQ(box.text, QString::fromUtf8("もう一度スタートしなおしますか？\n（今までのデータは消えます）"));
+    EXPECT_EQ(form->state().tmy.lv, r.restarts ? 1 : 9);
+    EXPECT_EQ(form->state().tmy.days, r.restarts ? 365 : 100);
+  }
+}
+
+TEST_F(FormTest, ConfirmationBoxButtons) {
+  app::ConfirmBox box(sj("？"), nullptr);
+  EXPECT_EQ(box.YesButton()->text(), QString::fromUtf8("はい(&Y)"));
+  EXPECT_EQ(box.NoButton()->text(), QString::fromUtf8("いいえ(&N)"));
+  EXPECT_EQ(box.defaultButton(), box.YesButton());
+  EXPECT_EQ(box.escapeButton(), box.NoButton());
+}
+
+// The refresh goes on while the restart's question is open.
+TEST_F(FormTest, TimersRunWhileTheQuestionIsOpen) {
+  Open();
+  Click(Ctl::re);
+  form->SetCaption(Ctl::state_l, "before");
+  std::string shownWhileAsking;
+  modals.Then([&](QMessageBox* b) {
+    QTest::qWait(60);
+    shownWhileAsking = form->Caption(Ctl::state_l);
+    static_cast<app::ConfirmBox*>(b)->NoButton()->click();
+  });
+  Click(Ctl::re);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  EXPECT_NE(shownWhileAsking, "before");
+  EXPECT_FALSE(shownWhileAsking.empty());
+}
+
+// A missing picture ends the restart with the error box: stop icon, the application
+// title, the full path; the refresh timer was already on.
+TEST_F(FormTest, MissingPictureShowsTheErrorBox) {
+  fs::remove(folder.path() / "cg" / "start.bmp");
+  Open();
+  Click(Ctl::re);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  const test::SeenBox& box = modals.seen()[0];
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.title, QString::fromUtf8("ザベル２"));
+  const std::string path = (folder.path() / "cg" / "start.bmp").string();
+  EXPECT_EQ(box.text.toStdString(), "ﾌｧｲﾙ " + path + " は開けません.");
+  EXPECT_TRUE(form->TimerEnabled(Timer::Timer2));
+  EXPECT_TRUE(form->isVisible());
+}
+
+// Start-up that cannot load the title picture shows its error box before the window.
+TEST_F(FormTest, StartUpErrorComesBeforeTheWindow) {
+  fs::remove(folder.path() / "cg" / "title.bmp");
+  TForm1 f(folder.path(), &clock, 1u);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  EXPECT_FALSE(modals.seen()[0].parentVisible);
+  EXPECT_NE(modals.seen()[0].text.indexOf(QStringLiteral("title.bmp")), -1);
+  EXPECT_TRUE(f.TimerEnabled(Timer::Timer3));
+}
+
+// The close writes the achievements; when it cannot, the error box comes up and the
+// window stays open, and the next close tries again.
+TEST_F(FormTest, FailedCloseKeepsTheWindowOpen) {
+  Open();
+  const fs::path ex = folder.path() / "dat" / "ex.dat";
+  fs::remove(ex);
+  fs::create_directory(ex);  // nothing can write a file there, not even root
+  form->close();
+  QTest::qWait(20);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  EXPECT_EQ(modals.seen()[0].icon, QMessageBox::Critical);
+  EXPECT_TRUE(form->isVisible());
+  form->close();
+  QTest::qWait(20);
+  EXPECT_EQ(modals.seen().size(), 2u);
+  EXPECT_TRUE(form->isVisible());
+  fs::remove(ex);
+  form->close();
+  QTest::qWait(20);
+  EXPECT_EQ(modals.seen().size(), 2u);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(fs::is_regular_file(ex));
+}
+
+// PlayWave keeps the handle of the sound it opened last; a missing file leaves it.
+TEST_F(FormTest, PlayWaveKeepsTheLastHandle) {
+  Open();
+  form->PlayWave("no-such.wav");
+  EXPECT_EQ(form->wave, 0u);
+  form->PlayWave("1.wav");
+  const auto first = form->wave;
+  EXPECT_NE(first, 0u);
+  form->PlayWave("no-such.wav");
+  EXPECT_EQ(form->wave, first);
+  form->PlayWave("1.wav");
+  EXPECT_NE(form->wave, first);
+  EXPECT_TRUE(modals.seen().empty());
+}
+
+// The title animation: black frames and title frames by turns on cg; the first tick
+// paints black.
+TEST_F(FormTest, TitleAnimationAlternatesBlackAndTitle) {
+  Open();
+  form->SetTimerEnabled(Timer::Timer3, false);
+  form->state().flick = 0;
+  auto centre = [&] { return form->Image(Ctl::cg)->Picture().pixelColor(136, 100); };
+  form->PaintBlackFrame();
+  EXPECT_EQ(centre(), QColor(Qt::black));
+  for (int r = 0; r < 3; ++r) {
+    form->PaintTitleFrame(r);
+    const QImage& pic = form->Image(Ctl::cg)->Picture();
+    EXPECT_EQ(pic.size(), QSize(273, 200));
+    // Some of the title is on the surface now.
+    bool coloured = false;
+    for (int y = 0; y < 200 && !coloured; y += 7)
+      for (int x = 0; x < 273 && !coloured; x += 7) coloured = pic.pixelColor(x, y) != QColor(Qt::black);
+    EXPECT_TRUE(coloured) << "frame " << r;
+  }
+  EXPECT_FALSE(form->Image(Ctl::cg)->Stretch());
+}
+
+}  // namespace
+}  // namespace zabel
