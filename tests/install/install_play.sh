@@ -5,7 +5,8 @@
 # Checks: the restart is played (the message and status panels change, no error
 # box), the game ends with status 0 and writes dat/ex.dat, and the second install
 # keeps the player's my.dat, ex.dat and 結果.txt byte for byte while it replaces the
-# game's own files. Usage: install_play.sh <build> <wm_close>. Exit 77: no Xvfb.
+# game's own files. Last, the executable alone in an empty folder shows an error
+# box instead of crashing, and opens its window once the box is answered. Usage: install_play.sh <build> <wm_close>. Exit 77: no Xvfb.
 set -euo pipefail
 build=$1
 wm_close=$2
@@ -45,6 +46,8 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=":$(head -n1 "$tmp/display")"
 unset WAYLAND_DISPLAY || true
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # ex.dat is written when the window closes: make the installed one look old.
 touch -d '2001-01-01 00:00' "$game/dat/ex.dat"
@@ -75,17 +78,26 @@ shot() { import -window "$wid" "$1" 2>/dev/null; }
 differing() { compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 || true; }
 message_panel=273x101+0+204
 status_panel=177x201+276+0
+# Only the picture is animated on the title screen: once the window has painted,
+# two shots agree everywhere else.
+still=""
 shot "$tmp/title1.png"
-sleep 0.3
-shot "$tmp/title2.png"
-# Only the picture is animated on the title screen.
-[ "$(differing "$tmp/title1.png" "$tmp/title2.png" $message_panel)" = 0 ] \
-  || fail "the title screen's message panel is not still"
+for _ in $(seq 50); do
+  sleep 0.2
+  shot "$tmp/title2.png"
+  if [ "$(differing "$tmp/title1.png" "$tmp/title2.png" $message_panel)" = 0 ] &&
+     [ "$(differing "$tmp/title1.png" "$tmp/title2.png" $status_panel)" = 0 ]; then
+    still=yes
+    break
+  fi
+  cp "$tmp/title2.png" "$tmp/title1.png"
+done
+[ -n "$still" ] || fail "the title screen's message and status panels never stand still"
 
 # ＲｅＳＴＡＲＴ: (276, 308) 177 x 25; its middle-left, where the caption is.
 xdotool mousemove --window "$wid" 364 320 click 1
 restarted=""
-for _ in $(seq 50); do
+for _ in $(seq 100); do
   sleep 0.1
   shot "$tmp/restart.png"
   if [ "$(differing "$tmp/title1.png" "$tmp/restart.png" $message_panel)" != 0 ] &&
@@ -132,4 +144,35 @@ cmp "$tmp/result.txt" "$game/結果.txt" || fail "the second install changed 結
 src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 cmp "$src/data/dat/item.dat" "$game/dat/item.dat" || fail "the second install did not replace dat/item.dat"
 
-echo "installed, restarted, closed with status 0, records kept across a second install"
+# The executable alone in a folder without dat/ and cg/: a clear message, no crash;
+# once it is answered the window opens.
+mkdir "$tmp/bare"
+cp "$game/zabel2" "$tmp/bare/"
+(cd "$tmp/bare" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./zabel2) >"$tmp/game.log" 2>&1 &
+game_pid=$!
+box=""
+for _ in $(seq 200); do
+  box=$(error_box)
+  [ -n "$box" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "without dat/ and cg/ the game ended before showing a message"
+  sleep 0.1
+done
+[ -n "$box" ] || fail "without dat/ and cg/ no error box showed"
+shot_box() { import -window "$box" "$tmp/error-box.png" 2>/dev/null || true; }
+shot_box
+xdotool windowfocus "$box" key Return
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1 || true)
+  [ -n "$wid" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "without dat/ and cg/ the game ended after its message"
+  # Each start-up file that is missing has its own box.
+  b=$(error_box)
+  if [ -n "$b" ]; then xdotool windowfocus "$b" key Return; fi
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "without dat/ and cg/ the window never opened"
+kill -0 "$game_pid" 2>/dev/null || fail "without dat/ and cg/ the game ended"
+
+echo "installed, restarted, closed with status 0, records kept across a second install;"
+echo "without dat/ and cg/: an error box, then the window"
