@@ -155,6 +155,23 @@ TEST_F(WaveMixTest, WavesPlayedInARowComeOutOneAfterTheOtherWhole) {
   EXPECT_EQ(Sounded(Output()), expected);
 }
 
+// Opens of an unchanged file share its samples; a file changed on disk between two
+// opens must still be heard as it is now.
+TEST_F(WaveMixTest, EachOpenHearsTheFileAsItIsNow) {
+  UseDiskDriver();
+  {
+    WaveMix mix;
+    std::string path = Write("se.wav", DeviceWave(1500, 1000));
+    mix.Play(mix.OpenWave(path));
+    mix.Play(mix.OpenWave(path));
+    Write("se.wav", DeviceWave(1500, -500));
+    mix.Play(mix.OpenWave(path));
+    PlayOut(mix);
+  }
+  std::vector<Stretch> expected{{1000, 3000}, {-500, 1500}};
+  EXPECT_EQ(Sounded(Output()), expected);
+}
+
 TEST_F(WaveMixTest, WavesAreConvertedToTheDeviceFormat) {
   UseDiskDriver();
   // 0.1 s of 8-bit mono at 22050 Hz, unsigned 160 = signed 32 * 256 = 8192.
