@@ -227,7 +227,7 @@ void TForm1::BuildControls() {
     entry_l_->setPalette(pal);
   }
   entry_l_->SetEntryText(sj("？？？？"));
-  entry_l_->setAccessibleName(QStringLiteral("entry_l"));
+  entry_l_->setAccessibleName(QString::fromUtf8("ENTRY YOUR NAME！！"));
   Button3_ = button(entry_box_, QRect(168, 144, 101, 25), "ＴＩＰＳ", "Button3");
   Button2_ = button(entry_box_, QRect(168, 172, 101, 25), "OK !!!", "Button2");
   entry_box_->hide();
