@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The real executable under a real X server: copied with dat/ and cg/ into a
+# temporary game folder, started, its window found by its caption and measured,
+# ＲｅＳＴＡＲＴ and the adventure button clicked, the window closed the way a window
+# manager closes it. It must end with status 0 having written dat/ex.dat.
+# Usage: xvfb_smoke.sh <game folder of the build> <e2e_wm_delete>. Exit 77: no Xvfb.
+set -euo pipefail
+game_dir=$1
+wm_delete=$2
+here=$(cd "$(dirname "$0")" && pwd)
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+for tool in xdotool xdpyinfo xwininfo import compare; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+. "$here/xvfb_lib.sh"
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-e2e-smoke.XXXXXX")
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+  stop_xvfb
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$tmp/game.log" ] && { echo "--- the game's output:"; cat "$tmp/game.log"; }
+  exit 1
+}
+
+game=$tmp/game
+mkdir "$game"
+cp "$game_dir/zabel2" "$game/"
+cp -r "$game_dir/dat" "$game_dir/cg" "$game/"
+touch -d '2001-01-01 00:00' "$game/dat/ex.dat"
+touch "$tmp/started"
+
+start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
+unset WAYLAND_DISPLAY || true
+(cd "$tmp" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$game/zabel2") >"$tmp/game.log" 2>&1 &
+game_pid=$!
+
+wid=$(find_game_window "$game_pid" 20) || fail "no window with the game's caption"
+size=$(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = 454x349 ] || fail "the window's client area is $size, not 454x349"
+
+# Regions of the client area, (width)x(height)+(left)+(top).
+message_panel=273x101+0+204
+status_panel=177x201+276+0
+shot() { import -window "$wid" "$1" 2>/dev/null; }
+differs() { [ "$(compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 || true)" != 0 ]; }
+# Waits until the region differs from the picture `before`, time-boxed.
+changed() {
+  local before=$1 region=$2 after=$3 i
+  for i in $(seq 60); do
+    sleep 0.1
+    shot "$after"
+    differs "$before" "$after" "$region" && return 0
+  done
+  return 1
+}
+# An error box carries the application title.
+error_box() { xdotool search --onlyvisible --name '^ザベル２$' 2>/dev/null | head -n1 || true; }
+
+sleep 0.3
+[ -z "$(error_box)" ] || fail "an error box showed at start"
+shot "$tmp/title.png"
+
+# ＲｅＳＴＡＲＴ: 276..453 x 308..333.
+xdotool mousemove --window "$wid" 364 320 click 1
+changed "$tmp/title.png" "$status_panel" "$tmp/restart.png" || fail "ＲｅＳＴＡＲＴ did not start a game"
+sleep 0.5
+shot "$tmp/restart.png"
+
+# The adventure button: 276..453 x 204..237. Its message is revealed in about a second.
+xdotool mousemove --window "$wid" 364 220 click 1
+changed "$tmp/restart.png" "$message_panel" "$tmp/turn.png" || fail "the adventure button played no turn"
+sleep 2
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the turn"
+[ -z "$(error_box)" ] || fail "an error box showed during the game"
+
+"$wm_delete" "$wid" || fail "could not ask the window to close"
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    set +e; wait "$game_pid"; status=$?; set -e
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the game did not end within 10 s of the close request"
+game_pid=""
+[ "$status" = 0 ] || fail "the game ended with status $status"
+[ "$game/dat/ex.dat" -nt "$tmp/started" ] || fail "closing did not write dat/ex.dat"
+[ "$(grep -cE $'^-?[0-9]+\r$' "$game/dat/ex.dat")" = 9 ] || fail "dat/ex.dat does not hold 9 number lines"
+echo "window 454x349 found, restarted, one turn played, closed by WM_DELETE_WINDOW with status 0, ex.dat written"
