@@ -6,22 +6,27 @@
 
 namespace zabel::app {
 
-Gauge::Gauge(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+Gauge::Gauge(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // back and bar cover every pixel
+}
 
 void Gauge::SetMax(int32_t max) {
   max = std::max<int32_t>(max, 0);
   const int32_t progress = std::clamp<int32_t>(progress_, 0, max);
   if (max == max_ && progress == progress_) return;
+  const int before = BarWidth();
   max_ = max;
   progress_ = progress;
-  Changed();
+  Changed(before);
 }
 
 void Gauge::SetProgress(int32_t progress) {
   progress = std::clamp<int32_t>(progress, 0, max_);
   if (progress == progress_) return;
+  const int before = BarWidth();
   progress_ = progress;
-  Changed();
+  Changed(before);
 }
 
 void Gauge::SetColours(const QColor& bar, const QColor& back) {
@@ -36,8 +41,9 @@ int Gauge::BarWidth() const {
   return static_cast<int>(static_cast<int64_t>(width()) * progress_ / max_);
 }
 
-void Gauge::Changed() {
-  update();
+void Gauge::Changed(int barWidthBefore) {
+  // The score moves a little on every refresh; the bar only repaints when it moves.
+  if (BarWidth() != barWidthBefore) update();
   if (QAccessible::isActive()) {
     QAccessibleValueChangeEvent ev(this, progress_);
     QAccessible::updateAccessibility(&ev);

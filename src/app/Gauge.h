@@ -29,7 +29,7 @@ class Gauge : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  void Changed();
+  void Changed(int barWidthBefore);
 
   int32_t max_ = 100;
   int32_t progress_ = 0;

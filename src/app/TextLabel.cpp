@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <cstdint>
+#include <unordered_map>
 
 #include "records/CodePage.h"
 
@@ -19,6 +21,25 @@ struct Token {
 };
 
 bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// One character of the code page as drawn. The converter's answers are kept: the
+// score label changes on every refresh and would otherwise convert each character
+// 100 times a second.
+QString Decode(std::string_view bytes) {
+  static std::unordered_map<uint16_t, QString> known;
+  const uint16_t key = bytes.size() == 2
+                           ? static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
+                                                   static_cast<unsigned char>(bytes[1]))
+                           : static_cast<unsigned char>(bytes[0]);
+  auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  QString text = QString::fromStdString(ToUtf8(bytes));
+  // The converter may hand back its substitution control (U+001A) for a byte that
+  // does not decode; no control character has a glyph, so draw the replacement mark.
+  if (text.isEmpty() || (text.size() == 1 && text.at(0).unicode() < 0x20)) text = QString(QChar(0xFFFD));
+  known.emplace(key, text);
+  return text;
+}
 
 // Splits the byte text into characters: a lead byte with its trail byte is one
 // two-byte character; a lone lead byte (a reveal cut in the middle) is one byte that
@@ -39,11 +60,7 @@ std::vector<Token> Tokenise(const std::string& s, const QFontMetrics& fm) {
       n = 2;
       kind = Kind::TwoByte;
     }
-    Token t{kind, QString::fromStdString(ToUtf8(std::string_view(s).substr(i, n))), 0};
-    // The converter may hand back its substitution control (U+001A) for a byte that
-    // does not decode; no control character has a glyph, so draw the replacement mark.
-    if (t.text.isEmpty() || (t.text.size() == 1 && t.text.at(0).unicode() < 0x20))
-      t.text = QString(QChar(0xFFFD));
+    Token t{kind, Decode(std::string_view(s).substr(i, n)), 0};
     t.width = fm.horizontalAdvance(t.text);
     out.push_back(std::move(t));
     i += n;
@@ -155,6 +172,8 @@ void TextLabel::SetFontColour(const QColor& c) {
 
 void TextLabel::SetBackground(const QColor& c) {
   background_ = c;
+  // With a background the label covers its rectangle: nothing under it need repaint.
+  setAttribute(Qt::WA_OpaquePaintEvent, c.isValid());
   update();
 }
 
