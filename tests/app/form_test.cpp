@@ -296,26 +296,46 @@ TEST_F(FormTest, PlayWaveKeepsTheLastHandle) {
   EXPECT_TRUE(modals.seen().empty());
 }
 
-// The title animation: black frames and title frames by turns on cg; the first tick
-// paints black.
+// The title animation on the 5 ms timer: the first tick paints black, the second the
+// title picture at one of its three rectangles, and so on by turns.
 TEST_F(FormTest, TitleAnimationAlternatesBlackAndTitle) {
   Open();
   form->SetTimerEnabled(Timer::Timer3, false);
-  form->state().flick = 0;
-  auto centre = [&] { return form->Image(Ctl::cg)->Picture().pixelColor(136, 100); };
-  form->PaintBlackFrame();
-  EXPECT_EQ(centre(), QColor(Qt::black));
-  for (int r = 0; r < 3; ++r) {
-    form->PaintTitleFrame(r);
-    const QImage& pic = form->Image(Ctl::cg)->Picture();
-    EXPECT_EQ(pic.size(), QSize(273, 200));
-    // Some of the title is on the surface now.
-    bool coloured = false;
-    for (int y = 0; y < 200 && !coloured; y += 7)
-      for (int x = 0; x < 273 && !coloured; x += 7) coloured = pic.pixelColor(x, y) != QColor(Qt::black);
-    EXPECT_TRUE(coloured) << "frame " << r;
+  ASSERT_EQ(form->state().flick, 0);
+  const QImage& pic = form->Image(Ctl::cg)->Picture();
+  auto coloured = [&] {
+    for (int y = 0; y < pic.height(); y += 7)
+      for (int x = 0; x < pic.width(); x += 7)
+        if (pic.pixelColor(x, y) != QColor(Qt::black)) return true;
+    return false;
+  };
+  for (int tick = 0; tick < 6; ++tick) {
+    SCOPED_TRACE("tick " + std::to_string(tick + 1));
+    form->game().Timer3Timer();
+    ASSERT_EQ(pic.size(), QSize(273, 200));
+    EXPECT_EQ(coloured(), tick % 2 == 1);
   }
   EXPECT_FALSE(form->Image(Ctl::cg)->Stretch());
+}
+
+// From the restart on, pictures fill cg at 273 x 200, stretched without smoothing.
+TEST_F(FormTest, StretchedPicturesStayCrisp) {
+  QImage four(2, 2, QImage::Format_RGB32);
+  four.setPixelColor(0, 0, Qt::red);
+  four.setPixelColor(1, 0, Qt::green);
+  four.setPixelColor(0, 1, Qt::blue);
+  four.setPixelColor(1, 1, Qt::yellow);
+  ASSERT_TRUE(four.save(QString::fromStdString((folder.path() / "cg" / "four.bmp").string())));
+  Open();
+  form->SetPictureStretch(true);
+  form->LoadPicture("four.bmp");
+  const QImage shot = form->Control(Ctl::cg)->grab().toImage();
+  ASSERT_EQ(shot.size(), QSize(273, 200));
+  EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(shot.pixelColor(135, 99), QColor(Qt::red));  // next to the middle: no blend
+  EXPECT_EQ(shot.pixelColor(138, 99), QColor(Qt::green));
+  EXPECT_EQ(shot.pixelColor(135, 101), QColor(Qt::blue));
+  EXPECT_EQ(shot.pixelColor(272, 199), QColor(Qt::yellow));
 }
 
 }  // namespace
