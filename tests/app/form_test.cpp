@@ -144,6 +144,8 @@ TEST_F(FormTest, ClicksDuringARevealAreHandledInOrder) {
   QTest::qWait(100);
   ASSERT_EQ(modals.seen().size(), 2u);
   EXPECT_EQ(modals.seen()[0].title, QString::fromUtf8("ザベル２"));  // TIPS
+  EXPECT_EQ(modals.seen()[0].icon, QMessageBox::NoIcon);             // the plain box
+  EXPECT_TRUE(modals.seen()[0].text.startsWith(QString::fromUtf8("●得点計算\n\n")));
   EXPECT_EQ(modals.seen()[1].title, QString::fromUtf8("確認"));      // the restart's question
 }
 
