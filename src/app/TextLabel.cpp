@@ -34,8 +34,8 @@ QString Decode(std::string_view bytes) {
   auto it = known.find(key);
   if (it != known.end()) return it->second;
   QString text = QString::fromStdString(ToUtf8(bytes));
-  // The converter may hand back its substitution control (U+001A) for a byte that
-  // does not decode; no control character has a glyph, so draw the replacement mark.
+  // No control character has a glyph: draw the replacement mark for it, as for a
+  // byte that does not decode.
   if (text.isEmpty() || (text.size() == 1 && text.at(0).unicode() < 0x20)) text = QString(QChar(0xFFFD));
   known.emplace(key, text);
   return text;
@@ -158,7 +158,6 @@ void TextLabel::SetCaption(const std::string& cp932) {
 
 QString TextLabel::Text() const {
   QString s = QString::fromStdString(ToUtf8(caption_));
-  s.replace(QChar(0x1A), QChar(0xFFFD));
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;

@@ -1,6 +1,7 @@
 #include "records/CodePage.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
 
@@ -60,6 +61,16 @@ bool FromUtf16(std::u16string_view text, bool strict, std::string& out) {
   return true;
 }
 
+// Writes U+FFFD for every byte sequence that does not decode. The converter's own
+// substitute for this code page is U+001A, which would draw as nothing.
+void ReplacementMark(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                     UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close and clone need nothing
+  *err = U_ZERO_ERROR;
+  static const UChar mark = 0xFFFD;
+  ucnv_cbToUWriteUChars(args, &mark, 1, 0, err);
+}
+
 }  // namespace
 
 std::string sj(std::string_view utf8) {
@@ -78,7 +89,8 @@ std::string ToUtf8(std::string_view cp932) {
   ConverterPtr conv = OpenConverter();
   if (!conv || cp932.empty()) return {};
   UErrorCode status = U_ZERO_ERROR;
-  // Illegal and unassigned bytes become U+FFFD (the default substitution callback).
+  ucnv_setToUCallBack(conv.get(), ReplacementMark, nullptr, nullptr, nullptr, &status);
+  if (U_FAILURE(status)) return {};
   std::u16string wide(cp932.size() + 1, u'\0');
   int32_t length = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(wide.data()),
                                  static_cast<int32_t>(wide.size()), cp932.data(),
