@@ -1,0 +1,280 @@
+// Measures the real main form: one status refresh when no rule fires, the same with
+// the painting that follows it, a label set to the text it already shows, and the
+// pacing of a 60-byte reveal on the window's own clock. Run by hand (not a test):
+//   QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy build/tools/perf/form_bench
+// Goals: a refresh at most 20 us; a label given its own text paints nothing; the
+// reveal within 5 % of 1.02 s.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include <ctime>
+#include <unistd.h>
+
+#include "app/Application.h"
+#include "app/TextLabel.h"
+#include "app/Unit1.h"
+#include "records/CodePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zabel::Ctl;
+using zabel::app::TForm1;
+
+// A game folder of the shipped data, for the run of the program.
+class Folder {
+ public:
+  Folder() {
+    dir_ = fs::temp_directory_path() / ("zabel_perf_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const char* sub : {"dat", "cg"})
+      fs::copy(fs::path(ZABEL_DATA) / sub, dir_ / sub, fs::copy_options::recursive);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& path() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  long paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The form shown, a game started by ＲｅＳＴＡＲＴ, the refresh timer stopped so that
+// only the measured calls run.
+struct Playing {
+  Folder folder;
+  std::unique_ptr<TForm1> form;
+  explicit Playing(zabel::Clock* clock) {
+    form = std::make_unique<TForm1>(folder.path(), clock, 12345u);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) std::abort();
+    form->Button(Ctl::re)->click();
+    form->TimerOf(zabel::Timer::Timer2)->stop();
+    QTest::qWait(20);
+  }
+};
+
+class NoWait : public zabel::Clock {
+ public:
+  void Sleep(int) override {}
+};
+
+// Nothing fires: a fresh game (HP 10 of 10, 0 experience, 365 days). Only the score's
+// fresh Random(10) changes the score label from one refresh to the next.
+void BM_RefreshStatus(benchmark::State& state) {
+  NoWait clock;
+  Playing p(&clock);
+  zabel::Game& game = p.form->game();
+  const zabel::PlayerRecord before = p.form->state().tmy;
+  for (auto _ : state) game.RefreshStatus();
+  if (!(p.form->state().tmy == before)) state.SkipWithError("a rule fired");
+}
+BENCHMARK(BM_RefreshStatus)->Unit(benchmark::kMicrosecond);
+
+// The same refresh followed by what the event loop does after a tick: the paint of
+// whatever the refresh changed.
+void BM_RefreshStatusAndPaint(benchmark::State& state) {
+  NoWait clock;
+  Playing p(&clock);
+  zabel::Game& game = p.form->game();
+  PaintCounter score(p.form->Control(Ctl::score_l));
+  PaintCounter status(p.form->Control(Ctl::state_l));
+  for (auto _ : state) {
+    game.RefreshStatus();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["score_l_paints"] = static_cast<double>(score.paints) / n;
+  state.counters["state_l_paints"] = static_cast<double>(status.paints) / n;
+}
+BENCHMARK(BM_RefreshStatusAndPaint)->Unit(benchmark::kMicrosecond);
+
+// The same, one refresh every 10 ms as the timer spaces them (the sleep between is
+// not counted): caches and the processor cool down between two ticks.
+void BM_RefreshStatusAndPaintSpaced(benchmark::State& state) {
+  NoWait clock;
+  Playing p(&clock);
+  zabel::Game& game = p.form->game();
+  for (auto _ : state) {
+    state.PauseTiming();
+    usleep(10000);
+    state.ResumeTiming();
+    game.RefreshStatus();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_RefreshStatusAndPaintSpaced)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// A label given the text it already shows: no work, no paint.
+void BM_SetCaptionToItsOwnText(benchmark::State& state) {
+  NoWait clock;
+  Playing p(&clock);
+  auto* label = p.form->Label(Ctl::state_l);
+  const std::string text = label->Caption();
+  QCoreApplication::processEvents();
+  PaintCounter paints(label);
+  for (auto _ : state) {
+    label->SetCaption(text);
+    benchmark::DoNotOptimize(label);
+  }
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  state.counters["paints"] = static_cast<double>(paints.paints);
+}
+BENCHMARK(BM_SetCaptionToItsOwnText)->Unit(benchmark::kNanosecond);
+
+// For comparison: a label given a new text each time, painted after each.
+void BM_SetCaptionNewTextAndPaint(benchmark::State& state) {
+  NoWait clock;
+  Playing p(&clock);
+  auto* label = p.form->Label(Ctl::state_l);
+  const std::string a = label->Caption();
+  const std::string b = a + "1";
+  bool flip = false;
+  for (auto _ : state) {
+    label->SetCaption((flip = !flip) ? b : a);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_SetCaptionNewTextAndPaint)->Unit(benchmark::kMicrosecond);
+
+// Runs the event loop for the benchmark's iterations of 1 s each and reports the
+// CPU time of the whole process per second of real time.
+template <typename Setup>
+void RunIdle(benchmark::State& state, TForm1& form, Setup extra) {
+  std::vector<std::unique_ptr<PaintCounter>> counters;
+  std::vector<QWidget*> widgets{&form};
+  for (QWidget* w : form.findChildren<QWidget*>()) widgets.push_back(w);
+  for (QWidget* w : widgets) counters.push_back(std::make_unique<PaintCounter>(w));
+  long ticks = 0;
+  QTimer other;
+  extra(other);
+  QObject::connect(form.TimerOf(zabel::Timer::Timer2), &QTimer::timeout, [&ticks] { ++ticks; });
+  QObject::connect(&other, &QTimer::timeout, [&ticks] { ++ticks; });
+  QTest::qWait(200);
+  for (auto& c : counters) c->paints = 0;
+  ticks = 0;
+  double wall = 0, cpu = 0, mainCpu = 0;
+  auto seconds = [](const timespec& a, const timespec& b) {
+    return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e9;
+  };
+  for (auto _ : state) {
+    timespec c0, c1, m0, m1;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &m0);
+    QElapsedTimer t;
+    t.start();
+    QEventLoop loop;
+    QTimer::singleShot(1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &m1);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    const double w = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    wall += w;
+    cpu += seconds(c0, c1);
+    mainCpu += seconds(m0, m1);
+    state.SetIterationTime(w);
+  }
+  state.counters["cpu_pct_of_core"] = 100.0 * cpu / wall;
+  state.counters["ui_thread_cpu_pct"] = 100.0 * mainCpu / wall;
+  state.counters["ticks_per_s"] = static_cast<double>(ticks) / wall;
+  for (size_t i = 0; i < widgets.size(); ++i)
+    if (counters[i]->paints > 0) {
+      const QString name = widgets[i]->objectName().isEmpty() ? QString::fromLatin1(widgets[i]->metaObject()->className())
+                                                              : widgets[i]->objectName();
+      state.counters[name.toStdString() + "_paints_per_s"] = static_cast<double>(counters[i]->paints) / wall;
+    }
+}
+
+// The game left alone after ＲｅＳＴＡＲＴ, on the real event loop with its 10 ms
+// refresh: the CPU time of the whole process per second, and the paints per second
+// of each control that painted.
+void BM_IdleGame(benchmark::State& state) {
+  Playing p(nullptr);
+  p.form->TimerOf(zabel::Timer::Timer2)->start();
+  RunIdle(state, *p.form, [](QTimer&) {});
+}
+BENCHMARK(BM_IdleGame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same with the window hidden: the refreshes run, nothing paints.
+void BM_IdleGameHidden(benchmark::State& state) {
+  Playing p(nullptr);
+  p.form->hide();
+  p.form->TimerOf(zabel::Timer::Timer2)->start();
+  RunIdle(state, *p.form, [](QTimer&) {});
+}
+BENCHMARK(BM_IdleGameHidden)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The floor: the game's refresh stopped, an empty 10 ms timer in its place.
+void BM_IdleEmptyTimer(benchmark::State& state) {
+  Playing p(nullptr);
+  RunIdle(state, *p.form, [](QTimer& t) { t.start(10); });
+}
+BENCHMARK(BM_IdleEmptyTimer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A 60-byte message (30 full-width characters) on the window's own clock: 31 steps
+// of 20 ms and the 400 ms pause, 1.02 s in all, each step painted at once.
+void BM_Reveal60Bytes(benchmark::State& state) {
+  Playing p(nullptr);
+  const std::string text = zabel::sj("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ");
+  if (text.size() != 60) {
+    state.SkipWithError("the message is not 60 bytes");
+    return;
+  }
+  PaintCounter paints(p.form->Control(Ctl::moji_l));
+  double worst = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    p.form->ShowText(text);
+    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    if (ms > worst) worst = ms;
+    state.SetIterationTime(ms / 1000.0);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["paints_per_reveal"] = static_cast<double>(paints.paints) / n;
+  state.counters["worst_ms"] = worst;
+  state.counters["deviation_pct_of_worst"] = (worst - 1020.0) / 1020.0 * 100.0;
+}
+BENCHMARK(BM_Reveal60Bytes)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  QApplication app(argc, argv);
+  zabel::app::SetUpApplication();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
