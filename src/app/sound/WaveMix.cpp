@@ -72,10 +72,10 @@ bool WaveMix::active() const { return device_ != 0; }
 std::shared_ptr<const WaveMix::Samples> WaveMix::Load(const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (file == nullptr) return nullptr;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec fileFormat{};
   Uint8* raw = nullptr;
   Uint32 rawLength = 0;
-  if (SDL_LoadWAV_RW(file, 1, &spec, &raw, &rawLength) == nullptr) return nullptr;
+  if (SDL_LoadWAV_RW(file, 1, &fileFormat, &raw, &rawLength) == nullptr) return nullptr;
 
   // One conversion of the whole wave (SDL 2.26's audio stream drops the resampler's
   // tail on flush; the converter does not).
@@ -85,7 +85,7 @@ std::shared_ptr<const WaveMix::Samples> WaveMix::Load(const std::string& path) {
     SDL_FreeWAV(raw);
     return nullptr;
   }
-  bool ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq,
+  bool ok = SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq,
                               static_cast<SDL_AudioFormat>(format_),
                               static_cast<Uint8>(channels_), rate_) >= 0;
   if (ok && cvt.needed == 0) {
