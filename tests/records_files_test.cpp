@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
+#include "support/Files.h"
 #include "records/RecordFiles.h"
 #include "support/FakeWindow.h"
 #include "support/ScriptedRandom.h"
@@ -26,47 +27,14 @@ namespace zabel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FolderEntries;
+using test::IoCode;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
 using test::FakeWindow;
 using test::ScriptedRandom;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> n{0};
-    std::random_device rd;
-    path = fs::temp_directory_path() /
-           ("zabel-files-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + "-" + std::to_string(n++));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-std::vector<std::string> FolderEntries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-template <class F>
-std::optional<int> IoCode(F&& f) {
-  try {
-    f();
-  } catch (const IoError& e) {
-    return e.code();
-  }
-  return std::nullopt;
-}
 // Lines joined with CR LF after each, the way every file of the game ends its lines.
 std::string Lines(const std::vector<std::string>& lines) {
   std::string s;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "records/FileError.h"
+#include "support/Files.h"
 #include "records/PlayerRecord.h"
 #include "records/RecordFiles.h"
 #include "records/TextFile.h"
@@ -27,38 +28,12 @@ namespace zabel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FolderEntries;
+using test::IoCode;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> n{0};
-    std::random_device rd;
-    path = fs::temp_directory_path() /
-           ("zabel-records-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + "-" + std::to_string(n++));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path / name; }
-};
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-std::vector<std::string> FolderEntries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 // How many descriptors the process holds: a file left open shows up here.
 int OpenDescriptors() {
   int n = 0;
@@ -66,16 +41,6 @@ int OpenDescriptors() {
   return n;
 }
 
-// The code of the IoError that `f` throws; nothing when it throws none.
-template <class F>
-std::optional<int> IoCode(F&& f) {
-  try {
-    f();
-  } catch (const IoError& e) {
-    return e.code();
-  }
-  return std::nullopt;
-}
 
 // Hands out one byte per read, so every byte sits at a buffer end.
 class OneByteSource : public ByteSource {
