@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTimer>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "app/Application.h"
+#include "app/EventLoopClock.h"
 #include "app/TextLabel.h"
 #include "app/Unit1.h"
 #include "records/CodePage.h"
@@ -232,12 +234,70 @@ void BM_IdleGameHidden(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleGameHidden)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// What a cap on the score label's repaints would give: the game as above, the label
+// repainted at most `range(0)` times a second (its updates held in between).
+void BM_IdleGameScorePaintCapped(benchmark::State& state) {
+  Playing p(nullptr);
+  QWidget* label = p.form->Control(Ctl::score_l);
+  label->setUpdatesEnabled(false);
+  p.form->TimerOf(zabel::Timer::Timer2)->start();
+  const int interval = 1000 / static_cast<int>(state.range(0));
+  RunIdle(state, *p.form, [label, interval](QTimer& t) {
+    QObject::connect(&t, &QTimer::timeout, label, [label] {
+      label->setUpdatesEnabled(true);  // asks for the paint of what the last refresh left
+      QCoreApplication::sendPostedEvents();
+      label->setUpdatesEnabled(false);
+    });
+    t.start(interval);
+  });
+}
+BENCHMARK(BM_IdleGameScorePaintCapped)->Arg(25)->Arg(10)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // The floor: the game's refresh stopped, an empty 10 ms timer in its place.
 void BM_IdleEmptyTimer(benchmark::State& state) {
   Playing p(nullptr);
   RunIdle(state, *p.form, [](QTimer& t) { t.start(10); });
 }
 BENCHMARK(BM_IdleEmptyTimer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Where a tick's paint goes: the score label repainted 10 ms after the one before,
+// (0) with a new text, as the refresh gives it; (1) with its text kept and the
+// paint forced, so that its line layout is reused; (2) a plain widget of the same
+// size that only fills its background.
+class FillOnly : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xB4, 0xB4, 0xDA));
+  }
+};
+
+void BM_ScoreLabelRepaintEvery10ms(benchmark::State& state) {
+  NoWait clock;
+  Playing p(&clock);
+  auto* label = p.form->Label(Ctl::score_l);
+  FillOnly fill(p.form.get());
+  fill.setGeometry(label->geometry());
+  fill.setVisible(state.range(0) == 2);
+  const std::string a = label->Caption();
+  const std::string b = zabel::sj("POINT:7点");
+  bool flip = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    usleep(10000);
+    state.ResumeTiming();
+    if (state.range(0) == 0)
+      label->SetCaption((flip = !flip) ? b : a);
+    else if (state.range(0) == 1)
+      label->update();
+    else
+      fill.update();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_ScoreLabelRepaintEvery10ms)->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // A 60-byte message (30 full-width characters) on the window's own clock: 31 steps
 // of 20 ms and the 400 ms pause, 1.02 s in all, each step painted at once.
@@ -264,6 +324,31 @@ void BM_Reveal60Bytes(benchmark::State& state) {
   state.counters["deviation_pct_of_worst"] = (worst - 1020.0) / 1020.0 * 100.0;
 }
 BENCHMARK(BM_Reveal60Bytes)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The two parts of one reveal step: the window clock's 20 ms wait alone, and the
+// message label's synchronous repaint alone (a new text each time).
+void BM_RevealStepWait(benchmark::State& state) {
+  zabel::app::EventLoopClock clock;
+  for (auto _ : state) clock.Sleep(20);
+}
+BENCHMARK(BM_RevealStepWait)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_RevealStepRepaint(benchmark::State& state) {
+  NoWait clock;
+  Playing p(&clock);
+  auto* label = p.form->Label(Ctl::moji_l);
+  const std::string text = zabel::sj("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ");
+  size_t cut = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    usleep(20000);
+    cut = (cut + 2) % text.size();
+    state.ResumeTiming();
+    label->SetCaption(text.substr(0, cut));
+    label->repaint();
+  }
+}
+BENCHMARK(BM_RevealStepRepaint)->Iterations(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

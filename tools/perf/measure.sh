@@ -4,10 +4,14 @@
 #   reveal's pacing); start-up of the real executable under Xvfb; its idle cost
 #   during a running game; the sound layer's memory over 10,000 plays.
 # Usage: tools/perf/measure.sh [build dir]   (default: build). Builds what it runs.
+# MEASURE=idle (or bench, startup, sound; several with blanks) runs only those parts;
+# IDLE_SECONDS changes the idle run's 20 s.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 idle_seconds=${IDLE_SECONDS:-20}
+parts=" ${MEASURE:-bench startup idle sound} "
+want() { [[ "$parts" == *" $1 "* ]]; }
 . "$root/tests/e2e/xvfb_lib.sh"
 
 cmake --build "$build" --target zabel2 form_bench startup_probe e2e_wm_delete >/dev/null
@@ -26,11 +30,15 @@ trap cleanup EXIT
 echo "== machine"
 echo "nproc: $(nproc)"
 echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
+echo "hypervisor: $(lscpu 2>/dev/null | sed -n 's/^Hypervisor vendor:[[:space:]]*//p' | head -n1)"
 echo "kernel: $(uname -r); $(. /etc/os-release && echo "$PRETTY_NAME")"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "build: $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
 
-echo "== form benchmarks (offscreen platform)"
-QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$build/tools/perf/form_bench" 2>/dev/null
+if want bench; then
+  echo "== form benchmarks (offscreen platform)"
+  QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$build/tools/perf/form_bench" 2>/dev/null
+fi
 
 # A copy of the game folder, so that the build's own files stay as they are.
 game=$tmp/game
@@ -41,14 +49,19 @@ start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; exit 1; }
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM || true
 export SDL_AUDIODRIVER=dummy
 
-echo "== form benchmarks (under Xvfb, xcb platform)"
-"$build/tools/perf/form_bench" 2>/dev/null | sed -n '/^Benchmark/,$p'
+if want bench; then
+  echo "== form benchmarks (under Xvfb, xcb platform)"
+  "$build/tools/perf/form_bench" 2>/dev/null | sed -n '/^Benchmark/,$p'
+fi
 
-echo "== start-up: exec to the first painted title frame (under Xvfb, 1 warm-up + 10 runs)"
-startup_status=0
-"$build/tools/perf/startup_probe" "$game/zabel2" 11 || startup_status=$?
-[ "$startup_status" = 0 ] || echo "start-up: over the goal of 250 ms"
+if want startup; then
+  echo "== start-up: exec to the first painted title frame (under Xvfb, 1 warm-up + 10 runs)"
+  startup_status=0
+  "$build/tools/perf/startup_probe" "$game/zabel2" 11 2>/dev/null || startup_status=$?
+  [ "$startup_status" = 0 ] || echo "start-up: over the goal of 250 ms"
+fi
 
+if want idle; then
 echo "== idle cost: a game running after ＲｅＳＴＡＲＴ, no input, ${idle_seconds} s (under Xvfb)"
 (cd "$tmp" && exec "$game/zabel2") >"$tmp/game.log" 2>&1 &
 game_pid=$!
@@ -70,11 +83,14 @@ awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v hz="$hz" -v ns=$((t1 - t0)) 'BEGIN {
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
+fi
 stop_xvfb
 
-echo "== sound memory: 10,000 plays"
-if [ "$have_sound_bench" = yes ]; then
-  SDL_AUDIODRIVER=dummy "$build/tools/bench/sound_memory" || echo "sound memory: over its goal"
-else
-  echo "tools/bench/sound_memory is not in this build"
+if want sound; then
+  echo "== sound memory: 10,000 plays"
+  if [ "$have_sound_bench" = yes ]; then
+    SDL_AUDIODRIVER=dummy "$build/tools/bench/sound_memory" || echo "sound memory: over its goal"
+  else
+    echo "tools/bench/sound_memory is not in this build"
+  fi
 fi
