@@ -101,11 +101,12 @@ struct SeenBox {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-// Answers every modal box that comes up: a question with Yes or No in turn (starting
-// with `firstAnswerYes`), a plain box with OK. Records each box.
+// Answers every modal box that comes up: a question with Yes, or with Yes and No in
+// turn; a plain box with OK. Records each box.
 class BoxAnswerer {
  public:
-  explicit BoxAnswerer(bool firstAnswerYes = true) : nextYes_(firstAnswerYes) {
+  enum class Questions { AlwaysYes, YesNoInTurn };
+  explicit BoxAnswerer(Questions q = Questions::YesNoInTurn) : alternate_(q == Questions::YesNoInTurn) {
     timer_.setInterval(2);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
@@ -133,7 +134,7 @@ class BoxAnswerer {
     if (auto* q = qobject_cast<app::ConfirmBox*>(box)) {
       ++questions;
       press = nextYes_ ? q->YesButton() : q->NoButton();
-      nextYes_ = !nextYes_;
+      if (alternate_) nextYes_ = !nextYes_;
     }
     QPointer<QAbstractButton> button(press);
     QTimer::singleShot(0, box, [guard, button] {
@@ -148,7 +149,8 @@ class BoxAnswerer {
   QTimer timer_;
   QPointer<QMessageBox> current_;
   std::vector<SeenBox> seen_;
-  bool nextYes_;
+  bool alternate_;
+  bool nextYes_ = true;
 };
 
 }  // namespace zabel::e2e

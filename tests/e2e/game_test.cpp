@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,22 +104,6 @@ struct GameCase {
 
 std::ostream& operator<<(std::ostream& os, const GameCase& c) { return os << "seed " << c.seed; }
 
-class WholeGame : public ::testing::TestWithParam<GameCase> {
- protected:
-  GameFolder folder;
-  BoxAnswerer boxes;
-  InstantClock clock;
-  std::vector<std::string> trace;
-
-  std::string Trace() const {
-    std::string out;
-    const size_t from = trace.size() > 40 ? trace.size() - 40 : 0;
-    for (size_t i = from; i < trace.size(); ++i) out += trace[i] + "\n";
-    return "seed " + std::to_string(GetParam().seed) + ", " + std::to_string(trace.size()) +
-           " actions, the last ones:\n" + out + "boxes with errors:\n" + boxes.Errors();
-  }
-};
-
 void Click(QPushButton* b) {
   ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
   QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
@@ -137,6 +122,100 @@ void TypeName(app::NameEdit* edit, Typing typing, const QString& text) {
   }
 }
 
+// Plays the running game to its end as a player would: waits for a refresh tick,
+// then presses one shown and enabled action button (training when it is there and
+// paid for, magic when HP is low, the shop when gold has piled up, else the
+// adventure), until the action buttons go off. `between(n)` runs before the n-th
+// press. Each press goes into `trace`.
+struct Play {
+  int presses[4] = {};  // adventure, magic, training, shop
+};
+
+std::string LastLines(const std::vector<std::string>& trace) {
+  std::string out = std::to_string(trace.size()) + " presses, the last ones:\n";
+  for (size_t i = trace.size() > 40 ? trace.size() - 40 : 0; i < trace.size(); ++i) out += trace[i] + "\n";
+  return out;
+}
+
+void PlayToTheEnd(TForm1& form, uint64_t style, std::vector<std::string>& trace, Play& play,
+                  const std::function<void(int)>& between = {}) {
+  QTimer* timer2 = form.TimerOf(Timer::Timer2);
+  long ticks = 0;
+  const QMetaObject::Connection counting = QObject::connect(timer2, &QTimer::timeout, [&ticks] { ++ticks; });
+  struct Disconnect {
+    QMetaObject::Connection c;
+    ~Disconnect() { QObject::disconnect(c); }
+  } disconnect{counting};
+
+  QPushButton* const buttons[4] = {form.Button(Ctl::bouken_b), form.Button(Ctl::magic_b),
+                                   form.Button(Ctl::tokkun_b), form.Button(Ctl::shop_b)};
+  const PlayerRecord& t = form.state().tmy;
+  const int32_t shopAt = 150 + 50 * static_cast<int32_t>(style % 5);
+  for (int action = 0; action < 3000; ++action) {
+    // Let the refresh tick at least once, as it does while a player thinks.
+    const long before = ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > before || !timer2->isActive(); }, 2000))
+        << "no refresh tick within 2 s\n" << LastLines(trace);
+    if (!buttons[0]->isEnabled()) return;
+    ASSERT_TRUE(timer2->isActive()) << "the refresh stopped while the game goes on\n" << LastLines(trace);
+    if (between) {
+      between(action);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    int which = 0;
+    if (buttons[2]->isVisible() && buttons[2]->isEnabled() && t.gold >= 20)
+      which = 2;
+    else if (t.hp * 3 <= t.maxhp && t.mp >= 2)
+      which = 1;
+    else if (t.gold >= shopAt)
+      which = 3;
+    trace.push_back(buttons[which]->objectName().toStdString() + "  days " + Num(t.days) + " hp " + Num(t.hp) +
+                    "/" + Num(t.maxhp) + " mp " + Num(t.mp) + " gold " + Num(t.gold) + " lv " + Num(t.lv) +
+                    " map " + Num(t.mapno));
+    ++play.presses[which];
+    Click(buttons[which]);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  FAIL() << "the game did not end within 3000 actions\n" << LastLines(trace);
+}
+
+// What the files must hold once the record is stored; then the close and ex.dat.
+void CheckRecordFilesAndClose(TForm1& form, const GameFolder& folder, const PlayerRecord& end) {
+  const std::string scoreCaption = form.Caption(Ctl::score_l);
+  EXPECT_EQ(scoreCaption.substr(0, 6), "POINT:");
+  EXPECT_EQ(CrLfLines(folder.dat("my.dat")), SaveLines(end));
+  EXPECT_EQ(CrLfLines(folder.result()), ResultLines(end, scoreCaption));
+
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+  ASSERT_TRUE(std::filesystem::exists(folder.dat("ex.dat"))) << "closing did not write ex.dat";
+  EXPECT_EQ(CrLfLines(folder.dat("ex.dat")), AchievementLines(form.state().tmy));
+}
+
+std::string TraceText(uint64_t seed, const std::vector<std::string>& trace, const BoxAnswerer& boxes) {
+  return "seed " + std::to_string(seed) + ", " + LastLines(trace) + "boxes with errors:\n" + boxes.Errors();
+}
+
+// The game is over, by death or by the final battle once the days ran out, and the
+// score beats the record: the new-record box is open.
+void ExpectGameOverWithRecordBox(TForm1& form) {
+  EXPECT_FALSE(form.TimerOf(Timer::Timer2)->isActive());
+  for (Ctl c : {Ctl::bouken_b, Ctl::magic_b, Ctl::tokkun_b, Ctl::shop_b})
+    EXPECT_FALSE(form.Control(c)->isEnabled()) << CtlName(c);
+  EXPECT_LE(form.state().tmy.hp, 0);
+  ASSERT_TRUE(form.Control(Ctl::entry_box)->isVisible());
+  EXPECT_FALSE(form.Control(Ctl::re)->isEnabled());
+  EXPECT_GT(form.state().score, form.state().tmy.hiscore);
+}
+
+class WholeGame : public ::testing::TestWithParam<GameCase> {
+ protected:
+  GameFolder folder;
+  BoxAnswerer boxes;
+  InstantClock clock;
+  std::vector<std::string> trace;
+};
+
 TEST_P(WholeGame, PlayedToTheEndTheRecordReachesEveryFile) {
   const GameCase& c = GetParam();
   TForm1 form(folder.path(), &clock, c.seed);
@@ -146,62 +225,19 @@ TEST_P(WholeGame, PlayedToTheEndTheRecordReachesEveryFile) {
   // The achievement file was read at start-up; the close must write it anew.
   std::filesystem::remove(folder.dat("ex.dat"));
 
-  QTimer* timer2 = form.TimerOf(Timer::Timer2);
-  long ticks = 0;
-  QObject::connect(timer2, &QTimer::timeout, [&ticks] { ++ticks; });
-
-  QPushButton* bouken = form.Button(Ctl::bouken_b);
-  QPushButton* magic = form.Button(Ctl::magic_b);
-  QPushButton* tokkun = form.Button(Ctl::tokkun_b);
-  QPushButton* shop = form.Button(Ctl::shop_b);
   Click(form.Button(Ctl::re));
-  ASSERT_TRUE(timer2->isActive());
-  ASSERT_TRUE(bouken->isEnabled());
-
-  const PlayerRecord& t = form.state().tmy;
-  int counts[4] = {};
-  for (int action = 0; action < 3000; ++action) {
-    // Let the refresh tick at least once, as it does while a player thinks.
-    const long before = ticks;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > before || !timer2->isActive(); }, 2000))
-        << "no refresh tick within 2 s\n" << Trace();
-    if (!bouken->isEnabled()) break;
-    ASSERT_TRUE(timer2->isActive()) << Trace();
-    QPushButton* press = bouken;
-    int which = 0;
-    if (tokkun->isVisible() && tokkun->isEnabled() && t.gold >= 20) {
-      press = tokkun;
-      which = 2;
-    } else if (t.hp * 3 <= t.maxhp && t.mp >= 2) {
-      press = magic;
-      which = 1;
-    } else if (t.gold >= 150 + 50 * static_cast<int32_t>(c.seed % 5)) {
-      press = shop;
-      which = 3;
-    }
-    trace.push_back(press->objectName().toStdString() + "  days " + Num(t.days) + " hp " + Num(t.hp) + "/" +
-                    Num(t.maxhp) + " mp " + Num(t.mp) + " gold " + Num(t.gold) + " lv " + Num(t.lv) +
-                    " map " + Num(t.mapno));
-    ++counts[which];
-    Click(press);
-    if (HasFatalFailure()) return;
-  }
-  SCOPED_TRACE(Trace());
-
-  // The game is over: by death, or by the final battle once the days ran out.
-  ASSERT_FALSE(bouken->isEnabled());
-  EXPECT_FALSE(timer2->isActive());
-  EXPECT_FALSE(magic->isEnabled());
-  EXPECT_FALSE(tokkun->isEnabled());
-  EXPECT_FALSE(shop->isEnabled());
-  EXPECT_LE(t.hp, 0);
-  EXPECT_GT(counts[0], 10);  // a real game, not one that ended at once
+  ASSERT_TRUE(form.TimerOf(Timer::Timer2)->isActive());
+  Play play;
+  PlayToTheEnd(form, c.seed, trace, play);
+  SCOPED_TRACE(TraceText(c.seed, trace, boxes));
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GT(play.presses[0], 10);  // a real game, not one that ended at once
   EXPECT_EQ(boxes.Errors(), "");
   // The shipped record stands at 0: any game beats it.
-  ASSERT_TRUE(form.Control(Ctl::entry_box)->isVisible());
-  EXPECT_FALSE(form.Control(Ctl::re)->isEnabled());
+  ExpectGameOverWithRecordBox(form);
+  ASSERT_FALSE(HasFatalFailure());
   const int32_t score = form.state().score;
-  EXPECT_GT(score, t.hiscore);
+  const PlayerRecord& t = form.state().tmy;
   PlayerRecord end = t;
 
   if (c.pressTips) {
@@ -223,16 +259,8 @@ TEST_P(WholeGame, PlayedToTheEndTheRecordReachesEveryFile) {
   EXPECT_EQ(SaveLines(t), SaveLines(end));
   EXPECT_EQ(AchievementLines(t), AchievementLines(end));
   EXPECT_EQ(t.days, end.days);
-  const std::string scoreCaption = form.Caption(Ctl::score_l);
-  EXPECT_EQ(scoreCaption.substr(0, 6), "POINT:");
 
-  EXPECT_EQ(CrLfLines(folder.dat("my.dat")), SaveLines(end));
-  EXPECT_EQ(CrLfLines(folder.result()), ResultLines(end, scoreCaption));
-
-  form.close();
-  EXPECT_FALSE(form.isVisible());
-  ASSERT_TRUE(std::filesystem::exists(folder.dat("ex.dat"))) << "closing did not write ex.dat";
-  EXPECT_EQ(CrLfLines(folder.dat("ex.dat")), AchievementLines(t));
+  CheckRecordFilesAndClose(form, folder, end);
   EXPECT_EQ(boxes.Errors(), "");
 }
 
@@ -245,6 +273,87 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{2024, Typing::KeyPerChar, "ﾌﾟﾚｲﾔｰ", "ﾌﾟﾚｲﾔｰ", false},
                       GameCase{99991, Typing::KeepDefault, "", "？？？？", false}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return "seed" + std::to_string(info.param.seed); });
+
+// Two games in one run. The first stores a record under a typed name. The second
+// begins only after the restart's question is answered. During it the record is
+// reset from the keyboard, which sets the running hero's level and items to 0, and
+// the game goes on. The box that opens at its end shows the name typed before; OK on
+// it stores that name again.
+TEST(TwoGames, SecondAfterAResetMidGameKeepsTheLastNameInTheBox) {
+  const uint64_t seed = 3;
+  GameFolder folder;
+  BoxAnswerer boxes(BoxAnswerer::Questions::AlwaysYes);
+  InstantClock clock;
+  std::vector<std::string> trace;
+  TForm1 form(folder.path(), &clock, seed);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+  Click(form.Button(Ctl::re));
+  Play first;
+  PlayToTheEnd(form, seed, trace, first);
+  ASSERT_FALSE(HasFatalFailure());
+  {
+    SCOPED_TRACE(TraceText(seed, trace, boxes));
+    ExpectGameOverWithRecordBox(form);
+  }
+  ASSERT_FALSE(HasFatalFailure());
+  TypeName(form.Edit(), Typing::InputMethod, QString::fromUtf8("テスト"));
+  Click(form.Button(Ctl::Button2));
+  EXPECT_EQ(CrLfLines(folder.dat("my.dat")).at(0), sj("テスト"));
+
+  const size_t boxesBefore = boxes.seen().size();
+  Click(form.Button(Ctl::re));
+  ASSERT_EQ(boxes.seen().size(), boxesBefore + 1) << "the second restart asked nothing";
+  EXPECT_EQ(boxes.seen().back().className, "zabel::app::ConfirmBox");
+  EXPECT_EQ(boxes.seen().back().text, "もう一度スタートしなおしますか？\n（今までのデータは消えます）");
+  ASSERT_TRUE(form.TimerOf(Timer::Timer2)->isActive());
+  EXPECT_EQ(form.state().tmy.days, 365);
+
+  trace.push_back("-- second game");
+  bool reset = false;
+  Play second;
+  PlayToTheEnd(form, seed + 1, trace, second, [&](int action) {
+    if (action != 15) return;
+    // The window is the active one again once the question has gone (no window
+    // manager here does that for us).
+    if (!form.isActiveWindow()) {
+      QApplication::setActiveWindow(&form);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    // Tab along the buttons to the one below the window's edge, then Space.
+    for (int i = 0; i < 12 && QApplication::focusWidget() != form.Control(Ctl::BitBtn1); ++i)
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.Control(Ctl::BitBtn1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    const PlayerRecord& t = form.state().tmy;
+    EXPECT_EQ(t.lv, 0);
+    EXPECT_EQ(t.item, 0);
+    EXPECT_EQ(t.hiscore, 0);
+    EXPECT_EQ(t.name, sj("？？？？"));
+    const std::vector<std::string> saved = CrLfLines(folder.dat("my.dat"));
+    EXPECT_EQ(saved, SaveLines(t));
+    EXPECT_EQ(CrLfLines(folder.result()).back(), "");  // no title line after a reset
+    reset = true;
+    trace.push_back("-- record reset");
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  SCOPED_TRACE(TraceText(seed, trace, boxes));
+  ASSERT_TRUE(reset) << "the second game ended before the reset";
+  EXPECT_GT(second.presses[0], 15);
+  ExpectGameOverWithRecordBox(form);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(form.Edit()->text(), QString::fromUtf8("テスト"));
+
+  PlayerRecord end = form.state().tmy;
+  TypeName(form.Edit(), Typing::KeepDefault, QString());
+  Click(form.Button(Ctl::Button2));
+  end.name = sj("テスト");
+  end.hiscore = form.state().score;
+  CheckRecordFilesAndClose(form, folder, end);
+  EXPECT_EQ(boxes.Errors(), "");
+}
 
 }  // namespace
 }  // namespace zabel
