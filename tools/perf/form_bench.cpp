@@ -235,23 +235,25 @@ void BM_IdleGameHidden(benchmark::State& state) {
 BENCHMARK(BM_IdleGameHidden)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // What a cap on the score label's repaints would give: the game as above, the label
-// repainted at most `range(0)` times a second (its updates held in between).
-void BM_IdleGameScorePaintCapped(benchmark::State& state) {
+// repainted only on every `range(0)`-th refresh tick (its updates held in between),
+// so that no wakeup is added.
+void BM_IdleGameScorePaintEveryNthTick(benchmark::State& state) {
   Playing p(nullptr);
   QWidget* label = p.form->Control(Ctl::score_l);
   label->setUpdatesEnabled(false);
-  p.form->TimerOf(zabel::Timer::Timer2)->start();
-  const int interval = 1000 / static_cast<int>(state.range(0));
-  RunIdle(state, *p.form, [label, interval](QTimer& t) {
-    QObject::connect(&t, &QTimer::timeout, label, [label] {
-      label->setUpdatesEnabled(true);  // asks for the paint of what the last refresh left
-      QCoreApplication::sendPostedEvents();
-      label->setUpdatesEnabled(false);
-    });
-    t.start(interval);
+  QTimer* timer2 = p.form->TimerOf(zabel::Timer::Timer2);
+  const long every = static_cast<long>(state.range(0));
+  long n = 0;
+  // Connected after the form's own handler: runs right after each refresh.
+  QObject::connect(timer2, &QTimer::timeout, label, [label, every, &n] {
+    if (++n % every) return;
+    label->setUpdatesEnabled(true);  // asks for the paint of what this refresh left
+    label->setUpdatesEnabled(false);
   });
+  timer2->start();
+  RunIdle(state, *p.form, [](QTimer&) {});
 }
-BENCHMARK(BM_IdleGameScorePaintCapped)->Arg(25)->Arg(10)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleGameScorePaintEveryNthTick)->Arg(4)->Arg(10)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The floor: the game's refresh stopped, an empty 10 ms timer in its place.
 void BM_IdleEmptyTimer(benchmark::State& state) {
