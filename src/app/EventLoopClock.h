@@ -1,14 +1,27 @@
 // The window's clock: waits in a local event loop that handles no user input, so the
 // window keeps painting (and the window system sees it alive) while a reveal sleeps;
 // clicks and keys stay queued until the wait is over.
+//
+// Waits that follow each other closely (the steps of one reveal) are measured from
+// the moment the previous one was due to end, not from the call: the repaint between
+// two steps then does not stretch the reveal, and 31 steps of 20 ms and the closing
+// 400 ms take 1.02 s whatever the repaint costs.
 #pragma once
+#include <QElapsedTimer>
+#include <cstdint>
+
 #include "game/Clock.h"
 
 namespace zabel::app {
 
 class EventLoopClock : public Clock {
  public:
+  EventLoopClock();
   void Sleep(int ms) override;
+
+ private:
+  QElapsedTimer clock_;
+  int64_t dueNs_ = -1;  // when the previous wait was due to end; -1 before the first
 };
 
 }  // namespace zabel::app

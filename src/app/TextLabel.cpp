@@ -149,7 +149,13 @@ TextLabel::TextLabel(QWidget* parent) : QWidget(parent) {
 void TextLabel::SetCaption(const std::string& cp932) {
   if (cp932 == caption_) return;
   caption_ = cp932;
-  Invalidate();
+  if (paintInterval_ > 0 && sincePaint_.isValid() && sincePaint_.elapsed() < paintInterval_) {
+    laidOut_ = false;
+    paintWaiting_ = true;
+  } else {
+    Invalidate();
+    sincePaint_.start();
+  }
   if (QAccessible::isActive()) {
     QAccessibleEvent ev(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&ev);
@@ -197,6 +203,21 @@ QStringList TextLabel::Lines() const {
 int TextLabel::LinePitch() const {
   const int px = font().pixelSize();
   return px > 0 ? px : fontMetrics().height();
+}
+
+void TextLabel::SetPaintInterval(int ms) {
+  paintInterval_ = ms;
+  if (ms <= 0 && paintWaiting_) {
+    paintWaiting_ = false;
+    Invalidate();
+  }
+}
+
+void TextLabel::FlushPaint() {
+  if (!paintWaiting_ || (sincePaint_.isValid() && sincePaint_.elapsed() < paintInterval_)) return;
+  paintWaiting_ = false;
+  Invalidate();
+  sincePaint_.start();
 }
 
 void TextLabel::Invalidate() {

@@ -5,6 +5,7 @@
 // a line is cut where the line is full. Lines that do not fit the height are clipped.
 #pragma once
 #include <QColor>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -38,6 +39,14 @@ class TextLabel : public QWidget {
 
   // The lines the caption is laid out in at the label's width and font.
   QStringList Lines() const;
+
+  // Paint pacing for a label whose text changes on every 10 ms refresh: a new caption
+  // is painted at once when the last paint is at least `ms` old, otherwise it waits
+  // for FlushPaint. 0 (the default) paints every change; setting 0 paints what waits.
+  void SetPaintInterval(int ms);
+  // Paints a waiting caption once the interval has passed since the last paint.
+  void FlushPaint();
+  bool PaintWaiting() const { return paintWaiting_; }
   // Lines follow each other at the character height of the font (its pixel size), as
   // they did in the fonts the window was laid out for; the free fonts that stand in
   // for them are a little taller, and 12 status lines would not fit otherwise.
@@ -56,6 +65,9 @@ class TextLabel : public QWidget {
   void Invalidate();
 
   std::string caption_;
+  int paintInterval_ = 0;
+  bool paintWaiting_ = false;
+  QElapsedTimer sincePaint_;
   QColor fontColour_ = Qt::black;
   QColor background_;
   bool rightAligned_ = false;

@@ -28,7 +28,10 @@
 #include "records/FileError.h"
 
 namespace zabel::app {
+
 namespace {
+
+constexpr int kScorePaintIntervalMs = 100;
 
 constexpr int kClientWidth = 454;
 constexpr int kClientHeight = 349;
@@ -101,7 +104,10 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
 
   timer2_.setInterval(10);
   timer3_.setInterval(5);
-  connect(&timer2_, &QTimer::timeout, this, [this] { Tick([this] { game_.Timer2Timer(); }); });
+  connect(&timer2_, &QTimer::timeout, this, [this] {
+    Tick([this] { game_.Timer2Timer(); });
+    score_l_->FlushPaint();
+  });
   connect(&timer3_, &QTimer::timeout, this, [this] { Tick([this] { game_.Timer3Timer(); }); });
   timer3_.start();
 
@@ -434,6 +440,11 @@ void TForm1::SetTimerEnabled(Timer t, bool enabled) {
     timer->start();
   else
     timer->stop();
+  // While the refresh runs, the score label's text changes on nearly every tick (its
+  // random term): painting it 100 times a second costs several per cent of a core and
+  // shows nothing a player could see, so it is painted at most 10 times a second, on
+  // the refresh's own ticks. Once the refresh stops, the last score is painted at once.
+  if (t == Timer::Timer2) score_l_->SetPaintInterval(enabled ? kScorePaintIntervalMs : 0);
 }
 
 bool TForm1::TimerEnabled(Timer t) const {

@@ -117,6 +117,37 @@ TEST(LabelCaption, TheTextAlreadyShownCausesNoRepaint) {
   EXPECT_EQ(l.Lines(), Q({"abd"}));
 }
 
+// The score label changes on nearly every refresh: with a paint interval a caption
+// that comes too soon waits, the next flush after the interval paints the latest one,
+// and switching the interval off paints what waits at once.
+TEST(LabelCaption, APaintIntervalPaintsTheLatestCaptionLater) {
+  CountingLabel l;
+  l.resize(100, 20);
+  l.SetCaption("0");
+  l.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&l));
+  l.SetPaintInterval(100);
+  l.SetCaption("1");  // the first change after a long pause paints at once
+  QTest::qWait(20);
+  l.paints = 0;
+  for (const char* text : {"2", "3", "4"}) l.SetCaption(text);
+  l.FlushPaint();  // too soon
+  QTest::qWait(20);
+  EXPECT_EQ(l.paints, 0);
+  EXPECT_TRUE(l.PaintWaiting());
+  EXPECT_EQ(l.Caption(), "4") << "the caption itself is never held back";
+  QTest::qWait(100);
+  l.FlushPaint();
+  QTest::qWait(20);
+  EXPECT_EQ(l.paints, 1);
+  EXPECT_EQ(l.Lines(), Q({"4"}));
+  l.SetCaption("5");
+  l.SetPaintInterval(0);
+  QTest::qWait(20);
+  EXPECT_EQ(l.paints, 2);
+  EXPECT_FALSE(l.PaintWaiting());
+}
+
 class NameEditTest : public ::testing::Test {
  protected:
   app::NameEdit edit;

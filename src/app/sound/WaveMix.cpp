@@ -46,7 +46,7 @@ WaveMix::WaveMix() {
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = 2048;  // about 46 ms: few wakeups of the audio thread, no audible delay
   want.callback = &WaveMix::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
