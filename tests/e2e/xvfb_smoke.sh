@@ -3,7 +3,7 @@
 # temporary game folder, started, its window found by its caption and measured,
 # ＲｅＳＴＡＲＴ and the adventure button clicked, the window closed the way a window
 # manager closes it. It must end with status 0 having written dat/ex.dat.
-# Usage: xvfb_smoke.sh <game folder of the build> <e2e_wm_delete>. Exit 77: no Xvfb.
+# Usage: xvfb_smoke.sh <game folder of the build> <wm_delete>. Exit 77: no Xvfb.
 set -euo pipefail
 game_dir=$1
 wm_delete=$2

@@ -6,10 +6,10 @@
 # box), the game ends with status 0 and writes dat/ex.dat, and the second install
 # keeps the player's my.dat, ex.dat and 結果.txt byte for byte while it replaces the
 # game's own files. Last, the executable alone in an empty folder shows an error
-# box instead of crashing, and opens its window once the box is answered. Usage: install_play.sh <build> <wm_close>. Exit 77: no Xvfb.
+# box instead of crashing, and opens its window once the box is answered. Usage: install_play.sh <build> <wm_delete>. Exit 77: no Xvfb.
 set -euo pipefail
 build=$1
-wm_close=$2
+wm_delete=$2
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 for tool in xdotool import compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
@@ -111,7 +111,7 @@ sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the restart"
 [ -z "$(error_box)" ] || fail "an error box showed after the restart (cg/start.bmp not found?)"
 
-"$wm_close" "$wid" || fail "could not ask the window to close"
+"$wm_delete" "$wid" || fail "could not ask the window to close"
 status=""
 for _ in $(seq 100); do
   if ! kill -0 "$game_pid" 2>/dev/null; then

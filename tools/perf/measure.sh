@@ -14,7 +14,7 @@ parts=" ${MEASURE:-bench startup idle sound} "
 want() { [[ "$parts" == *" $1 "* ]]; }
 . "$root/tests/e2e/xvfb_lib.sh"
 
-cmake --build "$build" --target zabel2 form_bench startup_probe e2e_wm_delete >/dev/null
+cmake --build "$build" --target zabel2 form_bench startup_probe wm_delete >/dev/null
 have_sound_bench=no
 if cmake --build "$build" --target sound_memory >/dev/null 2>&1; then have_sound_bench=yes; fi
 
@@ -79,7 +79,7 @@ awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v hz="$hz" -v ns=$((t1 - t0)) 'BEGIN {
   printf "game:  %.2f %% of one core (%d ticks of 1/%d s in %.1f s)\n", 100 * g / hz / s, g, hz, s
   printf "Xvfb:  %.2f %% of one core (drawing what the game sends)\n", 100 * x / hz / s
 }'
-"$build/tests/e2e/e2e_wm_delete" "$wid" || true
+"$build/tests/wm_delete" "$wid" || true
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$game_pid" 2>/dev/null || true
 game_pid=""

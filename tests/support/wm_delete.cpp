@@ -1,7 +1,7 @@
 // Closes a window the way a window manager's close box does: a WM_PROTOCOLS client
 // message carrying WM_DELETE_WINDOW, sent only to a window that lists that protocol.
 // (Destroying the window, as `xdotool windowclose` does, is not a close request.)
-// Usage: e2e_wm_delete <window id>; DISPLAY names the server. Exit 0: sent;
+// Usage: wm_delete <window id>; DISPLAY names the server. Exit 0: sent;
 // 2: bad use or no display; 3: the window does not take WM_DELETE_WINDOW.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,12 +11,12 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: e2e_wm_delete <window id>\n");
+    std::fprintf(stderr, "usage: wm_delete <window id>\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
-    std::fprintf(stderr, "e2e_wm_delete: cannot open the display\n");
+    std::fprintf(stderr, "wm_delete: cannot open the display\n");
     return 2;
   }
   const Window window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     XFree(list);
   }
   if (!listed) {
-    std::fprintf(stderr, "e2e_wm_delete: window %s does not take WM_DELETE_WINDOW\n", argv[1]);
+    std::fprintf(stderr, "wm_delete: window %s does not take WM_DELETE_WINDOW\n", argv[1]);
     XCloseDisplay(display);
     return 3;
   }
