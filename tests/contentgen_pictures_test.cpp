@@ -187,7 +187,8 @@ std::string InflateStored(const std::string& z) {
 }
 
 TEST(ShippedPictures, DesktopIconsAreValidPngsSeeThroughAtTheCorners) {
-  for (const auto& [name, size] : {std::pair{"zabel2-48.png", 48u}, std::pair{"zabel2-256.png", 256u}}) {
+  for (const auto& [name, side] : {std::pair{"zabel2-48.png", 48u}, std::pair{"zabel2-256.png", 256u}}) {
+    const std::uint32_t size = side;  // a plain variable: lambdas below capture it
     SCOPED_TRACE(name);
     const std::string b = ReadBytes(kData / "icons" / name);
     ASSERT_GE(b.size(), 8u);

@@ -126,7 +126,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildControls() {
-  auto label = [this](QWidget* parent, const QRect& g, const QFont& f, QColor colour, QColor back,
+  auto label = [](QWidget* parent, const QRect& g, const QFont& f, QColor colour, QColor back,
                       const char* name) {
     auto* l = new TextLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -181,7 +181,7 @@ void TForm1::BuildControls() {
   bak_->hide();
 
   // Buttons, the group box and the edit lie above all of them.
-  auto button = [this](QWidget* parent, const QRect& g, const char* text, const char* name) {
+  auto button = [](QWidget* parent, const QRect& g, const char* text, const char* name) {
     auto* b = new QPushButton(Qs(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(g);

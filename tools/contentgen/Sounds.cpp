@@ -78,7 +78,6 @@ constexpr Envelope kPluck{2, 60, 40, 40};    // a short plucked note
 constexpr Envelope kBlip{2, 30, 0, 10};      // a click
 constexpr Envelope kChime{2, 300, 0, 30};    // a struck bell, fading
 constexpr Envelope kBrass{8, 40, 75, 50};    // a held fanfare note
-constexpr Envelope kPad{30, 100, 70, 120};   // a soft held note
 constexpr Envelope kHit{1, 120, 0, 20};      // a noise hit
 constexpr Envelope kCrash{2, 350, 0, 40};    // a long noise crash
 
