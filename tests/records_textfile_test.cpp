@@ -105,16 +105,21 @@ const std::vector<NumberCase>& NumberCases() {
   return cases;
 }
 
+// Each case reads the same whether the bytes come in one piece or one byte a read,
+// so every byte also sits at a buffer end once.
 TEST(NumberLine, EachCaseReadsItsValueOr106AndSkipsTheRestOfTheLine) {
   for (const NumberCase& c : NumberCases()) {
-    SCOPED_TRACE(c.what);
-    MemorySource src(c.bytes);
-    TextReader reader(src);
-    if (c.value) {
-      EXPECT_EQ(reader.ReadNumber(), *c.value);
-      EXPECT_EQ(reader.ReadLine(), c.nextLine);
-    } else {
-      EXPECT_EQ(IoCode([&] { reader.ReadNumber(); }), 106);
+    for (bool oneByte : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (oneByte ? ", one byte a read" : ""));
+      MemorySource whole(c.bytes);
+      OneByteSource bytes(c.bytes);
+      TextReader reader(oneByte ? static_cast<ByteSource&>(bytes) : whole);
+      if (c.value) {
+        EXPECT_EQ(reader.ReadNumber(), *c.value);
+        EXPECT_EQ(reader.ReadLine(), c.nextLine);
+      } else {
+        EXPECT_EQ(IoCode([&] { reader.ReadNumber(); }), 106);
+      }
     }
   }
 }
@@ -159,20 +164,6 @@ TEST(TextLine, LineEndsByteTwentySixAndOrdinaryBytes) {
       EXPECT_TRUE(reader.AtEnd());
       EXPECT_EQ(reader.ReadLine(), "") << "the end of the file reads as an empty line";
       EXPECT_EQ(reader.ReadNumber(), 0) << "and as the number 0";
-    }
-  }
-}
-
-TEST(TextLine, NumberCasesDoNotDependOnTheSourcesChunks) {
-  for (const NumberCase& c : NumberCases()) {
-    SCOPED_TRACE(c.what);
-    OneByteSource src(c.bytes);
-    TextReader reader(src);
-    if (c.value) {
-      EXPECT_EQ(reader.ReadNumber(), *c.value);
-      EXPECT_EQ(reader.ReadLine(), c.nextLine);
-    } else {
-      EXPECT_EQ(IoCode([&] { reader.ReadNumber(); }), 106);
     }
   }
 }

@@ -16,31 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "support/GameFolder.h"
+
 namespace zabel::test {
-
-// A fresh copy of data/dat and data/cg in a folder of its own, removed afterwards.
-class GameFolder {
- public:
-  GameFolder() {
-    namespace fs = std::filesystem;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "zabel_app_";
-    if (info) name += std::string(info->test_suite_name()) + "_" + info->name();
-    dir_ = fs::temp_directory_path() / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* sub : {"dat", "cg"})
-      fs::copy(fs::path(ZABEL_TEST_DATA) / sub, dir_ / sub, fs::copy_options::recursive);
-  }
-  ~GameFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
 
 // What a modal box showed when the driver met it.
 struct SeenBox {

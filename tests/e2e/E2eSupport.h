@@ -20,38 +20,13 @@
 
 #include "app/ConfirmBox.h"
 #include "game/Clock.h"
+#include "support/GameFolder.h"
 
 namespace zabel::e2e {
 
 namespace fs = std::filesystem;
 
-// dat/ and cg/ as shipped, in a folder of its own that goes away afterwards.
-class GameFolder {
- public:
-  GameFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "zabel_e2e_";
-    if (info) name += std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    name += "_" + std::to_string(::getpid());  // two builds may run the same test at once
-    dir_ = fs::temp_directory_path() / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* sub : {"dat", "cg"})
-      fs::copy(fs::path(ZABEL_TEST_DATA) / sub, dir_ / sub, fs::copy_options::recursive);
-  }
-  ~GameFolder() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  const fs::path& path() const { return dir_; }
-  fs::path dat(const char* file) const { return dir_ / "dat" / file; }
-  fs::path result() const { return dir_ / fs::path(u8"結果.txt"); }
-
- private:
-  fs::path dir_;
-};
+using test::GameFolder;
 
 inline std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
