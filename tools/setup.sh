@@ -26,6 +26,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ZABEL_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ZABEL_JOBS caps the parallel jobs on a shared machine
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$root/build" -j "$jobs"

@@ -5,7 +5,7 @@
 # real X server start their own Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ZABEL_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ZABEL_JOBS caps the parallel jobs on a shared machine
 
 "$root/tools/setup.sh" -DZABEL_WERROR=ON
 
