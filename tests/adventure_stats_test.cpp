@@ -1,8 +1,13 @@
 // The chances of the adventure: a million turns through bouken_bClick with a seeded
 // generator, each turn told apart by its message, against the chances of the draw
 // tree (a chi-square test). Also checked: the extra 2 days come one turn in five and
-// the training button one turn in fifty, and every turn charges the days its event
-// should.
+// the training button one turn in fifty, every turn charges the days its event
+// should, and every event comes up.
+//
+// Under AddressSanitizer the same test runs 10,000 turns: the sanitizers look for
+// faults in the code that runs, which a hundred times the turns would only repeat,
+// and the release build keeps the million. The rarest event still comes about 23
+// times in 10,000 turns, enough for the chi-square test.
 //
 // The hero is set back to the restart values before every turn, so that no closing
 // refresh fires a rule of its own and every trap is disarmed.
@@ -16,8 +21,22 @@
 #include "game/Game.h"
 #include "records/CodePage.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZABEL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZABEL_UNDER_ASAN 1
+#endif
+#endif
+
 namespace zabel {
 namespace {
+
+#ifdef ZABEL_UNDER_ASAN
+constexpr long kTurns = 10000;
+#else
+constexpr long kTurns = 1000000;
+#endif
 
 // Keeps only what the count needs: the messages of the current turn and whether the
 // training button was shown. The shop's question is always answered Yes.
@@ -119,7 +138,6 @@ double ChiSquare(const std::vector<long>& observed, const std::vector<double>& c
 
 TEST(AdventureChances, EveryEventComesWithItsChance) {
   constexpr uint64_t kSeed = 20261219;
-  constexpr long kTurns = 1000000;
   const std::string seedText = "seed " + std::to_string(kSeed);
 
   const std::vector<Outcome> outcomes = Outcomes();
@@ -165,6 +183,9 @@ TEST(AdventureChances, EveryEventComesWithItsChance) {
     if (charged == 4) ++extraDays;
     if (w.trainingShown) ++training;
   }
+
+  for (size_t i = 0; i < outcomes.size(); ++i)
+    EXPECT_GT(counts[i], 0) << seedText << ": in " << kTurns << " turns never came " << outcomes[i].message;
 
   std::vector<double> chances;
   for (const Outcome& o : outcomes) chances.push_back(o.chance);

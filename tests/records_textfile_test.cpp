@@ -260,12 +260,14 @@ TEST(TextFileWrite, AWriteAbandonedByItsCallerLeavesTheOldFile) {
   EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"ex.dat"});
 }
 
-// A save that runs into the file-size limit in a child process (SIGXFSZ ignored, so
-// the write itself fails). The child's exit status carries the error code.
+// A save that runs into the file-size limit in a child process, with SIGXFSZ as the
+// shell leaves it after `ulimit -f`: a write beyond the limit raises it, and it would
+// end the game. The child's exit status carries the error code; a child ended by a
+// signal gives 300 + the signal.
 int SaveUnderFileSizeLimit(const fs::path& target, const PlayerRecord& rec, rlim_t limit) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_DFL);
     struct rlimit rl{limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(250);
     int code = 0;
@@ -280,6 +282,7 @@ int SaveUnderFileSizeLimit(const fs::path& target, const PlayerRecord& rec, rlim
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return 300 + WTERMSIG(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 252;
 }
 
@@ -294,6 +297,7 @@ TEST(TextFileWrite, AWriteThatFailsPartWayKeepsThePreviousFile) {
       {"nothing can be written: the OS code (EFBIG)", 0, 4, EFBIG},
       {"part of the file written at close: disk full", 10, 4, 101},
       {"part of a long name written mid-file: disk full", 1000, 40000, 101},
+      {"the limit reached exactly mid-file: the next write is EFBIG", 16384, 16382, EFBIG},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

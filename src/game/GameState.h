@@ -19,6 +19,7 @@ struct GameState {
   int32_t lv3_f = 0;      // turn starts for which the tripled level still holds
   int32_t moji_pos = 0;   // step counter of the text reveal; 0 when no reveal runs
   int32_t flick = 0;      // title animation: 0 = next tick paints black, 1 = the title
+  bool record_unsaved = false;  // a new record whose save failed: the next save and the close try it again
 };
 
 }  // namespace zabel

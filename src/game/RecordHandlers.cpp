@@ -5,10 +5,18 @@
 
 #include "records/CodePage.h"
 #include "records/RecordFiles.h"
+#include "records/TextFile.h"
 
 namespace zabel {
 
 void Game::LoadData() {
+  // A game killed during a save leaves its temporary file beside the file it wrote;
+  // those of processes that no longer run go first.
+  for (const char* file : {"my.dat", "ex.dat"}) {
+    RemoveStaleTemporaryFiles(DatPath(file));
+    RemoveStaleTemporaryFiles(BackupPath(DatPath(file)));
+  }
+  RemoveStaleTemporaryFiles(ResultPath());
   // Each file stores its values as they are read, so a failure keeps what came
   // before it and leaves the rest as it was.
   LoadSaveFile(DatPath("my.dat"), s_.tmy);
@@ -20,13 +28,19 @@ void Game::LoadData() {
 }
 
 void Game::SaveData() {
-  WriteSaveFile(DatPath("my.dat"), s_.tmy);
+  // A file that was not read at start is the player's: it is kept as my.dat.bak first.
+  WriteSaveFile(DatPath("my.dat"), s_.tmy, UnseenFile::keepBackup);
+  s_.record_unsaved = false;
   // Outside maps 0..255 the table has no entry: the empty name, as for an empty line.
   const std::string& stage = s_.stage_names[static_cast<int64_t>(s_.tmy.mapno) + 1];
   WriteResultFile(ResultPath(), s_.tmy, stage, w_.Caption(Ctl::score_l));
 }
 
-void Game::FormClose() { WriteAchievementFile(DatPath("ex.dat"), s_.tmy); }
+void Game::FormClose() {
+  // A new record whose save failed is tried again first.
+  if (s_.record_unsaved) SaveData();
+  WriteAchievementFile(DatPath("ex.dat"), s_.tmy, UnseenFile::keepBackup);
+}
 
 void Game::Button2Click() {
   w_.PlayWave("on.wav");
@@ -40,6 +54,7 @@ void Game::Button2Click() {
   w_.SetEnabled(Ctl::re, true);
   s_.tmy.hiscore = s_.score;
   s_.tmy.name = entered;
+  s_.record_unsaved = true;  // until my.dat holds it
   SaveData();
   static const std::string tryAgain = sj("ＴＲＹ　ＡＧＡＩＮ　！！！");
   w_.SetCaption(Ctl::stage_l, tryAgain);

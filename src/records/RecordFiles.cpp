@@ -4,6 +4,8 @@
 #include "records/RecordFiles.h"
 
 #include <array>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "records/CodePage.h"
@@ -31,6 +33,36 @@ constexpr std::array<int32_t PlayerRecord::*, 9> kAchievementNumbers = {
 
 std::string Num(int32_t v) { return NumberText(v); }
 
+// my.dat and ex.dat as this process has seen them: the paths it has read whole or
+// written itself. A file is as it was seen until another program changes it, which
+// the game does not guard against within one run.
+std::set<std::filesystem::path>& SeenFiles() {
+  static std::set<std::filesystem::path> seen;
+  return seen;
+}
+std::filesystem::path SeenKey(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+  return ec ? p : key;
+}
+
+// Loads a file of the record: it counts as seen only once it is read whole.
+void LoadRecordFile(const std::filesystem::path& path, const std::function<void(InputTextFile&)>& body) {
+  const std::filesystem::path key = SeenKey(path);
+  SeenFiles().erase(key);
+  ReadTextFile(path, body);
+  SeenFiles().insert(key);
+}
+
+// Rewrites a file of the record, keeping a file it has not seen first if asked to.
+void WriteRecordFile(const std::filesystem::path& path, UnseenFile unseen,
+                     const std::function<void(OutputTextFile&)>& body) {
+  const std::filesystem::path key = SeenKey(path);
+  const bool keep = unseen == UnseenFile::keepBackup && SeenFiles().count(key) == 0;
+  WriteTextFile(path, body, keep ? BackupPath(path) : std::filesystem::path());
+  SeenFiles().insert(key);
+}
+
 // The eight lines of the result file, without their line ends.
 std::vector<std::string> ResultLines(const PlayerRecord& r, const std::string& stageName,
                                      const std::string& scoreCaption) {
@@ -53,14 +85,14 @@ std::vector<std::string> ResultLines(const PlayerRecord& r, const std::string& s
 }  // namespace
 
 void LoadSaveFile(const std::filesystem::path& path, PlayerRecord& rec) {
-  ReadTextFile(path, [&](InputTextFile& f) {
+  LoadRecordFile(path, [&](InputTextFile& f) {
     rec.name = f.ReadLine();
     for (auto field : kSaveNumbers) rec.*field = f.ReadNumber();
   });
 }
 
 void LoadAchievementFile(const std::filesystem::path& path, PlayerRecord& rec) {
-  ReadTextFile(path, [&](InputTextFile& f) {
+  LoadRecordFile(path, [&](InputTextFile& f) {
     for (auto field : kAchievementNumbers) rec.*field = f.ReadNumber();
   });
 }
@@ -71,17 +103,23 @@ void LoadNameTable(const std::filesystem::path& path, NameTable& table) {
   });
 }
 
-void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec) {
-  WriteTextFile(path, [&](OutputTextFile& f) {
+void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec, UnseenFile unseen) {
+  WriteRecordFile(path, unseen, [&](OutputTextFile& f) {
     f.WriteLine(rec.name);
     for (auto field : kSaveNumbers) f.WriteNumber(rec.*field);
   });
 }
 
-void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord& rec) {
-  WriteTextFile(path, [&](OutputTextFile& f) {
+void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord& rec, UnseenFile unseen) {
+  WriteRecordFile(path, unseen, [&](OutputTextFile& f) {
     for (auto field : kAchievementNumbers) f.WriteNumber(rec.*field);
   });
+}
+
+std::filesystem::path BackupPath(const std::filesystem::path& file) {
+  std::filesystem::path backup = file;
+  backup += ".bak";
+  return backup;
 }
 
 std::string ResultTitleLine(const PlayerRecord& r) {

@@ -19,10 +19,22 @@ void LoadAchievementFile(const std::filesystem::path& path, PlayerRecord& rec);
 // One name table: entry k := line k for k = 1..256; missing lines leave empty entries.
 void LoadNameTable(const std::filesystem::path& path, NameTable& table);
 
+// What a rewrite of my.dat or ex.dat does with a file in its place that this run
+// has not seen: neither read whole (the load of it failed, or never came to it) nor
+// written itself. `replace` writes over it like over any file; `keepBackup` first
+// keeps it as <file>.bak (KeepCopy: one copy, an older one stays), so that a load
+// that stopped early never costs the player the file it did not read. A backup that
+// cannot be made fails the write with 103, the file unchanged.
+enum class UnseenFile { replace, keepBackup };
+
 // Rewrite my.dat whole (the previous file stays intact when writing fails).
-void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec);
+void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec,
+                   UnseenFile unseen = UnseenFile::replace);
 // Rewrite ex.dat whole (the previous file stays intact when writing fails).
-void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord& rec);
+void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord& rec,
+                          UnseenFile unseen = UnseenFile::replace);
+// Where the backup of a file goes: <file>.bak beside it.
+std::filesystem::path BackupPath(const std::filesystem::path& file);
 
 // The title line of the result file: empty, or "称号:" and the titles earned.
 std::string ResultTitleLine(const PlayerRecord& rec);

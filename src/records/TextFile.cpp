@@ -1,12 +1,15 @@
 // The text-file layer: the line and number reader, and files opened for reading or
-// written through a temporary file that replaces the old one at close.
+// written through a temporary file that replaces the old one at close (or, where no
+// temporary file can be made, written in place).
 #include "records/TextFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "records/FileError.h"
@@ -20,7 +23,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -55,6 +60,13 @@ int OsCreateNew(const fs::path& p) {
     return -1;
   return fd;
 }
+int OsOpenWriteExisting(const fs::path& p) {
+  int fd = -1;
+  if (_wsopen_s(&fd, p.c_str(), _O_WRONLY | _O_BINARY, _SH_DENYWR, 0) != 0) return -1;
+  return fd;
+}
+int OsRewind(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0 ? 0 : -1; }
+int OsTruncate(int fd, uint64_t size) { return _chsize_s(fd, static_cast<long long>(size)) == 0 ? 0 : -1; }
 long long OsRead(int fd, char* buf, size_t n) { return _read(fd, buf, static_cast<unsigned>(n)); }
 long long OsWrite(int fd, const char* buf, size_t n) { return _write(fd, buf, static_cast<unsigned>(n)); }
 int OsSync(int fd) { return _commit(fd); }
@@ -72,18 +84,47 @@ bool OsWritable(const fs::path& p) { return _waccess(p.c_str(), 2) == 0; }
 void OsCopyMode(int, const fs::path&) {}
 void OsSyncFolder(const fs::path&) {}
 int OsProcessId() { return _getpid(); }
+bool OsProcessRuns(int pid) {
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (h == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // it runs, under another user
+  DWORD code = 0;
+  const bool runs = GetExitCodeProcess(h, &code) == 0 || code == STILL_ACTIVE;
+  CloseHandle(h);
+  return runs;
+}
 #else
-int OsOpenRead(const fs::path& p) {
+// Opens without waiting: a named pipe would otherwise hold the open until a writer
+// (or a reader) comes. Anything but a regular file is refused right after, so the
+// flag is cleared again for the file's reads and writes.
+int OsOpenNoWait(const fs::path& p, int flags) {
   int fd;
-  do fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  do fd = ::open(p.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fd;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    (void)::close(fd);
+    errno = 0;
+    return -1;
+  }
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl != -1) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   return fd;
 }
+int OsOpenRead(const fs::path& p) { return OsOpenNoWait(p, O_RDONLY); }
+int OsOpenWriteExisting(const fs::path& p) { return OsOpenNoWait(p, O_WRONLY); }
 int OsCreateNew(const fs::path& p) {
   int fd;
   do fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
   return fd;
+}
+int OsRewind(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0 ? 0 : -1; }
+int OsTruncate(int fd, uint64_t size) {
+  int r;
+  do r = ::ftruncate(fd, static_cast<off_t>(size));
+  while (r < 0 && errno == EINTR);
+  return r;
 }
 long long OsRead(int fd, char* buf, size_t n) {
   ssize_t r;
@@ -91,10 +132,28 @@ long long OsRead(int fd, char* buf, size_t n) {
   while (r < 0 && errno == EINTR);
   return r;
 }
+// A write beyond the file-size limit (ulimit -f) raises SIGXFSZ, which would end the
+// game on the spot and leave the temporary file behind. The signal is held back for
+// the write and taken off again if the write raised it, so that the write's own
+// failure (EFBIG) is reported like any other.
 long long OsWrite(int fd, const char* buf, size_t n) {
+  sigset_t xfsz, before;
+  sigemptyset(&xfsz);
+  sigaddset(&xfsz, SIGXFSZ);
+  const bool held = ::pthread_sigmask(SIG_BLOCK, &xfsz, &before) == 0;
   ssize_t r;
   do r = ::write(fd, buf, n);
   while (r < 0 && errno == EINTR);
+  const int error = errno;
+  if (held) {
+    if (r < 0 && error == EFBIG) {
+      const struct timespec now = {0, 0};
+      while (::sigtimedwait(&xfsz, nullptr, &now) == SIGXFSZ) {
+      }
+    }
+    (void)::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  errno = error;
   return r;
 }
 int OsSync(int fd) {
@@ -130,6 +189,9 @@ void OsSyncFolder(const fs::path& folder) {
   (void)::close(fd);
 }
 int OsProcessId() { return static_cast<int>(::getpid()); }
+// A process that exists runs, also one of another user (EPERM); only "no such
+// process" says it is gone.
+bool OsProcessRuns(int pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 #endif
 
 bool IsHexDigit(unsigned char c, uint32_t& value) {
@@ -322,17 +384,22 @@ void ReadTextFile(const fs::path& path, const std::function<void(InputTextFile&)
 
 // --- files for writing ---
 
-OutputTextFile::OutputTextFile(const fs::path& path) : target_(path) {
+fs::path WriteTarget(const fs::path& path) {
   std::error_code ec;
   // Through a link the file it points to is replaced, not the link.
-  if (fs::is_symlink(target_, ec)) {
-    fs::path real = fs::canonical(target_, ec);
-    if (!ec) target_ = real;
+  if (fs::is_symlink(path, ec)) {
+    fs::path real = fs::canonical(path, ec);
+    if (!ec) return real;
   }
+  return path;
+}
+
+OutputTextFile::OutputTextFile(const fs::path& path) : target_(WriteTarget(path)) {
+  std::error_code ec;
   const fs::file_status st = fs::status(target_, ec);
   const bool exists = !ec && fs::exists(st);
-  // What could not be opened for writing cannot be replaced either: a folder or a
-  // device in its place, or a read-only file.
+  // What could not be opened for writing cannot be replaced either: a folder, a pipe
+  // or a device in its place, or a read-only file.
   if (exists && (!fs::is_regular_file(st) || !OsWritable(target_))) throw IoError(kCannotOpen);
 
   static std::atomic<unsigned> counter{0};
@@ -344,8 +411,21 @@ OutputTextFile::OutputTextFile(const fs::path& path) : target_(path) {
     if (fd_ >= 0) temp_ = temp;
     else if (errno != EEXIST) break;
   }
-  if (fd_ < 0) throw IoError(kCannotOpen);
-  if (exists) OsCopyMode(fd_, target_);
+  if (fd_ >= 0) {
+    if (exists) OsCopyMode(fd_, target_);
+    return;
+  }
+  // No temporary file beside it (the folder is read-only, say): a file that can itself
+  // be opened for writing is written in place at Close.
+  if (exists) {
+    errno = 0;
+    fd_ = OsOpenWriteExisting(target_);
+    if (fd_ >= 0) {
+      inPlace_ = true;
+      return;
+    }
+  }
+  throw IoError(kCannotOpen);
 }
 
 OutputTextFile::~OutputTextFile() {
@@ -372,11 +452,12 @@ void OutputTextFile::Flush() {
   pending_.clear();
 }
 
-void OutputTextFile::WriteLine(std::string_view bytes) {
+void OutputTextFile::WriteBytes(std::string_view bytes) {
   if (fd_ < 0) throw IoError(kCannotOpen);
   pending_.append(bytes);
-  pending_.append("\r\n");
-  if (pending_.size() >= 16 * 1024) {
+  // In place, nothing is written before Close: the old file stays whole as long as
+  // it can.
+  if (!inPlace_ && pending_.size() >= 16 * 1024) {
     try {
       Flush();
     } catch (...) {
@@ -384,6 +465,12 @@ void OutputTextFile::WriteLine(std::string_view bytes) {
       throw;
     }
   }
+}
+
+void OutputTextFile::WriteLine(std::string_view bytes) {
+  if (fd_ < 0) throw IoError(kCannotOpen);
+  pending_.append(bytes);
+  WriteBytes("\r\n");
 }
 
 void OutputTextFile::WriteNumber(int32_t value) { WriteLine(NumberText(value)); }
@@ -405,8 +492,34 @@ void OutputTextFile::Abandon() {
   if (closeError != 0) throw IoError(closeError);
 }
 
+void OutputTextFile::CloseInPlace() {
+  // The new bytes go over the old ones from the start, then the old file's rest is
+  // cut off: a crash in between leaves the new lines first, the old ones after them.
+  try {
+    const uint64_t size = pending_.size();
+    errno = 0;
+    if (OsRewind(fd_) != 0) throw IoError(LastOsError());
+    Flush();
+    errno = 0;
+    if (OsTruncate(fd_, size) != 0) throw IoError(LastOsError());
+    errno = 0;
+    if (OsSync(fd_) != 0) throw IoError(LastOsError());
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  errno = 0;
+  if (OsClose(fd) != 0) throw IoError(LastOsError());
+}
+
 void OutputTextFile::Close() {
   if (fd_ < 0) throw IoError(kCannotOpen);
+  if (inPlace_) {
+    CloseInPlace();
+    return;
+  }
   try {
     Flush();
     errno = 0;
@@ -431,15 +544,89 @@ void OutputTextFile::Close() {
   OsSyncFolder(target_.parent_path());
 }
 
-void WriteTextFile(const fs::path& path, const std::function<void(OutputTextFile&)>& body) {
+void WriteTextFile(const fs::path& path, const std::function<void(OutputTextFile&)>& body,
+                   const fs::path& keepOldAs) {
   OutputTextFile file(path);
   try {
+    if (!keepOldAs.empty()) KeepCopy(path, keepOldAs);
     body(file);
   } catch (...) {
     file.Abandon();  // a failing close replaces the error that brought us here
     throw;
   }
   file.Close();
+}
+
+void KeepCopy(const fs::path& file, const fs::path& copy) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(copy, ec))) {
+    if (fs::is_regular_file(fs::status(copy, ec))) return;  // the older copy is kept
+    throw IoError(kCannotOpen);
+  }
+  if (!fs::exists(fs::status(file, ec))) return;  // nothing to keep
+
+  errno = 0;
+  const int in = OsOpenRead(file);
+  if (in < 0) throw IoError(kCannotOpen);
+  struct CloseIn {
+    int fd;
+    ~CloseIn() { (void)OsClose(fd); }
+  } closeIn{in};
+  WriteTextFile(copy, [&](OutputTextFile& out) {
+    std::string chunk(64 * 1024, '\0');
+    for (;;) {
+      errno = 0;
+      const long long r = OsRead(in, chunk.data(), chunk.size());
+      if (r < 0) throw IoError(LastOsError());
+      if (r == 0) break;
+      out.WriteBytes(std::string_view(chunk.data(), static_cast<size_t>(r)));
+    }
+  });
+  // The copy is as private as the file it keeps.
+  const fs::file_status st = fs::status(file, ec);
+  if (!ec) fs::permissions(copy, st.permissions(), ec);
+}
+
+namespace {
+
+// The process id of a temporary file's name: `name` is exactly `prefix`, a process
+// id, "-", a counter and ".tmp", both numbers in decimal without leading zeros.
+template <class String>
+std::optional<int> TemporaryFileProcess(const String& name, const String& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  size_t i = prefix.size();
+  auto number = [&](long long& value) {
+    const size_t from = i;
+    value = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - from < 10) value = value * 10 + (name[i++] - '0');
+    const size_t digits = i - from;
+    return digits > 0 && (digits == 1 || name[from] != '0');
+  };
+  long long pid = 0, n = 0;
+  if (!number(pid) || i >= name.size() || name[i++] != '-' || !number(n)) return std::nullopt;
+  static const char tail[] = ".tmp";
+  if (name.size() - i != 4) return std::nullopt;
+  for (size_t k = 0; k < 4; ++k)
+    if (name[i + k] != tail[k]) return std::nullopt;
+  if (pid <= 0 || pid > INT_MAX) return std::nullopt;
+  return static_cast<int>(pid);
+}
+
+}  // namespace
+
+void RemoveStaleTemporaryFiles(const fs::path& path) {
+  const fs::path target = WriteTarget(path);
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  fs::path::string_type prefix = target.filename().native();
+  prefix += '.';
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::optional<int> pid = TemporaryFileProcess(it->path().filename().native(), prefix);
+    if (!pid || OsProcessRuns(*pid)) continue;
+    std::error_code e;
+    if (!fs::is_regular_file(it->symlink_status(e)) || e) continue;
+    fs::remove(it->path(), e);
+  }
 }
 
 }  // namespace zabel

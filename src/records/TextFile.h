@@ -2,9 +2,13 @@
 // open for reading, create for writing, read a line, read a number, write a line,
 // write a number, close. Every step is checked as it returns and a failed step
 // throws IoError with its code:
-//   - a file that cannot be opened (or, when writing, cannot be replaced) is 103;
+//   - a file that cannot be opened (or, when writing, cannot be replaced) is 103, and
+//     so is anything in a file's place that is not a regular file (a folder, a named
+//     pipe, a device), refused without waiting on it;
 //   - a failure while reading, writing or closing an open file is the OS error code;
-//     a write that the OS takes only in part is 101 (disk full);
+//     a write that the OS takes only in part is 101 (disk full), and a write beyond
+//     the file-size limit is the OS code EFBIG (the limit's signal does not end the
+//     game);
 //   - a number line that holds no number is 106.
 // The reader works on a byte source, so the game's files and a test's bytes in
 // memory go through the same parser.
@@ -90,7 +94,8 @@ std::optional<int32_t> ParseNumberToken(std::string_view token);
 std::string NumberText(int32_t value);
 
 // A file open for reading. Opening fails with 103 for a missing file or folder, a
-// file that cannot be read, and anything that is not a regular file.
+// file that cannot be read, and anything that is not a regular file (a named pipe is
+// refused at once, without waiting for a writer).
 class InputTextFile {
  public:
   explicit InputTextFile(const std::filesystem::path& path);
@@ -116,13 +121,20 @@ class InputTextFile {
 };
 
 // A file created for writing that replaces its target only when it is closed: the
-// lines go to a temporary file in the same folder, which Close flushes, syncs and
-// renames over the target. Until then, and whenever a step fails, the target stays
-// as it was and the temporary file is removed.
+// lines go to a temporary file in the same folder, named <file>.<pid>-<n>.tmp, which
+// Close flushes, syncs and renames over the target. Until then, and whenever a step
+// fails, the target stays as it was and the temporary file is removed.
+//
+// Where no temporary file can be created beside it (a read-only folder whose files
+// are writable), an existing target that can itself be opened for writing is written
+// in place instead: the lines are held until Close, which writes them over the old
+// bytes, cuts the rest and syncs. Only then is the replace not atomic: a crash or a
+// failure during Close can leave a mixture of the new and the old file.
 class OutputTextFile {
  public:
-  // Fails with 103 when the target cannot be written (a folder, a read-only file, a
-  // missing folder) or the temporary file cannot be created.
+  // Fails with 103 when the target cannot be written (a folder, a pipe or a device in
+  // its place, a read-only file, a missing folder), or when neither a temporary file
+  // nor the target itself can be opened.
   explicit OutputTextFile(const std::filesystem::path& path);
   ~OutputTextFile();  // abandons the file if Close was never reached
   OutputTextFile(const OutputTextFile&) = delete;
@@ -132,6 +144,8 @@ class OutputTextFile {
   void WriteLine(std::string_view bytes);
   // NumberText(value) followed by CR LF.
   void WriteNumber(int32_t value);
+  // The bytes as they are, without a line end.
+  void WriteBytes(std::string_view bytes);
   // Writes out what is buffered, syncs, closes and replaces the target. Any failure
   // removes the temporary file and throws: the OS code for writing, syncing and
   // closing (101 for a write taken only in part), 103 when the replace fails.
@@ -139,21 +153,46 @@ class OutputTextFile {
   // Closes and removes the temporary file; the target is untouched. A failing close
   // throws its OS error code (the temporary file is removed all the same).
   void Abandon();
+  // True when the target is written in place (no temporary file could be created).
+  bool inPlace() const { return inPlace_; }
 
  private:
   void Flush();
+  void CloseInPlace();
 
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;
+  bool inPlace_ = false;
   std::string pending_;
 };
 
 // Opens `path`, runs `body` on it and closes it, the close checked on every way out:
 // when `body` throws, the file is closed and a failing close replaces the error.
 void ReadTextFile(const std::filesystem::path& path, const std::function<void(InputTextFile&)>& body);
-// Creates `path` (atomically, as OutputTextFile), runs `body` and closes it; when
-// `body` throws, the new file is abandoned and the old one stays.
-void WriteTextFile(const std::filesystem::path& path, const std::function<void(OutputTextFile&)>& body);
+// Creates `path` (as OutputTextFile), runs `body` and closes it; when `body` throws,
+// the new file is abandoned and the old one stays. With `keepOldAs`, the old file is
+// first copied there (KeepCopy) once the new one is open, before anything is written.
+void WriteTextFile(const std::filesystem::path& path, const std::function<void(OutputTextFile&)>& body,
+                   const std::filesystem::path& keepOldAs = {});
+
+// Copies `file` byte for byte to `copy` (written as OutputTextFile writes), unless a
+// regular file `copy` is already there: that older copy is kept. Nothing happens when
+// `file` does not exist. Throws 103 when `file` cannot be read or `copy` cannot be
+// created (or something other than a regular file stands in its place), and the OS
+// code when the copy fails part-way; `file` is never changed.
+void KeepCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+
+// The file that a write to `path` replaces: through a symbolic link, the file it
+// points to. Its temporary files lie beside that file.
+std::filesystem::path WriteTarget(const std::filesystem::path& path);
+
+// Removes the temporary files that writes of `path` left behind when their process
+// was killed part-way: files named exactly <file>.<pid>-<n>.tmp beside the target
+// (decimal numbers, as the writer makes them) whose process no longer runs. Files of
+// any other name, of a process that runs (this one included) and anything that is
+// not a regular file are left alone. Best effort: what cannot be removed stays, and
+// nothing is reported.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
 }  // namespace zabel
