@@ -11,8 +11,10 @@ namespace zabel {
 
 void Game::LoadData() {
   // A game killed during a save leaves its temporary file beside the file it wrote;
-  // those of processes that no longer run go first.
+  // those of processes that no longer run go first. Nothing is read yet: a file that
+  // this load does not read whole is kept as <file>.bak before it is replaced.
   for (const char* file : {"my.dat", "ex.dat"}) {
+    ForgetSeenFile(DatPath(file));
     RemoveStaleTemporaryFiles(DatPath(file));
     RemoveStaleTemporaryFiles(BackupPath(DatPath(file)));
   }

@@ -116,6 +116,8 @@ void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord&
   });
 }
 
+void ForgetSeenFile(const std::filesystem::path& path) { SeenFiles().erase(SeenKey(path)); }
+
 std::filesystem::path BackupPath(const std::filesystem::path& file) {
   std::filesystem::path backup = file;
   backup += ".bak";

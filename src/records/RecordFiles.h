@@ -33,6 +33,8 @@ void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec,
 // Rewrite ex.dat whole (the previous file stays intact when writing fails).
 void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord& rec,
                           UnseenFile unseen = UnseenFile::replace);
+// Forgets that this process has seen `path`: a start of the game has read nothing yet.
+void ForgetSeenFile(const std::filesystem::path& path);
 // Where the backup of a file goes: <file>.bak beside it.
 std::filesystem::path BackupPath(const std::filesystem::path& file);
 
