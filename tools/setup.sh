@@ -27,5 +27,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=${ZABEL_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ZABEL_JOBS caps the parallel jobs on a shared machine
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+# One configuration of build/ for playing and for testing (tools/play.sh and
+# tools/test.sh both come through here without options of their own): warnings are
+# errors in both, so the test command after play rebuilds only what changed.
+# Options given to this script come last and win.
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZABEL_WERROR=ON "$@"
 cmake --build "$root/build" -j "$jobs"

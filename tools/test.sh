@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${ZABEL_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ZABEL_JOBS caps the parallel jobs on a shared machine
 
-"$root/tools/setup.sh" -DZABEL_WERROR=ON
+# build/ as tools/play.sh leaves it (warnings are errors there as well).
+"$root/tools/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
