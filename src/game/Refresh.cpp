@@ -51,17 +51,16 @@ void Game::RefreshStatus() {
   const int32_t shown = ShownLevel();
 
   // 2. The status label: the values as they stand, before this refresh's clamps.
-  w_.SetCaption(Ctl::state_l, Text("ﾕｱ･ｽﾃｰﾀｽ\rLV:", shown, " exp:", t.expv, "/", kLevelUpExp, "\r",
-                                    "HP:", t.hp, "/", t.maxhp, "\r",
-                                    "MP:", t.mp, "/", t.maxmp, "\r",
-                                    "STR:", t.st_str, "\r",
-                                    "INT:", t.st_int, "\r",
-                                    "VIT:", t.st_vit, "\r",
-                                    "ADX:", t.st_adx, "\r",
-                                    "\r",
-                                    "GOLD:", t.gold, "G\r",
-                                    "ITEM:", t.item, " レアITEM:", t.reaitem, "\r",
-                                    "仲間:", t.nakama, "人"));
+  w_.SetCaption(Ctl::state_l, Text("ﾕｱ･ｽﾃｰﾀｽ\rLV:", shown, " exp:", t.expv, "/", kLevelUpExp,
+                                    "\rHP:", t.hp, "/", t.maxhp,
+                                    "\rMP:", t.mp, "/", t.maxmp,
+                                    "\rSTR:", t.st_str,
+                                    "\rINT:", t.st_int,
+                                    "\rVIT:", t.st_vit,
+                                    "\rADX:", t.st_adx,
+                                    "\r\rGOLD:", t.gold, "G",
+                                    "\rITEM:", t.item, " レアITEM:", t.reaitem,
+                                    "\r仲間:", t.nakama, "人"));
 
   // 3. The map label. Map numbers past the table show the empty name.
   w_.SetCaption(Ctl::stage_l, Text("MAP【", s_.stage_names[static_cast<int64_t>(t.mapno) + 1], "のほこら】"));

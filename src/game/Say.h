@@ -9,7 +9,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "game/GameWindow.h"
 #include "records/Int32.h"
@@ -17,10 +16,10 @@
 namespace zabel {
 
 // The code page 932 form of a UTF-8 text of the game, converted on first use.
-const std::string& Kept(std::string_view utf8);
+const std::string& Kept(const char* utf8);
 
 namespace text_part {
-inline void Append(std::string& out, const char* utf8) { out += Kept(utf8); }
+void Append(std::string& out, const char* utf8);
 inline void Append(std::string& out, const std::string& cp932) { out += cp932; }
 inline void Append(std::string& out, Int32 number) { out += std::to_string(static_cast<int32_t>(number)); }
 }  // namespace text_part
