@@ -101,7 +101,7 @@ constexpr Purchase kPurchases[] = {
     {701, 2000, "仲間「ヒーロー・グリングリン」と友達になった!!", Gain::Friend},
     {2001, 9999, "仲間「探す者・シド」と友達になった!!", Gain::Friend},
 };
-static_assert(kPurchases[0].low == numbers::kShopLeastGold, "the cheapest goods cost the least gold that buys");
+static_assert(kPurchases[0].low == kShopLeastGold, "the cheapest goods cost the least gold that buys");
 
 }  // namespace
 
