@@ -20,6 +20,7 @@
 
 #include "game/Game.h"
 #include "records/CodePage.h"
+#include "support/NullWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZABEL_UNDER_ASAN 1
@@ -40,35 +41,15 @@ constexpr long kTurns = 1000000;
 
 // Keeps only what the count needs: the messages of the current turn and whether the
 // training button was shown. The shop's question is always answered Yes.
-class CountingWindow : public GameWindow {
+class CountingWindow : public test::NullWindow {
  public:
   std::string turnText;
   bool trainingShown = false;
 
   void ShowText(const std::string& text) override { turnText += text; }
-  void PlayWave(const std::string&) override {}
-  void LoadPicture(const std::string&) override {}
-  void LoadTitlePicture(const std::string&) override {}
-  void SetPictureStretch(bool) override {}
-  void PaintTitleFrame(int) override {}
-  void PaintBlackFrame() override {}
-  void SetMessageColour(uint32_t) override {}
-  void SetCaption(Ctl, const std::string&) override {}
-  std::string Caption(Ctl) const override { return {}; }
-  void SetGaugeMax(Ctl, int32_t) override {}
-  void SetGaugeProgress(Ctl, int32_t) override {}
-  void SetGaugeColours(Ctl, uint32_t, uint32_t) override {}
-  void SetEnabled(Ctl, bool) override {}
   void SetVisible(Ctl c, bool on) override {
     if (c == Ctl::tokkun_b && on) trainingShown = true;
   }
-  void PlaceEntryBox() override {}
-  void SetTimerEnabled(Timer, bool) override {}
-  bool TimerEnabled(Timer) const override { return true; }
-  Answer AskYesNo(const std::string&) override { return Answer::Yes; }
-  void ShowMessage(const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  std::string EntryText() const override { return {}; }
 };
 
 struct Outcome {

@@ -16,6 +16,13 @@ TEST(CodePage, GameTextsRoundTripThroughTheCodePage) {
   EXPECT_EQ(sj("　"), "\x81\x40") << "the ideographic space";
 }
 
+TEST(CodePage, PrintableAsciiAndCrAreTheirOwnCodePageForm) {
+  // The rules put such pieces of their texts in unconverted.
+  std::string plain = "\r";
+  for (int c = 0x20; c < 0x7F; ++c) plain += static_cast<char>(c);
+  EXPECT_EQ(sj(plain), plain);
+}
+
 TEST(CodePage, TypedTextUsesFallbacksAndRefusesWhatTheCodePageCannotHold) {
   std::string out = "untouched";
   EXPECT_TRUE(TryToCp932("〜", out));  // U+301C, what Linux input methods type

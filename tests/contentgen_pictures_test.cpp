@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
+
 namespace {
+
+using zabel::test::ReadShipped;
 
 namespace fs = std::filesystem;
 const fs::path kData = fs::path(ZABEL_TEST_DATA);
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_TRUE(in) << file;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t Le(const std::string& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
@@ -44,7 +42,7 @@ struct Bitmap {
 // field a plain reader relies on. On any fault it adds a failure and returns an empty
 // bitmap (width 0).
 Bitmap ReadBmp8(const fs::path& file) {
-  const std::string b = ReadBytes(file);
+  const std::string b = ReadShipped(file);
   bool ok = true;
   const auto check = [&](bool good, const char* what) {
     if (!good) ADD_FAILURE() << file << ": " << what;
@@ -190,7 +188,7 @@ TEST(ShippedPictures, DesktopIconsAreValidPngsSeeThroughAtTheCorners) {
   for (const auto& [name, side] : {std::pair{"zabel2-48.png", 48u}, std::pair{"zabel2-256.png", 256u}}) {
     const std::uint32_t size = side;  // a plain variable: lambdas below capture it
     SCOPED_TRACE(name);
-    const std::string b = ReadBytes(kData / "icons" / name);
+    const std::string b = ReadShipped(kData / "icons" / name);
     ASSERT_GE(b.size(), 8u);
     ASSERT_EQ(b.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     std::map<std::string, std::string> chunks;

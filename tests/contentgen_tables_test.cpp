@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "records/CodePage.h"
+#include "support/Files.h"
 
 namespace {
 
-const std::filesystem::path kDat = std::filesystem::path(ZABEL_TEST_DATA) / "dat";
+using zabel::test::ReadShipped;
 
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_TRUE(in) << file;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const std::filesystem::path kDat = std::filesystem::path(ZABEL_TEST_DATA) / "dat";
 
 // Splits at CR LF; every line must end with one and no other CR or LF may appear.
 std::vector<std::string> CrLfLines(const std::string& bytes, const std::string& what) {
@@ -47,7 +44,7 @@ std::vector<std::string> CrLfLines(const std::string& bytes, const std::string& 
 TEST(ShippedTables, EachHolds256DistinctNamesThatSurviveTheCodePage) {
   for (const char* file : {"item.dat", "nakama.dat", "reaitem.dat", "name.dat"}) {
     SCOPED_TRACE(file);
-    const std::vector<std::string> lines = CrLfLines(ReadBytes(kDat / file), file);
+    const std::vector<std::string> lines = CrLfLines(ReadShipped(kDat / file), file);
     ASSERT_EQ(lines.size(), 256u);
     std::set<std::string> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -66,7 +63,7 @@ TEST(ShippedTables, EachHolds256DistinctNamesThatSurviveTheCodePage) {
 }
 
 TEST(ShippedTables, FirstMapNameReadsAsAShrine) {
-  const std::vector<std::string> lines = CrLfLines(ReadBytes(kDat / "name.dat"), "name.dat");
+  const std::vector<std::string> lines = CrLfLines(ReadShipped(kDat / "name.dat"), "name.dat");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(zabel::ToUtf8(lines[0]) + "のほこら", "はじまりのほこら");
 }
@@ -74,10 +71,10 @@ TEST(ShippedTables, FirstMapNameReadsAsAShrine) {
 TEST(ShippedRecords, FreshSaveAndAchievementFiles) {
   std::string save = zabel::sj("？？？？") + "\r\n";
   for (int i = 0; i < 18; ++i) save += "0\r\n";
-  EXPECT_EQ(ReadBytes(kDat / "my.dat"), save);
+  EXPECT_EQ(ReadShipped(kDat / "my.dat"), save);
   std::string ex;
   for (int i = 0; i < 9; ++i) ex += "0\r\n";
-  EXPECT_EQ(ReadBytes(kDat / "ex.dat"), ex);
+  EXPECT_EQ(ReadShipped(kDat / "ex.dat"), ex);
 }
 
 // A wave file as the sound layer expects it: RIFF, PCM, 16 bits, mono, 22050 Hz.
@@ -94,7 +91,7 @@ uint32_t Le(const std::string& b, std::size_t at, int bytes) {
 
 WaveFile ReadWave(const std::filesystem::path& file) {
   WaveFile w;
-  const std::string b = ReadBytes(file);
+  const std::string b = ReadShipped(file);
   if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 8, "WAVEfmt ") != 0) return w;
   if (Le(b, 4, 4) != b.size() - 8 || Le(b, 16, 4) != 16) return w;
   if (Le(b, 20, 2) != 1 || Le(b, 22, 2) != 1 || Le(b, 24, 4) != 22050 || Le(b, 28, 4) != 44100 ||

@@ -6,7 +6,7 @@
 #include <climits>
 #include <functional>
 
-#include "progress/RuleFixture.h"
+#include "support/RuleFixture.h"
 #include "records/FileError.h"
 
 namespace zabel {

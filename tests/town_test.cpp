@@ -6,7 +6,7 @@
 #include <climits>
 #include <functional>
 
-#include "progress/RuleFixture.h"
+#include "support/RuleFixture.h"
 
 namespace zabel {
 namespace {

@@ -7,15 +7,63 @@
 // levels up and finds the hero dead. A picture that cannot be loaded throws
 // PictureError, which ends the turn there; whatever the turn had charged before
 // stands.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/Game.h"
-#include "records/CodePage.h"
-#include "records/Int32.h"
+#include "game/Numbers.h"
+#include "game/Say.h"
 
 namespace zabel {
 namespace {
+
+using namespace numbers;
+
+// One change of a simple event: a number of the record goes up (or down) by `by`.
+struct Change {
+  Int32 PlayerRecord::*field = nullptr;  // none: the row has fewer changes
+  int32_t by = 0;
+};
+
+// An event that draws nothing and only adds fixed amounts: its sound (none: whatever
+// still plays from an earlier action goes on), its picture, the message colour (none:
+// the colour the turn set), its message and its changes.
+struct SimpleEvent {
+  const char* sound;
+  const char* picture;
+  std::optional<uint32_t> colour;
+  const char* message;
+  std::array<Change, 2> changes;
+};
+
+enum SimpleId {
+  kNightfall, kDodged, kEmptyChest,
+  kShrineMaxHp, kShrineMaxMp, kGoddessSpring, kDemonSpring,
+  kNothing, kEnemyFled, kTimeCastle, kFleetingDolmek,
+};
+
+// The simple events, by SimpleId.
+const SimpleEvent kSimpleEvents[] = {
+    {"hi.wav", "hi.bmp", colour::white, "日が暮れた", {{{&PlayerRecord::days, -5}}}},
+    {"teki.wav", "teki.bmp", colour::white, "敵が現れた!!\r敵の攻撃!!\rすばやく交わした!!\r経験値1かくとく！",
+     {{{&PlayerRecord::expv, 1}}}},
+    {"takara.wav", "kara.bmp", std::nullopt, "宝箱を発見した!!\r空だった････", {}},
+    {"hakken.wav", "hokora.bmp", colour::aqua, "しんぴのほこらを見つけた！\r最大Hpが1上がった",
+     {{{&PlayerRecord::maxhp, 1}}}},
+    {"hakken.wav", "hokora.bmp", colour::aqua, "しんぴのほこらを見つけた！\r最大Mpが1上がった",
+     {{{&PlayerRecord::maxmp, 1}}}},
+    {"hp.wav", "megami.bmp", colour::aqua, "女神様の泉を見つけた！\rHpが5回復した!!", {{{&PlayerRecord::hp, 5}}}},
+    {"hp.wav", "majin.bmp", colour::aqua, "魔人様の泉を見つけた！\rMpが5回復した!!", {{{&PlayerRecord::mp, 5}}}},
+    {nullptr, "black.bmp", colour::white, "なにもおきなかった。", {{{&PlayerRecord::days, -1}}}},
+    {"teki.wav", "teki.bmp", colour::white, "敵が現れた!!\r敵は逃げて行った!!\rお金を5円拾った",
+     {{{&PlayerRecord::gold, 5}}}},
+    {"toki.wav", "toki.bmp", colour::yellow, "幻の時間城を発見した!!\r時間が１０日さかのぼった!!",
+     {{{&PlayerRecord::days, 10}}}},
+    {"dm.wav", "dm2.bmp", colour::yellow, "なんと儚きドルメクにであった！\rお金を500くれた!!",
+     {{{&PlayerRecord::gold, 500}, {&PlayerRecord::days, -5}}}},
+};
 
 // One turn's event, played against the state, the window and the generator of the
 // game. Names come through the game's DrawTableName.
@@ -30,7 +78,7 @@ class Event {
     if (r <= 5) {
       Battle(rnd_.Next(19));
     } else if (r == 6) {
-      if (rnd_.Next(2) == 0) FierceTrap(); else EmptyChest();
+      if (rnd_.Next(2) == 0) FierceTrap(); else Play(kSimpleEvents[kEmptyChest]);
     } else if (r <= 8) {
       if (rnd_.Next(2) == 0) Trap(); else TreasureChest();
     } else if (r == 9) {
@@ -41,236 +89,159 @@ class Event {
   }
 
  private:
+  void Play(const SimpleEvent& e) {
+    if (e.sound) w_.PlayWave(e.sound);
+    w_.LoadPicture(e.picture);
+    if (e.colour) w_.SetMessageColour(*e.colour);
+    Show(e.message);
+    for (const Change& c : e.changes)
+      if (c.field) t_.*c.field += c.by;
+  }
+
   // --- the battle group ---
   void Battle(int32_t b) {
     switch (b) {
       case 0: case 1: case 2: case 3: case 4: EnemyGold(); break;
-      case 5: case 16: Nightfall(); break;
+      case 5: case 16: Play(kSimpleEvents[kNightfall]); break;
       case 6: case 9: case 10: Attack(kEnemy); break;
       case 7: case 8: EnemyItem(); break;
       case 11: BossDefeated(); break;
       case 12: ExtraDefeated(); break;
       case 13: Attack(kExtra); break;
       case 14: Attack(kBoss); break;
-      case 15: Dodged(); break;
+      case 15: Play(kSimpleEvents[kDodged]); break;
       case 17: RareEnemy(); break;
       default: Witch(); break;  // 18
     }
   }
 
   // Gold of an ordinary win: 8 to 12.
-  int32_t EnemyGoldAmount() { return wrap_add(8, rnd_.Next(5)); }
+  Int32 EnemyGoldAmount() { return 8 + rnd_.Next(5); }
 
   void EnemyGold() {
     Start("teki.wav", "teki.bmp");
-    const int32_t g = EnemyGoldAmount();
-    w_.SetMessageColour(colour::white);
-    static const std::string text = sj("敵が現れた!!\rあなたの攻撃\r敵を粉砕した!!\r経験値1かくとく！\rお金");
-    static const std::string yen = sj("円かくとく！");
-    w_.ShowText(text + std::to_string(g) + yen);
-    t_.expv = wrap_add(t_.expv, 1);
-    t_.gold = wrap_add(t_.gold, g);
+    const Int32 g = EnemyGoldAmount();
+    Say(colour::white, "敵が現れた!!\rあなたの攻撃\r敵を粉砕した!!\r経験値1かくとく！\rお金", g, "円かくとく！");
+    t_.expv += 1;
+    t_.gold += g;
   }
 
   void EnemyItem() {
     Start("teki.wav", "teki.bmp");
     const std::string name = game_.DrawTableName(s_.item_names);
-    w_.SetMessageColour(colour::white);
-    static const std::string text = sj("敵が現れた!!\rあなたの攻撃\r敵を粉砕した!!\r経験値1かくとく！\r【");
-    static const std::string found = sj("】を見つけた!!");
-    w_.ShowText(text + name + found);
-    t_.expv = wrap_add(t_.expv, 1);
-    t_.item = wrap_add(t_.item, 1);
+    Say(colour::white, "敵が現れた!!\rあなたの攻撃\r敵を粉砕した!!\r経験値1かくとく！\r【", name, "】を見つけた!!");
+    t_.expv += 1;
+    t_.item += 1;
   }
 
   // The attacker's bonus over the hero's level.
   enum Attacker { kEnemy = 0, kExtra = 2, kBoss = 3 };
 
   void Attack(Attacker who) {
-    static const std::string enemy = sj("敵が現れた!!\r敵の攻撃!!\r");
-    static const std::string extra = sj("ＥＸＴＲＡエネミーが現れた!!\r敵の攻撃!!\r");
-    static const std::string boss = sj("ボスが現れた!!\rボスの攻撃!!\r");
-    static const std::string taken = sj("ダメージ受けた！");
+    const char* head = nullptr;
     switch (who) {
-      case kEnemy: Start("teki.wav", "teki.bmp"); break;
-      case kExtra: Start("ex.wav", "ex.bmp"); break;
-      case kBoss: Start("boss.wav", "boss.bmp"); break;
+      case kEnemy: Start("teki.wav", "teki.bmp"); head = "敵が現れた!!\r敵の攻撃!!\r"; break;
+      case kExtra: Start("ex.wav", "ex.bmp"); head = "ＥＸＴＲＡエネミーが現れた!!\r敵の攻撃!!\r"; break;
+      case kBoss: Start("boss.wav", "boss.bmp"); head = "ボスが現れた!!\rボスの攻撃!!\r"; break;
     }
     // Always the stored level, never the tripled one.
-    int32_t d = wrap_sub(wrap_add(t_.lv, who), t_.st_vit);
+    Int32 d = t_.lv + who - t_.st_vit;
     if (d < 1) d = 1;
-    w_.SetMessageColour(colour::red);
-    const std::string& head = who == kEnemy ? enemy : who == kExtra ? extra : boss;
-    w_.ShowText(head + std::to_string(d) + taken);
-    t_.hp = wrap_sub(t_.hp, d);
-  }
-
-  void Dodged() {
-    Start("teki.wav", "teki.bmp");
-    w_.SetMessageColour(colour::white);
-    static const std::string text = sj("敵が現れた!!\r敵の攻撃!!\rすばやく交わした!!\r経験値1かくとく！");
-    w_.ShowText(text);
-    t_.expv = wrap_add(t_.expv, 1);
+    Say(colour::red, head, d, "ダメージ受けた！");
+    t_.hp -= d;
   }
 
   void BossDefeated() {
     Start("boss.wav", "boss.bmp");
     // The map the hero now enters; beyond the table it has the empty name.
     const std::string& name = s_.stage_names[static_cast<int64_t>(t_.mapno) + 2];
-    w_.SetMessageColour(colour::white);
-    static const std::string text =
-        sj("ボスが現れた!!\rあなたの攻撃\rボスをコナゴナにした!!\r経験値を10かくとく！\rNEXTMAP【");
-    static const std::string entered = sj("のほこら】に入った!!");
-    w_.ShowText(text + name + entered);
-    t_.mapno = wrap_add(t_.mapno, 1);
-    t_.expv = wrap_add(t_.expv, 10);
-    t_.days = wrap_sub(t_.days, 10);
+    Say(colour::white, "ボスが現れた!!\rあなたの攻撃\rボスをコナゴナにした!!\r経験値を10かくとく！\rNEXTMAP【", name,
+        "のほこら】に入った!!");
+    t_.mapno += 1;
+    t_.expv += 10;
+    t_.days -= 10;
   }
 
   void ExtraDefeated() {
     Start("ex.wav", "ex.bmp");
     const std::string name = game_.DrawTableName(s_.reaitem_names);
-    w_.SetMessageColour(colour::white);
-    static const std::string text = sj(
-        "ＥＸＴＲＡエネミーが現れた!!\rあなたの攻撃\rなんとかやっつけた!!\r経験値を5かくとく！\rレアitem【");
-    static const std::string found = sj("】を見つけた!!");
-    w_.ShowText(text + name + found);
-    t_.expv = wrap_add(t_.expv, 5);
-    t_.reaitem = wrap_add(t_.reaitem, 1);
+    Say(colour::white,
+        "ＥＸＴＲＡエネミーが現れた!!\rあなたの攻撃\rなんとかやっつけた!!\r経験値を5かくとく！\rレアitem【", name,
+        "】を見つけた!!");
+    t_.expv += 5;
+    t_.reaitem += 1;
   }
 
   void RareEnemy() {
     Start("teki.wav", "ene2.bmp");
     if (rnd_.Next(5) == 0) {
-      const int32_t g = EnemyGoldAmount();
-      w_.SetMessageColour(colour::white);
-      static const std::string text =
-          sj("珍しい敵が現れた!!\rあなたの攻撃\r敵を粉砕した!!\rなんと経験値20も獲得！\rお金");
-      static const std::string yen = sj("円かくとく！");
-      w_.ShowText(text + std::to_string(g) + yen);
-      t_.expv = wrap_add(t_.expv, 20);
-      t_.gold = wrap_add(t_.gold, g);
+      const Int32 g = EnemyGoldAmount();
+      Say(colour::white, "珍しい敵が現れた!!\rあなたの攻撃\r敵を粉砕した!!\rなんと経験値20も獲得！\rお金", g,
+          "円かくとく！");
+      t_.expv += 20;
+      t_.gold += g;
     } else {
-      w_.SetMessageColour(colour::white);
-      static const std::string text = sj("珍しい敵が現れた!!\rだが、ものすごい速さで逃げて行った!!");
-      w_.ShowText(text);
+      Say(colour::white, "珍しい敵が現れた!!\rだが、ものすごい速さで逃げて行った!!");
     }
   }
 
   void Witch() {
     Start("teki.wav", "ene3.bmp");
     if (rnd_.Next(2) == 0) {
-      w_.SetMessageColour(colour::white);
-      const int32_t g = wrap_add(16, rnd_.Next(5));
-      static const std::string text = sj("魔女が現れた!!\rあなたの攻撃\r敵を粉砕した!!\r経験値1かくとく！\rお金");
-      static const std::string yen = sj("円かくとく！");
-      w_.ShowText(text + std::to_string(g) + yen);
-      t_.expv = wrap_add(t_.expv, 1);
-      t_.gold = wrap_add(t_.gold, g);
+      const Int32 g = 16 + rnd_.Next(5);
+      Say(colour::white, "魔女が現れた!!\rあなたの攻撃\r敵を粉砕した!!\r経験値1かくとく！\rお金", g, "円かくとく！");
+      t_.expv += 1;
+      t_.gold += g;
     } else {
-      w_.SetMessageColour(colour::red);
-      static const std::string text = sj("魔女が現れた!!\r魔法をかけられた!!\rHPが半分になった");
-      w_.ShowText(text);
+      Say(colour::red, "魔女が現れた!!\r魔法をかけられた!!\rHPが半分になった");
       // Half, truncated toward zero, plus one.
-      t_.hp = wrap_add(wrap_div(t_.hp, 2), 1);
+      t_.hp = t_.hp / 2 + 1;
     }
-  }
-
-  void Nightfall() {
-    Start("hi.wav", "hi.bmp");
-    w_.SetMessageColour(colour::white);
-    static const std::string text = sj("日が暮れた");
-    w_.ShowText(text);
-    t_.days = wrap_sub(t_.days, 5);
   }
 
   // --- traps and chests ---
   void FierceTrap() {
     Start("wana.wav", "wana2.bmp");
     if (t_.mp > 1) {
-      static const std::string text = sj("凶暴なワナがあった!!\rワナを解除した!!\rMPを2消費した\r経験値が2増えた");
-      w_.ShowText(text);
-      t_.expv = wrap_add(t_.expv, 2);
-      t_.mp = wrap_sub(t_.mp, 2);
+      Show("凶暴なワナがあった!!\rワナを解除した!!\rMPを2消費した\r経験値が2増えた");
+      t_.expv += 2;
+      t_.mp -= 2;
     } else {
-      int32_t d = wrap_sub(wrap_add(rnd_.Next(3), wrap_mul(2, t_.lv)), t_.st_adx);
+      Int32 d = rnd_.Next(3) + 2 * t_.lv - t_.st_adx;
       if (d < 1) d = 1;
-      w_.SetMessageColour(colour::red);
-      static const std::string text = sj("凶暴なワナがあった!!\rMpが足りない!!\r");
-      static const std::string taken = sj("ダメージうけた");
-      w_.ShowText(text + std::to_string(d) + taken);
-      t_.hp = wrap_sub(t_.hp, d);
+      Say(colour::red, "凶暴なワナがあった!!\rMpが足りない!!\r", d, "ダメージうけた");
+      t_.hp -= d;
     }
-  }
-
-  void EmptyChest() {
-    Start("takara.wav", "kara.bmp");
-    static const std::string text = sj("宝箱を発見した!!\r空だった････");
-    w_.ShowText(text);
   }
 
   void Trap() {
     Start("wana.wav", "wana.bmp");
     if (t_.mp > 0) {
-      static const std::string text = sj("ワナがあった!!\rワナを解除した!!\rMPを1消費した\r経験値が1増えた");
-      w_.ShowText(text);
-      t_.mp = wrap_sub(t_.mp, 1);
-      t_.expv = wrap_add(t_.expv, 1);
+      Show("ワナがあった!!\rワナを解除した!!\rMPを1消費した\r経験値が1増えた");
+      t_.mp -= 1;
+      t_.expv += 1;
     } else {
-      int32_t d = wrap_sub(wrap_add(wrap_add(rnd_.Next(2), t_.lv), 1), t_.st_adx);
+      Int32 d = rnd_.Next(2) + t_.lv + 1 - t_.st_adx;
       if (d < 1) d = 1;
-      w_.SetMessageColour(colour::red);
-      static const std::string text = sj("ワナがあった!!\rMpが足りない!!\r");
-      static const std::string taken = sj("ダメージうけた");
-      w_.ShowText(text + std::to_string(d) + taken);
-      t_.hp = wrap_sub(t_.hp, d);
+      Say(colour::red, "ワナがあった!!\rMpが足りない!!\r", d, "ダメージうけた");
+      t_.hp -= d;
     }
   }
 
   void TreasureChest() {
     Start("takara.wav", "takara.bmp");
     const std::string name = game_.DrawTableName(s_.item_names);
-    static const std::string text = sj("宝箱を発見した!!\r【");
-    static const std::string got = sj("】を手に入れた!!");
-    w_.ShowText(text + name + got);
-    t_.item = wrap_add(t_.item, 1);
+    Show("宝箱を発見した!!\r【", name, "】を手に入れた!!");
+    t_.item += 1;
   }
 
   // --- the wonders ---
   void Wonder(int32_t v) {
     switch (v) {
-      case 0: {
-        Start("hakken.wav", "hokora.bmp");
-        w_.SetMessageColour(colour::aqua);
-        static const std::string text = sj("しんぴのほこらを見つけた！\r最大Hpが1上がった");
-        w_.ShowText(text);
-        t_.maxhp = wrap_add(t_.maxhp, 1);
-        break;
-      }
-      case 1: {
-        Start("hakken.wav", "hokora.bmp");
-        w_.SetMessageColour(colour::aqua);
-        static const std::string text = sj("しんぴのほこらを見つけた！\r最大Mpが1上がった");
-        w_.ShowText(text);
-        t_.maxmp = wrap_add(t_.maxmp, 1);
-        break;
-      }
-      case 2: {
-        Start("hp.wav", "megami.bmp");
-        w_.SetMessageColour(colour::aqua);
-        static const std::string text = sj("女神様の泉を見つけた！\rHpが5回復した!!");
-        w_.ShowText(text);
-        t_.hp = wrap_add(t_.hp, 5);
-        break;
-      }
-      case 3: {
-        Start("hp.wav", "majin.bmp");
-        w_.SetMessageColour(colour::aqua);
-        static const std::string text = sj("魔人様の泉を見つけた！\rMpが5回復した!!");
-        w_.ShowText(text);
-        t_.mp = wrap_add(t_.mp, 5);
-        break;
-      }
+      case 0: Play(kSimpleEvents[kShrineMaxHp]); break;
+      case 1: Play(kSimpleEvents[kShrineMaxMp]); break;
+      case 2: Play(kSimpleEvents[kGoddessSpring]); break;
+      case 3: Play(kSimpleEvents[kDemonSpring]); break;
       case 4: RareItem(); break;
       case 5: Fuwafuwa(); break;
       case 6: Enen(); break;
@@ -281,41 +252,29 @@ class Event {
   void RareItem() {
     Start("takara.wav", "rea.bmp");
     const std::string name = game_.DrawTableName(s_.reaitem_names);
-    w_.SetMessageColour(colour::white);
-    static const std::string text = sj("レアitem【");
-    static const std::string found = sj("】を見つけた!!");
-    w_.ShowText(text + name + found);
-    t_.reaitem = wrap_add(t_.reaitem, 1);
+    Say(colour::white, "レアitem【", name, "】を見つけた!!");
+    t_.reaitem += 1;
   }
 
   void Fuwafuwa() {
     Start("2.wav", "fuwa.bmp");
     if (rnd_.Next(4) == 0) {
-      w_.SetMessageColour(colour::aqua);
-      static const std::string text =
-          sj("フワフワがいた！\rフワフワは石っころを５個くれた!!\rITEMが５こ増えた!!");
-      w_.ShowText(text);
-      t_.item = wrap_add(t_.item, 5);
-      t_.fuwa_cnt = wrap_add(t_.fuwa_cnt, 1);
+      Say(colour::aqua, "フワフワがいた！\rフワフワは石っころを５個くれた!!\rITEMが５こ増えた!!");
+      t_.item += 5;
+      t_.fuwa_cnt += 1;
     } else {
-      w_.SetMessageColour(colour::aqua);
-      static const std::string text = sj("フワフワがいた！\rフワフワは手をふっている････");
-      w_.ShowText(text);
+      Say(colour::aqua, "フワフワがいた！\rフワフワは手をふっている････");
     }
   }
 
   void Enen() {
     Start("2.wav", "enen.bmp");
     if (rnd_.Next(5) == 0) {
-      w_.SetMessageColour(colour::aqua);
-      static const std::string text = sj("エンエンがいた！\rエンエンは、アナタのLVを一時的に3倍にした!!");
-      w_.ShowText(text);
-      s_.lv3_f = 10;  // set, not added: a blessing while one runs starts it afresh
-      t_.enen_cnt = wrap_add(t_.enen_cnt, 1);
+      Say(colour::aqua, "エンエンがいた！\rエンエンは、アナタのLVを一時的に3倍にした!!");
+      s_.lv3_f = kTripledTurns;  // set, not added: a blessing while one runs starts it afresh
+      t_.enen_cnt += 1;
     } else {
-      w_.SetMessageColour(colour::aqua);
-      static const std::string text = sj("エンエンがいた！\rエンエンは驚いているようだ････");
-      w_.ShowText(text);
+      Say(colour::aqua, "エンエンがいた！\rエンエンは驚いているようだ････");
     }
   }
 
@@ -323,19 +282,14 @@ class Event {
   // is worked out from the items the hero holds once it is answered.
   void Shop() {
     Start("takara.wav", "shop2.bmp");
-    w_.SetMessageColour(colour::white);
-    static const std::string found = sj("謎のお店を発見!!");
-    w_.ShowText(found);
-    static const std::string question = sj("持っているITEMを半分売りますか?");
-    if (w_.AskYesNo(question) != Answer::Yes) return;
-    const int32_t half = wrap_div(wrap_add(t_.item, 1), 2);  // the larger half when odd
-    const int32_t price = wrap_mul(50, half);
-    t_.gold = wrap_add(t_.gold, price);
-    t_.item = wrap_sub(t_.item, half);
+    Say(colour::white, "謎のお店を発見!!");
+    if (w_.AskYesNo(Text("持っているITEMを半分売りますか?")) != Answer::Yes) return;
+    const Int32 half = (t_.item + 1) / 2;  // the larger half when odd
+    const Int32 price = kItemPrice * half;
+    t_.gold += price;
+    t_.item -= half;
     if (t_.item < 0) t_.item = 0;
-    static const std::string sold = sj("ITEMを半分売った\r");
-    static const std::string got = sj("円手に入れた");
-    w_.ShowText(sold + std::to_string(price) + got);
+    Show("ITEMを半分売った\r", price, "円手に入れた");
   }
 
   // --- the journey ---
@@ -343,58 +297,24 @@ class Event {
     switch (v) {
       case 0: case 1: {
         Start("dm.wav", "dm.bmp");
-        w_.SetMessageColour(colour::yellow);
-        static const std::string text = sj("夢のドルメク城を発見した！\rお金が1.5倍になった!!");
-        w_.ShowText(text);
+        Say(colour::yellow, "夢のドルメク城を発見した！\rお金が1.5倍になった!!");
         // Half as much again, the larger half when odd.
-        t_.gold = wrap_add(t_.gold, wrap_div(wrap_add(t_.gold, 1), 2));
-        t_.days = wrap_sub(t_.days, 10);
+        t_.gold += (t_.gold + 1) / 2;
+        t_.days -= 10;
         break;
       }
-      case 2: case 3: {
-        // No sound: whatever still plays from an earlier action goes on.
-        w_.LoadPicture("black.bmp");
-        w_.SetMessageColour(colour::white);
-        static const std::string text = sj("なにもおきなかった。");
-        w_.ShowText(text);
-        t_.days = wrap_sub(t_.days, 1);
-        break;
-      }
-      case 4: case 5: {
-        Start("teki.wav", "teki.bmp");
-        w_.SetMessageColour(colour::white);
-        static const std::string text = sj("敵が現れた!!\r敵は逃げて行った!!\rお金を5円拾った");
-        w_.ShowText(text);
-        t_.gold = wrap_add(t_.gold, 5);
-        break;
-      }
+      case 2: case 3: Play(kSimpleEvents[kNothing]); break;
+      case 4: case 5: Play(kSimpleEvents[kEnemyFled]); break;
       case 6: {
         Start("nakama.wav", "nakama.bmp");
         const std::string name = game_.DrawTableName(s_.nakama_names);
-        w_.SetMessageColour(colour::white);
-        static const std::string joined = sj("が仲間になった!!");
-        w_.ShowText(name + joined);
-        t_.nakama = wrap_add(t_.nakama, 1);
-        t_.days = wrap_sub(t_.days, 10);
+        Say(colour::white, name, "が仲間になった!!");
+        t_.nakama += 1;
+        t_.days -= 10;
         break;
       }
-      case 7: {
-        Start("toki.wav", "toki.bmp");
-        w_.SetMessageColour(colour::yellow);
-        static const std::string text = sj("幻の時間城を発見した!!\r時間が１０日さかのぼった!!");
-        w_.ShowText(text);
-        t_.days = wrap_add(t_.days, 10);
-        break;
-      }
-      default: {  // 8
-        Start("dm.wav", "dm2.bmp");
-        w_.SetMessageColour(colour::yellow);
-        static const std::string text = sj("なんと儚きドルメクにであった！\rお金を500くれた!!");
-        w_.ShowText(text);
-        t_.gold = wrap_add(t_.gold, 500);
-        t_.days = wrap_sub(t_.days, 5);
-        break;
-      }
+      case 7: Play(kSimpleEvents[kTimeCastle]); break;
+      default: Play(kSimpleEvents[kFleetingDolmek]); break;  // 8
     }
   }
 
@@ -403,6 +323,11 @@ class Event {
     w_.PlayWave(sound);
     w_.LoadPicture(picture);
   }
+
+  template <class... Parts>
+  void Say(uint32_t textColour, const Parts&... parts) { zabel::Say(w_, textColour, parts...); }
+  template <class... Parts>
+  void Show(const Parts&... parts) { zabel::Show(w_, parts...); }
 
   Game& game_;
   PlayerRecord& t_;
@@ -415,12 +340,12 @@ class Event {
 
 void Game::bouken_bClick() {
   RefreshStatus();
-  if (s_.lv3_f >= 1) s_.lv3_f = wrap_sub(s_.lv3_f, 1);
+  if (s_.lv3_f >= 1) s_.lv3_f -= 1;  // never below 0, so it cannot wrap
   w_.SetMessageColour(colour::white);
-  s_.tmy.days = wrap_sub(s_.tmy.days, 2);
-  if (rnd_.Next(5) == 0) s_.tmy.days = wrap_sub(s_.tmy.days, 2);
+  s_.tmy.days -= kTurnDays;
+  if (rnd_.Next(kLongTurnOneIn) == 0) s_.tmy.days -= kTurnDays;
   Event(*this, s_, w_, rnd_).Play();
-  if (rnd_.Next(50) == 0) w_.SetVisible(Ctl::tokkun_b, true);
+  if (rnd_.Next(kTrainingShowOneIn) == 0) w_.SetVisible(Ctl::tokkun_b, true);
   RefreshStatus();
 }
 

@@ -1,9 +1,12 @@
 // Start-up, the restart and the two timers of the main form.
 #include "game/Game.h"
 
-#include "records/CodePage.h"
+#include "game/Numbers.h"
+#include "game/Say.h"
 
 namespace zabel {
+
+using namespace numbers;
 
 Game::Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir)
     : s_(state), w_(window), rnd_(random), gameDir_(std::move(gameDir)) {}
@@ -20,26 +23,24 @@ void Game::reClick() {
   w_.PlayWave("1.wav");
   if (!w_.TimerEnabled(Timer::Timer3)) {
     // A game has been played in this run: ask first. Only an explicit No keeps it.
-    static const std::string question = sj("もう一度スタートしなおしますか？\r（今までのデータは消えます）");
-    if (w_.AskYesNo(question) == Answer::No) return;
+    if (w_.AskYesNo(Text("もう一度スタートしなおしますか？\r（今までのデータは消えます）")) == Answer::No) return;
   }
   w_.SetPictureStretch(true);
   w_.SetTimerEnabled(Timer::Timer3, false);
-  static const std::string prompt = sj("どうしますか？");
-  w_.SetCaption(Ctl::moji_l, prompt);
+  w_.SetCaption(Ctl::moji_l, Text("どうしますか？"));
 
   PlayerRecord& t = s_.tmy;
-  t.lv = 1;
+  t.lv = kStartLevel;
   w_.SetMessageColour(colour::white);
   t.expv = 0;
   t.st_str = t.st_int = t.st_vit = t.st_adx = t.item = 0;
-  t.hp = t.maxhp = t.maxmp = t.mp = 10;
+  t.hp = t.maxhp = t.maxmp = t.mp = kStartHpMp;
   t.mapno = 0;
   t.gold = 0;
   t.reaitem = 0;
   s_.score = 0;
   t.nakama = 0;
-  t.days = 365;
+  t.days = kStartDays;
   s_.lv3_f = 0;
 
   w_.SetEnabled(Ctl::bouken_b, true);

@@ -27,38 +27,55 @@ class Game {
   Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir);
 
   // --- Shell (start-up, restart, timers) ---
-  // Start-up after the generator is seeded: LoadData, place the new-record box, load
-  // the title picture into bak. A file error ends it at that step.
+  // The form's create event, after the generator is seeded: LoadData, place the
+  // new-record box, load the title picture into bak. A file error ends it at that step.
   void FormCreate();
+  // Click of re (ＲｅＳＴＡＲＴ): asks once a game has been played, then starts a new game.
   void reClick();
+  // Tick of Timer2 (10 ms, on while a game runs): the status refresh.
   void Timer2Timer();
+  // Tick of Timer3 (5 ms, on in the title phase): one step of the title animation.
   void Timer3Timer();
 
   // --- Adventure ---
+  // Click of bouken_b (冒険, adventure): one adventure turn with one random event.
   void bouken_bClick();
   // A non-empty entry among entries 1..255 of the table, drawn at random; the empty
   // text when the table has none.
   std::string DrawTableName(const NameTable& table);
 
   // --- Status refresh and score ---
+  // Redraws the status panel, then clamps, levels up, finds death, scores, fights the
+  // final battle and keeps the achievements.
   void RefreshStatus();
+  // Click of Button3 (ＴＩＰＳ in the new-record box): how the score is counted.
   void Button3Click();
   // lv, tripled while lv3_f >= 1.
   int32_t ShownLevel() const;
 
   // --- Town actions ---
+  // Click of magic_b (魔法, magic): heals INT + 2 HP for 2 MP and 2 days.
   void magic_bClick();
+  // Click of tokkun_b (特訓, training): 20 G and 7 days for a random gain.
   void tokkun_bClick();
+  // Click of shop_b (ショッピング): spends all the gold on one purchase; 5 days.
   void shop_bClick();
 
   // --- Records ---
+  // Reads the save file, the achievement file and the four name tables.
   void LoadData();
+  // Writes the save file and the result file (結果.txt) from the record.
   void SaveData();
+  // The form's close event: writes the achievement file.
   void FormClose();
+  // Click of Button2 (OK in the new-record box): stores the new record under the typed name.
   void Button2Click();
+  // Click of BitBtn1 (the hidden button): resets the record and the achievements.
   void BitBtn1Click();
 
+  // The file `file` of the dat/ folder beside the executable.
   std::filesystem::path DatPath(const std::string& file) const { return gameDir_ / "dat" / file; }
+  // The result file 結果.txt beside the executable.
   std::filesystem::path ResultPath() const;
 
   GameState& state() { return s_; }

@@ -10,9 +10,31 @@ namespace zabel {
 
 // The controls of the main form that the rules drive, by their form names.
 enum class Ctl {
-  moji_l, state_l, cg, stage_l, score_l, hi_l, score_ll, time_l, hp_l, mp_l, bak,
-  bouken_b, re, magic_b, entry_box, tokkun_b, shop_b, BitBtn1,
-  Label10, Label12, entry_l, Label1, Button3, Button2, Label13,
+  moji_l,     // label: the message label (moji, 文字: the letters), where every message is revealed
+  state_l,    // label: the status panel (state: the hero's numbers)
+  cg,         // image: the main picture (the title, then each event's picture)
+  stage_l,    // label: the name of the current map (stage), over the bottom of cg
+  score_l,    // label: the score of the running game
+  hi_l,       // label: the high score and its holder
+  score_ll,   // gauge: the score bar
+  time_l,     // label: the days left to live (time), over the bottom of cg
+  hp_l,       // gauge: the HP bar beside the status panel's HP line
+  mp_l,       // gauge: the MP bar beside the MP line
+  bak,        // hidden image: holds the title picture for the title animation (bak: back)
+  bouken_b,   // button: the adventure turn (bouken, 冒険: adventure)
+  re,         // button: restart a game (re: ＲｅＳＴＡＲＴ)
+  magic_b,    // button: heal by magic (魔法)
+  entry_box,  // group box: the new-record box, over the picture (entry: the name entry)
+  tokkun_b,   // button: training (tokkun, 特訓), shown only now and then
+  shop_b,     // button: shopping (ショッピング), beneath tokkun_b
+  BitBtn1,    // button below the window, reached only by Tab: the record reset (toolkit default name)
+  Label10,    // label in entry_box: the heading "新記録達成！！！" (toolkit default name)
+  Label12,    // label in entry_box: the prompt "ENTRY YOUR NAME！！" (toolkit default name)
+  entry_l,    // edit in entry_box: the name typed for the new record
+  Label1,     // label in entry_box: a credit line (toolkit default name)
+  Button3,    // button in entry_box: TIPS, how the score is counted (toolkit default name)
+  Button2,    // button in entry_box: OK, stores the new record (toolkit default name)
+  Label13,    // label in entry_box: the ranking invitation (toolkit default name)
 };
 const char* CtlName(Ctl c);
 

@@ -3,7 +3,7 @@
 // File errors are not caught here: they end the handler where they happen.
 #include "game/Game.h"
 
-#include "records/CodePage.h"
+#include "game/Say.h"
 #include "records/RecordFiles.h"
 #include "records/TextFile.h"
 
@@ -48,8 +48,7 @@ void Game::Button2Click() {
   w_.PlayWave("on.wav");
   const std::string entered = w_.EntryText();
   if (entered.empty()) {
-    static const std::string askName = sj("名前を入力してね");
-    w_.ShowMessage(askName);
+    w_.ShowMessage(Text("名前を入力してね"));
     return;
   }
   w_.SetVisible(Ctl::entry_box, false);
@@ -58,14 +57,12 @@ void Game::Button2Click() {
   s_.tmy.name = entered;
   s_.record_unsaved = true;  // until my.dat holds it
   SaveData();
-  static const std::string tryAgain = sj("ＴＲＹ　ＡＧＡＩＮ　！！！");
-  w_.SetCaption(Ctl::stage_l, tryAgain);
+  w_.SetCaption(Ctl::stage_l, Text("ＴＲＹ　ＡＧＡＩＮ　！！！"));
 }
 
 void Game::BitBtn1Click() {
-  static const std::string unnamed = sj("？？？？");
   PlayerRecord& t = s_.tmy;
-  t.name = unnamed;
+  t.name = Kept("？？？？");
   t.hiscore = 0;
   t.fuwa_cnt = t.enen_cnt = t.angel_cnt = 0;
   t.ougon_f = t.treasure_f = t.jiru_f = t.mhou_f = t.neko_f = t.hero_f = 0;

@@ -7,31 +7,31 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "records/CodePage.h"
+#include "game/Numbers.h"
+#include "game/Say.h"
 #include "records/FileError.h"
-#include "records/Int32.h"
 
 namespace zabel {
 
+using namespace numbers;
+
 namespace {
 
-std::string Num(int32_t n) { return std::to_string(n); }
-
 // The level-up messages, by the Random(5) draw.
-const std::string& LevelUpText(int32_t draw) {
-  static const std::string texts[5] = {
-      sj("なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!"),
-      sj("なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!\r攻撃力が1上がった!!"),
-      sj("なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!\r防御力が1上がった!!"),
-      sj("なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!\r素早さが1上がった!!"),
-      sj("なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!\r魔力が1上がった!!"),
+const char* LevelUpText(int32_t draw) {
+  static const char* const texts[5] = {
+      "なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!",
+      "なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!\r攻撃力が1上がった!!",
+      "なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!\r防御力が1上がった!!",
+      "なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!\r素早さが1上がった!!",
+      "なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!\r魔力が1上がった!!",
   };
   return texts[draw >= 0 && draw < 5 ? draw : 0];
 }
 
 }  // namespace
 
-int32_t Game::ShownLevel() const { return s_.lv3_f >= 1 ? wrap_mul(s_.tmy.lv, 3) : s_.tmy.lv; }
+int32_t Game::ShownLevel() const { return s_.lv3_f >= 1 ? s_.tmy.lv * kTripledFactor : s_.tmy.lv; }
 
 void Game::RefreshPicture(const std::string& file) {
   try {
@@ -51,72 +51,19 @@ void Game::RefreshStatus() {
   const int32_t shown = ShownLevel();
 
   // 2. The status label: the values as they stand, before this refresh's clamps.
-  static const std::string heading = sj("ﾕｱ･ｽﾃｰﾀｽ\rLV:");
-  static const std::string cr = "\r";
-  static const std::string expLabel = sj(" exp:");
-  static const std::string expMax = sj("/30");
-  static const std::string hpLabel = sj("HP:");
-  static const std::string slash = sj("/");
-  static const std::string mpLabel = sj("MP:");
-  static const std::string strLabel = sj("STR:");
-  static const std::string intLabel = sj("INT:");
-  static const std::string vitLabel = sj("VIT:");
-  static const std::string adxLabel = sj("ADX:");
-  static const std::string goldLabel = sj("GOLD:");
-  static const std::string goldUnit = sj("G");
-  static const std::string itemLabel = sj("ITEM:");
-  static const std::string rareLabel = sj(" レアITEM:");
-  static const std::string nakamaLabel = sj("仲間:");
-  static const std::string nakamaUnit = sj("人");
-  std::string status;
-  status.reserve(200);
-  status += heading;
-  status += Num(shown);
-  status += expLabel;
-  status += Num(t.expv);
-  status += expMax;
-  status += cr;
-  status += hpLabel;
-  status += Num(t.hp);
-  status += slash;
-  status += Num(t.maxhp);
-  status += cr;
-  status += mpLabel;
-  status += Num(t.mp);
-  status += slash;
-  status += Num(t.maxmp);
-  status += cr;
-  status += strLabel;
-  status += Num(t.st_str);
-  status += cr;
-  status += intLabel;
-  status += Num(t.st_int);
-  status += cr;
-  status += vitLabel;
-  status += Num(t.st_vit);
-  status += cr;
-  status += adxLabel;
-  status += Num(t.st_adx);
-  status += cr;
-  status += cr;
-  status += goldLabel;
-  status += Num(t.gold);
-  status += goldUnit;
-  status += cr;
-  status += itemLabel;
-  status += Num(t.item);
-  status += rareLabel;
-  status += Num(t.reaitem);
-  status += cr;
-  status += nakamaLabel;
-  status += Num(t.nakama);
-  status += nakamaUnit;
-  w_.SetCaption(Ctl::state_l, status);
+  w_.SetCaption(Ctl::state_l, Text("ﾕｱ･ｽﾃｰﾀｽ\rLV:", shown, " exp:", t.expv, "/", kLevelUpExp,
+                                    "\rHP:", t.hp, "/", t.maxhp,
+                                    "\rMP:", t.mp, "/", t.maxmp,
+                                    "\rSTR:", t.st_str,
+                                    "\rINT:", t.st_int,
+                                    "\rVIT:", t.st_vit,
+                                    "\rADX:", t.st_adx,
+                                    "\r\rGOLD:", t.gold, "G",
+                                    "\rITEM:", t.item, " レアITEM:", t.reaitem,
+                                    "\r仲間:", t.nakama, "人"));
 
   // 3. The map label. Map numbers past the table show the empty name.
-  static const std::string mapOpen = sj("MAP【");
-  static const std::string mapClose = sj("のほこら】");
-  w_.SetCaption(Ctl::stage_l, mapOpen + s_.stage_names[static_cast<int64_t>(t.mapno) + 1] + mapClose);
+  w_.SetCaption(Ctl::stage_l, Text("MAP【", s_.stage_names[static_cast<int64_t>(t.mapno) + 1], "のほこら】"));
 
   // 4. The gauges: their ranges first, so the progress is clamped to the new range.
   w_.SetGaugeMax(Ctl::hp_l, t.maxhp);
@@ -125,9 +72,7 @@ void Game::RefreshStatus() {
   w_.SetGaugeProgress(Ctl::mp_l, t.mp);
 
   // 5. The days label.
-  static const std::string daysOpen = sj("死ぬまで後:");
-  static const std::string daysClose = sj("日");
-  w_.SetCaption(Ctl::time_l, daysOpen + Num(t.days) + daysClose);
+  w_.SetCaption(Ctl::time_l, Text("死ぬまで後:", t.days, "日"));
 
   // 6. The clamps. HP below 0, gold and the rest stay as they are.
   if (t.item < 0) t.item = 0;
@@ -136,23 +81,23 @@ void Game::RefreshStatus() {
   if (t.mp < 0) t.mp = 0;
 
   // 7. Level-up at 30 experience, one level a refresh; the rest of the experience is lost.
-  if (t.expv >= 30) {
+  if (t.expv >= kLevelUpExp) {
     w_.SetMessageColour(colour::white);
     w_.PlayWave("lv.wav");
     RefreshPicture("lvup.bmp");
     const int32_t draw = rnd_.Next(5);
-    w_.ShowText(LevelUpText(draw));
+    Show(w_, LevelUpText(draw));
     switch (draw) {
-      case 1: t.st_str = wrap_add(t.st_str, 1); break;
-      case 2: t.st_vit = wrap_add(t.st_vit, 1); break;
-      case 3: t.st_adx = wrap_add(t.st_adx, 1); break;
-      case 4: t.st_int = wrap_add(t.st_int, 1); break;
+      case 1: t.st_str += 1; break;
+      case 2: t.st_vit += 1; break;
+      case 3: t.st_adx += 1; break;
+      case 4: t.st_int += 1; break;
       default: break;
     }
-    t.lv = wrap_add(t.lv, 1);
+    t.lv += 1;
     t.expv = 0;
-    t.maxhp = wrap_add(t.maxhp, 1);
-    t.maxmp = wrap_add(t.maxmp, 1);
+    t.maxhp += 1;
+    t.maxmp += 1;
     t.hp = t.maxhp;
     t.mp = t.maxmp;
   }
@@ -160,20 +105,17 @@ void Game::RefreshStatus() {
   // 8. Death, after the level-up: a level-up on the same refresh saves the hero.
   bool revived = false;
   if (t.hp <= 0) {
-    static const std::string died = sj("あなたは死んだ!!\rGAMEOVER");
-    static const std::string dots = sj("・・・・・・・・・・・・・・・・・・・・・・・・");
-    static const std::string revivedText = sj("・・・・・なんとアナタは聖ペテロの力によって復活した!!");
     w_.SetMessageColour(colour::red);
     RefreshPicture("die.bmp");
-    w_.ShowText(died);
+    Show(w_, "あなたは死んだ!!\rGAMEOVER");
     w_.PlayWave("die.wav");
-    if (rnd_.Next(6) == 0) {
-      w_.ShowText(dots);
+    if (rnd_.Next(kRevivalOneIn) == 0) {
+      Show(w_, "・・・・・・・・・・・・・・・・・・・・・・・・");
       w_.SetMessageColour(colour::aqua);
       RefreshPicture("angel.bmp");
-      w_.ShowText(revivedText);
-      t.angel_cnt = wrap_add(t.angel_cnt, 1);
-      t.hp = wrap_add(t.maxhp / 10, 1);
+      Show(w_, "・・・・・なんとアナタは聖ペテロの力によって復活した!!");
+      t.angel_cnt += 1;
+      t.hp = t.maxhp / kRevivalHpPart + 1;
       revived = true;  // the revival ends this refresh; the next one runs in full
     } else {
       w_.SetEnabled(Ctl::bouken_b, false);
@@ -205,35 +147,32 @@ void Game::FinishRefresh() {
 
   // 10. The final battle, on every refresh that gets here once the days are used up.
   if (t.days <= 0) {
-    static const std::string lost = sj("時は来た・・・・\r歳後のボス・イレイサーとの戦い!!\rあなたは負けた!!");
-    static const std::string won = sj(
-        "時は来た・・・・\r歳後のボス・イレイサーとの戦い!!\rあなたは勝利した!!\rレベルが急上昇した!!"
-        "\rあなたは寿命で死んだ");
     w_.PlayWave("boss.wav");
     RefreshPicture("boss2.bmp");
-    w_.SetMessageColour(colour::red);
-    if (t.st_str < 10) {
-      w_.ShowText(lost);
+    if (t.st_str < kFinalBattleStr) {
+      Say(w_, colour::red, "時は来た・・・・\r歳後のボス・イレイサーとの戦い!!\rあなたは負けた!!");
       t.hp = 0;
     } else {
-      w_.ShowText(won);
-      t.lv = wrap_add(t.lv, 3);
+      Say(w_, colour::red,
+          "時は来た・・・・\r歳後のボス・イレイサーとの戦い!!\rあなたは勝利した!!\rレベルが急上昇した!!"
+          "\rあなたは寿命で死んだ");
+      t.lv += kFinalBattleLevels;
       t.hp = 0;
     }
   }
 
   // 11. The achievement counters stop at 99.
-  if (t.fuwa_cnt > 99) t.fuwa_cnt = 99;
-  if (t.enen_cnt > 99) t.enen_cnt = 99;
-  if (t.angel_cnt > 99) t.angel_cnt = 99;
+  if (t.fuwa_cnt > kCounterCap) t.fuwa_cnt = kCounterCap;
+  if (t.enen_cnt > kCounterCap) t.enen_cnt = kCounterCap;
+  if (t.angel_cnt > kCounterCap) t.angel_cnt = kCounterCap;
 
   // 12. The title flags; once set, only the record reset clears them.
-  if (t.st_str > 20) t.jiru_f = 1;
-  if (t.st_int > 20) t.mhou_f = 1;
-  if (t.st_adx > 20) t.neko_f = 1;
-  if (t.reaitem > 30) t.treasure_f = 1;
-  if (t.nakama > 30) t.hero_f = 1;
-  if (t.gold > 9999) t.ougon_f = 1;
+  if (t.st_str > kTitleStat) t.jiru_f = 1;
+  if (t.st_int > kTitleStat) t.mhou_f = 1;
+  if (t.st_adx > kTitleStat) t.neko_f = 1;
+  if (t.reaitem > kTitleCount) t.treasure_f = 1;
+  if (t.nakama > kTitleCount) t.hero_f = 1;
+  if (t.gold > kTitleGold) t.ougon_f = 1;
 }
 
 }  // namespace zabel

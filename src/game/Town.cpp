@@ -2,76 +2,66 @@
 // the hero cannot pay, and then nothing changes and no refresh runs; otherwise it
 // pays, shows what happened and ends with a status refresh, which applies the
 // clamps, level-up, death and final battle to the new numbers.
-#include <array>
 #include <string>
 
 #include "game/Game.h"
-#include "records/CodePage.h"
-#include "records/Int32.h"
+#include "game/Numbers.h"
+#include "game/Say.h"
 
 namespace zabel {
+
+using namespace numbers;
 
 void Game::magic_bClick() {
   PlayerRecord& t = s_.tmy;
   w_.SetMessageColour(colour::white);
-  if (t.mp < 2) {
-    static const std::string refused = sj("MPが足りない！！");
-    w_.ShowText(refused);
+  if (t.mp < kMagicMp) {
+    Show(w_, "MPが足りない！！");
     return;
   }
-  t.mp = wrap_sub(t.mp, 2);
-  t.days = wrap_sub(t.days, 2);
-  const int32_t heal = wrap_add(t.st_int, 2);
-  t.hp = wrap_add(t.hp, heal);  // may pass maxhp; the refresh clamps it
+  t.mp -= kMagicMp;
+  t.days -= kMagicDays;
+  const Int32 heal = t.st_int + kMagicHealBonus;
+  t.hp += heal;  // may pass maxhp; the refresh clamps it
   w_.PlayWave("hp.wav");
   // The message names the whole heal, even when the clamp takes part of it back.
-  static const std::string open = sj("HPが");
-  static const std::string close = sj("回復した!!");
-  w_.ShowText(open + std::to_string(heal) + close);
+  Show(w_, "HPが", heal, "回復した!!");
   RefreshStatus();
 }
 
 void Game::tokkun_bClick() {
   PlayerRecord& t = s_.tmy;
   w_.SetMessageColour(colour::white);
-  if (t.gold < 20) {
-    static const std::string refused = sj("お金が足りない!!");
-    w_.ShowText(refused);  // the button stays for another try
+  if (t.gold < kTrainingGold) {
+    Show(w_, "お金が足りない!!");  // the button stays for another try
     return;
   }
   w_.PlayWave("sorin.wav");
-  t.gold = wrap_sub(t.gold, 20);
-  t.days = wrap_sub(t.days, 7);
+  t.gold -= kTrainingGold;
+  t.days -= kTrainingDays;
   w_.LoadPicture("tokkun.bmp");
 
-  static const std::string maxHp = sj("１週間、特訓した!!\r最大HPが1増えた!!");
-  static const std::string maxMp = sj("１週間、特訓した!!\r最大MPが1増えた!!");
-  static const std::string str = sj("１週間、特訓した!!\r攻撃力が1増えた!!");
-  static const std::string mag = sj("１週間、特訓した!!\r魔力が1増えた!!");
-  static const std::string exp1 = sj("１週間、特訓した!!\r経験値が1増えた");
-  static const std::string nothing = sj("１週間、特訓した!!\r強くなったような気がする");
-  static const std::string exp3 = sj("１週間、特訓した!!\r経験値が3増えた");
   const int32_t draw = rnd_.Next(14);
   if (draw == 0) {
-    w_.ShowText(maxHp);
-    t.maxhp = wrap_add(t.maxhp, 1);
+    Show(w_, "１週間、特訓した!!\r最大HPが1増えた!!");
+    t.maxhp += 1;
   } else if (draw == 1) {
-    w_.ShowText(maxMp);
-    t.maxmp = wrap_add(t.maxmp, 1);
+    Show(w_, "１週間、特訓した!!\r最大MPが1増えた!!");
+    t.maxmp += 1;
   } else if (draw == 2) {
-    w_.ShowText(str);
-    t.st_str = wrap_add(t.st_str, 1);
+    Show(w_, "１週間、特訓した!!\r攻撃力が1増えた!!");
+    t.st_str += 1;
   } else if (draw == 3) {
-    w_.ShowText(mag);
-    t.st_int = wrap_add(t.st_int, 1);
+    Show(w_, "１週間、特訓した!!\r魔力が1増えた!!");
+    t.st_int += 1;
   } else if (draw <= 9) {
-    w_.ShowText(exp1);
-    t.expv = wrap_add(t.expv, 1);
+    Show(w_, "１週間、特訓した!!\r経験値が1増えた");
+    t.expv += 1;
   } else if (draw <= 12) {
-    w_.ShowText(nothing);
+    Show(w_, "１週間、特訓した!!\r強くなったような気がする");
   } else {
-    w_.ShowText(exp3);
-    t.expv = wrap_add(t.expv, 3);
+    Show(w_, "１週間、特訓した!!\r経験値が3増えた");
+    t.expv += 3;
   }
 
   // One training a showing: the shopping button beneath comes back into reach.
@@ -111,52 +101,45 @@ constexpr Purchase kPurchases[] = {
     {701, 2000, "仲間「ヒーロー・グリングリン」と友達になった!!", Gain::Friend},
     {2001, 9999, "仲間「探す者・シド」と友達になった!!", Gain::Friend},
 };
-constexpr size_t kPurchaseCount = sizeof kPurchases / sizeof kPurchases[0];
+static_assert(kPurchases[0].low == kShopLeastGold, "the cheapest goods cost the least gold that buys");
 
 }  // namespace
 
 void Game::shop_bClick() {
   PlayerRecord& t = s_.tmy;
   w_.SetMessageColour(colour::white);
-  if (t.gold < 10) {
-    static const std::string refused = sj("お金が足りない!!");
-    w_.ShowText(refused);
+  if (t.gold < kShopLeastGold) {
+    Show(w_, "お金が足りない!!");
     return;
   }
   w_.PlayWave("store.wav");
-  t.days = wrap_sub(t.days, 5);
+  t.days -= kShopDays;
   w_.LoadPicture("store.bmp");
 
-  static const auto messages = [] {
-    std::array<std::string, kPurchaseCount> m;
-    for (size_t i = 0; i < kPurchaseCount; ++i) m[i] = sj(kPurchases[i].message);
-    return m;
-  }();
   // 10000 gold and more buys nothing at all: no row, no message.
-  for (size_t i = 0; i < kPurchaseCount; ++i) {
-    const Purchase& p = kPurchases[i];
+  for (const Purchase& p : kPurchases) {
     if (t.gold < p.low || t.gold > p.high) continue;
-    w_.ShowText(messages[i]);
+    Show(w_, p.message);
     switch (p.gain) {
-      case Gain::Hp1: t.hp = wrap_add(t.hp, 1); break;
-      case Gain::Mp1: t.mp = wrap_add(t.mp, 1); break;
-      case Gain::Adx: t.st_adx = wrap_add(t.st_adx, 1); break;
-      case Gain::Vit: t.st_vit = wrap_add(t.st_vit, 1); break;
-      case Gain::Str: t.st_str = wrap_add(t.st_str, 1); break;
-      case Gain::Int: t.st_int = wrap_add(t.st_int, 1); break;
+      case Gain::Hp1: t.hp += 1; break;
+      case Gain::Mp1: t.mp += 1; break;
+      case Gain::Adx: t.st_adx += 1; break;
+      case Gain::Vit: t.st_vit += 1; break;
+      case Gain::Str: t.st_str += 1; break;
+      case Gain::Int: t.st_int += 1; break;
       case Gain::FullHp: t.hp = t.maxhp; break;
-      case Gain::Exp5: t.expv = wrap_add(t.expv, 5); break;
+      case Gain::Exp5: t.expv += 5; break;
       case Gain::FullMp: t.mp = t.maxmp; break;
-      case Gain::MaxHp: t.maxhp = wrap_add(t.maxhp, 1); break;
-      case Gain::MaxMp: t.maxmp = wrap_add(t.maxmp, 1); break;
-      case Gain::Rare: t.reaitem = wrap_add(t.reaitem, 1); break;
-      case Gain::Days30: t.days = wrap_add(t.days, 30); break;
-      case Gain::Friend: t.nakama = wrap_add(t.nakama, 1); break;
-      case Gain::Exp30: t.expv = wrap_add(t.expv, 30); break;
-      case Gain::NextMap: t.mapno = wrap_add(t.mapno, 1); break;
+      case Gain::MaxHp: t.maxhp += 1; break;
+      case Gain::MaxMp: t.maxmp += 1; break;
+      case Gain::Rare: t.reaitem += 1; break;
+      case Gain::Days30: t.days += 30; break;
+      case Gain::Friend: t.nakama += 1; break;
+      case Gain::Exp30: t.expv += 30; break;
+      case Gain::NextMap: t.mapno += 1; break;
     }
     // The companions and the rare item are not counted as items.
-    if (p.gain != Gain::Rare && p.gain != Gain::Friend) t.item = wrap_add(t.item, 1);
+    if (p.gain != Gain::Rare && p.gain != Gain::Friend) t.item += 1;
     break;
   }
   t.gold = 0;  // the whole purse goes, whatever it bought

@@ -16,7 +16,7 @@ namespace zabel {
 namespace {
 
 // The numbers of my.dat, lines 2 to 19, in file order.
-constexpr std::array<int32_t PlayerRecord::*, 18> kSaveNumbers = {
+constexpr std::array<Int32 PlayerRecord::*, 18> kSaveNumbers = {
     &PlayerRecord::gold,   &PlayerRecord::lv,      &PlayerRecord::res1,    &PlayerRecord::res2,
     &PlayerRecord::maxhp,  &PlayerRecord::maxmp,   &PlayerRecord::hp,      &PlayerRecord::mp,
     &PlayerRecord::st_str, &PlayerRecord::st_int,  &PlayerRecord::st_vit,  &PlayerRecord::st_adx,
@@ -25,7 +25,7 @@ constexpr std::array<int32_t PlayerRecord::*, 18> kSaveNumbers = {
 };
 
 // The numbers of ex.dat, in file order.
-constexpr std::array<int32_t PlayerRecord::*, 9> kAchievementNumbers = {
+constexpr std::array<Int32 PlayerRecord::*, 9> kAchievementNumbers = {
     &PlayerRecord::fuwa_cnt, &PlayerRecord::enen_cnt, &PlayerRecord::angel_cnt,
     &PlayerRecord::ougon_f,  &PlayerRecord::treasure_f, &PlayerRecord::jiru_f,
     &PlayerRecord::mhou_f,   &PlayerRecord::neko_f,   &PlayerRecord::hero_f,
@@ -127,7 +127,7 @@ std::filesystem::path BackupPath(const std::filesystem::path& file) {
 std::string ResultTitleLine(const PlayerRecord& r) {
   // Counters earn their title above 20; flags only when they are exactly 1.
   struct Title {
-    int32_t PlayerRecord::*value;
+    Int32 PlayerRecord::*value;
     bool counter;
     const char* utf8;
   };

@@ -20,6 +20,7 @@
 
 #include "app/ConfirmBox.h"
 #include "game/Clock.h"
+#include "support/Files.h"
 #include "support/GameFolder.h"
 
 namespace zabel::e2e {
@@ -28,10 +29,7 @@ namespace fs = std::filesystem;
 
 using test::GameFolder;
 
-inline std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadBytes;
 
 // The lines of a file whose every line ends in CR LF; a line end missing at the end
 // or a bare LF/CR inside fails the test.

@@ -1,6 +1,6 @@
-# Shell helpers for running the real game under Xvfb; sourced by the smoke test and
-# by the measuring scripts in tools/perf.
-#   start_xvfb <log>     starts Xvfb on the first free display of :90..:99 and
+# Shell helpers for running the real game under Xvfb; sourced by the smoke test, the
+# installed game's test (tests/install) and the measuring scripts in tools/perf.
+#   start_xvfb <log>     starts Xvfb on a free display it picks itself and
 #                        exports DISPLAY; sets xvfb_pid
 #   stop_xvfb            ends that Xvfb
 #   find_game_window <pid> <seconds>   prints the id of the game's window
@@ -20,21 +20,24 @@ until_true() {
 }
 
 start_xvfb() {
-  local log=$1 n
-  for n in $(seq 90 99); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
-    xvfb_pid=$!
-    # Up when it takes clients; gone when another server took the number first.
-    if until_true 10 xdpyinfo -display ":$n" >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then
-      export DISPLAY=":$n"
-      return 0
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  echo "no free display among :90..:99" >&2
+  local log=$1 fd number
+  # Xvfb picks a free display itself and writes its number once it takes clients, so
+  # any number of these can run side by side.
+  local display_file
+  display_file=$(mktemp "${TMPDIR:-/tmp}/zabel-display.XXXXXX")
+  exec {fd}>"$display_file"
+  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
+  xvfb_pid=$!
+  exec {fd}>&-
+  if until_true 10 test -s "$display_file" && kill -0 "$xvfb_pid" 2>/dev/null; then
+    number=$(head -n1 "$display_file")
+    rm -f "$display_file"
+    export DISPLAY=":$number"
+    return 0
+  fi
+  rm -f "$display_file"
+  stop_xvfb
+  echo "Xvfb did not start" >&2
   return 1
 }
 

@@ -10,17 +10,18 @@
 set -euo pipefail
 build=$1
 wm_delete=$2
+here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 for tool in xdotool import compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
+. "$here/../e2e/xvfb_lib.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-play.XXXXXX")
-xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   wait 2>/dev/null || true
   # ZABEL_KEEP_SHOTS=<folder>: keep the screenshots to look at.
   if [ -n "${ZABEL_KEEP_SHOTS:-}" ]; then cp "$tmp"/*.png "$ZABEL_KEEP_SHOTS"/ 2>/dev/null || true; fi
@@ -37,14 +38,8 @@ prefix=$tmp/prefix
 game=$prefix/lib/zabel2
 cmake --install "$build" --prefix "$prefix" >"$tmp/install1.log" || { cat "$tmp/install1.log"; exit 1; }
 
-# Xvfb picks a free display itself and writes its number once it takes clients.
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
+touch "$tmp/started"
 unset WAYLAND_DISPLAY || true
 export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -58,15 +53,10 @@ ln -s "$prefix/bin/zabel2" "$tmp/elsewhere/zabel2"
 (cd "$tmp/elsewhere" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./zabel2) >"$tmp/game.log" 2>&1 &
 game_pid=$!
 
-caption='^ザベルザベルミルト２ !!　ver1\.0$'
-wid=""
-for _ in $(seq 200); do
-  wid=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1 || true)
-  [ -n "$wid" ] && break
+wid=$(find_game_window "$game_pid" 20) || {
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window with the game's caption"
+  fail "no window with the game's caption"
+}
 
 # An error box carries the application title as its caption.
 error_box() { xdotool search --onlyvisible --name '^ザベル２$' 2>/dev/null | head -n1 || true; }
@@ -126,7 +116,7 @@ done
 [ -n "$status" ] || fail "the game did not end when its window was closed"
 game_pid=""
 [ "$status" = 0 ] || fail "the game ended with status $status"
-[ "$game/dat/ex.dat" -nt "$tmp/display" ] || fail "closing did not write dat/ex.dat"
+[ "$game/dat/ex.dat" -nt "$tmp/started" ] || fail "closing did not write dat/ex.dat"
 [ "$(tr -d '\r' <"$game/dat/ex.dat" | grep -cE '^-?[0-9]+$')" = 9 ] || fail "dat/ex.dat does not hold 9 numbers"
 
 # The player's records, changed, and a game file that a newer build replaces.
@@ -163,7 +153,7 @@ shot_box
 xdotool windowfocus "$box" key Return
 wid=""
 for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1 || true)
+  wid=$(xdotool search --onlyvisible --name "$game_caption" 2>/dev/null | head -n1 || true)
   [ -n "$wid" ] && break
   kill -0 "$game_pid" 2>/dev/null || fail "without dat/ and cg/ the game ended after its message"
   # Each start-up file that is missing has its own box.

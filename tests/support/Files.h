@@ -1,6 +1,7 @@
 // Small file helpers of the tests: a temporary folder that removes itself, whole-file
 // reads and writes, a folder's listing, and the code of the IoError a call throws.
 #pragma once
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,9 +37,17 @@ struct TempDir {
   std::filesystem::path operator/(const std::string& name) const { return path / name; }
 };
 
+// The whole file as bytes; empty when it cannot be read.
 inline std::string ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The bytes of a file that must be there, such as a shipped data file: one that cannot
+// be opened fails the test.
+inline std::string ReadShipped(const std::filesystem::path& p) {
+  EXPECT_TRUE(std::ifstream(p, std::ios::binary)) << p;
+  return ReadBytes(p);
 }
 
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {

@@ -1,4 +1,5 @@
-// The window tests run headless: Qt's offscreen platform and SDL's dummy audio, with
+// The main of the test programs that run the real window (the window tests and the
+// whole-game tests): headless, on Qt's offscreen platform and SDL's dummy audio, with
 // the application set up exactly as the game sets it up.
 #include <gtest/gtest.h>
 
