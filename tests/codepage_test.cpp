@@ -4,6 +4,7 @@
 // build without ICU uses.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ std::vector<Converter> Converters() {
   return {{ZABEL_CODEPAGE_ICU ? "Icu" : "GameViaTable", &zabel::sj, &zabel::TryToCp932, &zabel::ToUtf8},
           {"Table", &cp932_table::sj, &cp932_table::TryToCp932, &cp932_table::ToUtf8}};
 }
+
+void PrintTo(const Converter& c, std::ostream* os) { *os << c.name; }
 
 // `n` replacement marks in UTF-8.
 std::string Marks(int n) {
