@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ std::string Hex(std::string_view bytes) {
     out += part;
   }
   return out.empty() ? "(empty)" : out;
+}
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += static_cast<char>(b);
+  return s;
 }
 
 std::string Utf8(char32_t c) {
@@ -106,7 +113,7 @@ TEST(CodePageAgreement, WhatFollowsALeadByteAndItsSecondByteDecodesAlike) {
     if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
     for (int second = 0; second < 256; ++second) {
       for (int third = 0; third < 256; ++third) {
-        CompareDecoding(std::string{static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third)}, d);
+        CompareDecoding(Bytes({lead, second, third}), d);
       }
     }
   }
@@ -146,12 +153,12 @@ TEST(CodePageAgreement, BrokenUtf8EncodesAlike) {
   for (int a = 0xE0; a <= 0xF4; ++a) {
     for (int b = 0; b < 256; ++b) {
       for (int c = 0; c < 256; ++c) {
-        CompareEncoding(std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)}, d);
+        CompareEncoding(Bytes({a, b, c}), d);
       }
       if (a < 0xF0) continue;
       for (int c : edges) {
         for (int e : edges) {
-          CompareEncoding(std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(e)}, d);
+          CompareEncoding(Bytes({a, b, c, e}), d);
         }
       }
     }

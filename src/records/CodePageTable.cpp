@@ -25,7 +25,9 @@ const Maps& TheMaps() {
   static const Maps maps = [] {
     Maps m;
     for (const Run& r : kCountingRuns) {
-      for (int k = 0; k < r.cells; ++k) m.cells[static_cast<size_t>(r.firstCell + k)] = static_cast<std::uint16_t>(r.value + k);
+      for (int k = 0; k < r.cells; ++k) {
+        m.cells[static_cast<size_t>(r.firstCell + k)] = static_cast<std::uint16_t>(r.value + k);
+      }
     }
     for (const Run& r : kListedRuns) {
       for (int k = 0; k < r.cells; ++k) m.cells[static_cast<size_t>(r.firstCell + k)] = kListedValues[r.value + k];
@@ -35,20 +37,19 @@ const Maps& TheMaps() {
     for (unsigned b = 0; b < 256; ++b) {
       if (kSingleBytes[b] != kNoCharacter) m.encode.push_back({kSingleBytes[b], static_cast<std::uint16_t>(b)});
     }
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
-      for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-        if (!IsTrailByte(static_cast<unsigned char>(trail))) continue;
-        const std::uint16_t c =
-            m.cells[static_cast<size_t>(CellIndex(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)))];
+    for (unsigned char lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!IsLeadByte(lead)) continue;
+      for (unsigned char trail = 0x40; trail <= 0xFC; ++trail) {
+        if (!IsTrailByte(trail)) continue;
+        const std::uint16_t c = m.cells[static_cast<size_t>(CellIndex(lead, trail))];
         if (c != 0) m.encode.push_back({c, static_cast<std::uint16_t>(lead * 256 + trail)});
       }
     }
-    const auto byCharacter = [](const EncodeOverride& a, const EncodeOverride& b) { return a.codePoint < b.codePoint; };
+    using E = EncodeOverride;
+    const auto byCharacter = [](const E& a, const E& b) { return a.codePoint < b.codePoint; };
+    const auto sameCharacter = [](const E& a, const E& b) { return a.codePoint == b.codePoint; };
     std::stable_sort(m.encode.begin(), m.encode.end(), byCharacter);
-    m.encode.erase(std::unique(m.encode.begin(), m.encode.end(),
-                               [](const EncodeOverride& a, const EncodeOverride& b) { return a.codePoint == b.codePoint; }),
-                   m.encode.end());
+    m.encode.erase(std::unique(m.encode.begin(), m.encode.end(), sameCharacter), m.encode.end());
     for (const EncodeOverride& o : kEncodeOverrides) {
       const auto at = std::lower_bound(m.encode.begin(), m.encode.end(), o, byCharacter);
       if (at != m.encode.end() && at->codePoint == o.codePoint) {
