@@ -35,7 +35,6 @@ class CountingWindow : public GameWindow {
   void PaintBlackFrame() override {}
   void SetMessageColour(uint32_t) override {}
   void SetCaption(Ctl, const std::string&) override {}
-  std::string Caption(Ctl) const override { return {}; }
   void SetGaugeMax(Ctl, int32_t) override {}
   void SetGaugeProgress(Ctl, int32_t) override {}
   void SetGaugeColours(Ctl, uint32_t, uint32_t) override {}
@@ -45,7 +44,6 @@ class CountingWindow : public GameWindow {
   }
   void PlaceEntryBox() override {}
   void SetTimerEnabled(Timer, bool) override {}
-  bool TimerEnabled(Timer) const override { return true; }
   Answer AskYesNo(const std::string&) override { return Answer::Yes; }
   void ShowMessage(const std::string&) override {}
   void ShowError(const std::string&) override {}

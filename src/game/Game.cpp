@@ -18,13 +18,14 @@ void Game::FormCreate() {
 
 void Game::reClick() {
   w_.PlayWave("1.wav");
-  if (!w_.TimerEnabled(Timer::Timer3)) {
+  if (s_.played) {
     // A game has been played in this run: ask first. Only an explicit No keeps it.
     static const std::string question = sj("もう一度スタートしなおしますか？\r（今までのデータは消えます）");
     if (w_.AskYesNo(question) == Answer::No) return;
   }
   w_.SetPictureStretch(true);
   w_.SetTimerEnabled(Timer::Timer3, false);
+  s_.played = true;
   static const std::string prompt = sj("どうしますか？");
   w_.SetCaption(Ctl::moji_l, prompt);
 

@@ -63,7 +63,8 @@ void Game::ScoreStep() {
   static const std::string hiOpen = sj("(HI:");
   static const std::string hiMid = sj("点,▽");
   static const std::string hiClose = sj("さん)");
-  w_.SetCaption(Ctl::score_l, point + GroupedNumberText(s_.score) + ten);
+  s_.score_text = point + GroupedNumberText(s_.score) + ten;
+  w_.SetCaption(Ctl::score_l, s_.score_text);
   w_.SetCaption(Ctl::hi_l, hiOpen + GroupedNumberText(t.hiscore) + hiMid + t.name + hiClose);
 
   // The label shows the full sum; the stored score is capped.

@@ -27,6 +27,17 @@ using app::TForm1;
 using test::GameFolder;
 using test::ModalDriver;
 
+// What a control shows as its caption, in code page 932: a label's caption, a
+// button's text, the box's title, the edit's text.
+std::string CaptionOf(TForm1& form, Ctl c) {
+  if (app::TextLabel* l = form.Label(c)) return l->Caption();
+  if (c == Ctl::entry_l) return form.Edit()->EntryText();
+  QString text;
+  if (QPushButton* b = form.Button(c)) text = b->text();
+  if (c == Ctl::entry_box) text = static_cast<app::EntryBox*>(form.Control(c))->title();
+  return sj(text.toStdString());
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   GameFolder folder;
@@ -37,7 +48,11 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, CaptionSizeAndTitleBar) {
   EXPECT_TRUE(modals.seen().empty()) << "start-up showed a box: " << modals.seen()[0].text.toStdString();
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8("ザベルザベルミルト２ !!　ver1.0"));
-  EXPECT_EQ(form.size(), QSize(454, 349));
+  // Every control lies in the game area of 454 x 349 at the top of the window; for now
+  // the window is exactly the game area.
+  EXPECT_EQ(form.GameArea()->geometry(), QRect(0, 0, 454, 349));
+  EXPECT_EQ(form.GameArea()->parentWidget(), &form);
+  EXPECT_EQ(form.size(), form.GameArea()->size());
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   const Qt::WindowFlags f = form.windowFlags();
   EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
@@ -95,17 +110,17 @@ TEST_F(WindowTest, EveryControlAtItsPlaceWithItsStartTextAndState) {
     EXPECT_EQ(!w->isHidden(), p.shown);
     EXPECT_EQ(w->isEnabledTo(w->parentWidget()), p.enabled);
     if (p.text) {
-      EXPECT_EQ(form.Caption(p.ctl), sj(p.text));
+      EXPECT_EQ(CaptionOf(form, p.ctl), sj(p.text));
     }
   }
-  // The new-record box's own controls lie in the box, the others on the window.
+  // The new-record box's own controls lie in the box, the others in the game area.
   for (Ctl c : {Ctl::Label10, Ctl::Label12, Ctl::entry_l, Ctl::Label1, Ctl::Button3, Ctl::Button2, Ctl::Label13})
     EXPECT_EQ(form.Control(c)->parentWidget(), form.Control(Ctl::entry_box)) << CtlName(c);
-  EXPECT_EQ(form.Control(Ctl::entry_box)->parentWidget(), &form);
+  EXPECT_EQ(form.Control(Ctl::entry_box)->parentWidget(), form.GameArea());
   // The start texts of our own wording.
-  EXPECT_EQ(form.Caption(Ctl::moji_l), app::IntroText());
-  EXPECT_EQ(form.Caption(Ctl::state_l), app::TeaserText());
-  EXPECT_FALSE(form.Caption(Ctl::Label1).empty());
+  EXPECT_EQ(form.Label(Ctl::moji_l)->Caption(), app::IntroText());
+  EXPECT_EQ(form.Label(Ctl::state_l)->Caption(), app::TeaserText());
+  EXPECT_FALSE(form.Label(Ctl::Label1)->Caption().empty());
 }
 
 TEST_F(WindowTest, TooltipsAndButtonPictures) {
@@ -195,7 +210,7 @@ TEST_F(WindowTest, ColoursAndFonts) {
 // Labels, images and gauges stack in their listed order; buttons, the box and the
 // edit lie above them all, and the training button above the shop button.
 TEST_F(WindowTest, StackingOrder) {
-  const QObjectList& kids = form.children();
+  const QObjectList& kids = form.GameArea()->children();
   auto at = [&](Ctl c) { return kids.indexOf(form.Control(c)); };
   const Ctl drawn[] = {Ctl::moji_l, Ctl::state_l, Ctl::cg,  Ctl::stage_l, Ctl::score_l, Ctl::hi_l,
                        Ctl::score_ll, Ctl::time_l, Ctl::hp_l, Ctl::mp_l, Ctl::bak};
