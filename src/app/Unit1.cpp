@@ -12,6 +12,7 @@
 #include "app/CloseBox.h"
 #include "app/EventLoopClock.h"
 #include "app/Gauge.h"
+#include "app/ModalCloseFilter.h"
 #include "app/NameEdit.h"
 #include "app/PictureImage.h"
 #include "app/TextLabel.h"
@@ -69,6 +70,11 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
   controls_ = BuildControls(area_);
   Button(Ctl::re)->setFocus();
   Centre();
+  // A close request while a box of the game is open is not lost: the gate runs it
+  // once the box is answered.
+  modalClose_ = std::make_unique<ModalCloseFilter>(this, [this] {
+    if (gate_.RequestClose()) close();
+  });
 
   // Every click goes through the gate; one that had to wait runs only if its button
   // still takes it.

@@ -32,6 +32,7 @@ namespace zabel::app {
 
 class EventLoopClock;
 class Gauge;
+class ModalCloseFilter;
 class NameEdit;
 class PictureImage;
 class TextLabel;
@@ -119,6 +120,7 @@ class TForm1 : public QWidget, public GameWindow {
   // frame the window manager adds becomes known, unless the window was moved.
   QPoint centredAt_;
   QSize centredFrame_;
+  std::unique_ptr<ModalCloseFilter> modalClose_;
 };
 
 // The window caption.
