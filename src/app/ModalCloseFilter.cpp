@@ -58,8 +58,10 @@ ModalCloseFilter::ModalCloseFilter(QWidget* window, std::function<void()> reques
   impl_->window = window;
   impl_->request = std::move(request);
 #if defined(ZABEL_HAVE_XCB)
-  if (auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-    xcb_connection_t* c = x11->connection();
+  auto* x11 = qApp && QGuiApplication::platformName() == QLatin1String("xcb")
+                  ? qApp->nativeInterface<QNativeInterface::QX11Application>()
+                  : nullptr;
+  if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
     impl_->protocols = Impl::Atom(c, "WM_PROTOCOLS");
     impl_->deleteWindow = Impl::Atom(c, "WM_DELETE_WINDOW");
   }
