@@ -3,6 +3,7 @@
 // confirmation box, the error boxes of pictures and of the close, and sounds.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -167,6 +168,22 @@ TEST_F(FormTest, CloseDuringARevealEndsItAndClosesAfterIt) {
   QTest::qWait(50);
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(fs::exists(folder.path() / "dat" / "ex.dat"));
+}
+
+// The same with the window's own clock: a close made early in a reveal of some 10 s
+// (a text of 2,000 bytes) ends it at once, and the window closes.
+TEST_F(FormTest, CloseEndsARevealOnTheRealClock) {
+  TForm1 own(folder.path(), nullptr, 7u);
+  own.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+  QTimer::singleShot(100, &own, [&] { own.close(); });
+  QElapsedTimer took;
+  took.start();
+  own.ShowText(std::string(2000, 'x'));
+  EXPECT_LT(took.elapsed(), 5000) << "the reveal ran on after the close";
+  EXPECT_EQ(own.Label(Ctl::moji_l)->Caption(), std::string(2000, 'x'));
+  QTest::qWait(20);
+  EXPECT_FALSE(own.isVisible());
 }
 
 // A close waits behind no click: made during a turn with 50 clicks in line, it ends
