@@ -1,8 +1,9 @@
 // The whole mutable state of the game: the score, the player record `tmy`, the four
 // name tables, two small counters and what the rules read back of what they showed.
 // Plain data, read and written by the handlers directly; it exists once per run and
-// starts zeroed. The window keeps no fact that a rule reads back: it is told, never
-// asked (it is asked only for what the player supplies).
+// starts zeroed, the score text as score_l first shows it. The window keeps no fact
+// that a rule reads back: it is told, never asked (it is asked only for what the
+// player supplies).
 #pragma once
 #include <cstdint>
 #include <string>
