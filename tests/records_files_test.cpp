@@ -182,7 +182,7 @@ class RecordHandlers : public ::testing::Test {
     t.st_str = 21, t.st_int = 3, t.st_vit = 4, t.st_adx = 5;
     t.item = 6, t.reaitem = 7, t.gold = -3, t.nakama = 8, t.mapno = 2, t.expv = 9;
     s.stage_names.at(3) = sj("ミルト");
-    w.captions[Ctl::score_l] = sj("POINT:1万2345点");
+    s.score_text = sj("POINT:1万2345点");
   }
   static std::string HeroResult(const std::string& titleLineUtf8) {
     return sj(
@@ -411,7 +411,7 @@ TEST_F(RecordHandlers, AFailedSaveAfterOkKeepsTheStageLabel) {
 TEST_F(RecordHandlers, AResetBeforeAnyGameWritesTheLoadedHeroWithZeros) {
   WriteDatFolder(kMyDat, kExDat);
   game.LoadData();
-  w.captions[Ctl::score_l] = "It's too Far,Don't remenber yours....";  // the label's caption at start-up
+  s.score_text = "It's too Far,Don't remenber yours....";  // the label's caption at start-up
   w.Clear();
 
   game.BitBtn1Click();

@@ -47,11 +47,11 @@ TEST_F(RefreshTest, ThePanelPiecesByteForByte) {
   t.days = 200;
   s.stage_names.at(1) = sj("はじまり");
   game.RefreshStatus();
-  EXPECT_EQ(w.Caption(Ctl::state_l),
+  EXPECT_EQ(w.captions[Ctl::state_l],
             sj("ﾕｱ･ｽﾃｰﾀｽ\rLV:12 exp:7/30\rHP:8/11\rMP:3/12\rSTR:1\rINT:2\rVIT:3\rADX:4\r\rGOLD:-5G\r"
                "ITEM:6 レアITEM:7\r仲間:8人"));
-  EXPECT_EQ(w.Caption(Ctl::stage_l), sj("MAP【はじまりのほこら】"));
-  EXPECT_EQ(w.Caption(Ctl::time_l), sj("死ぬまで後:200日"));
+  EXPECT_EQ(w.captions[Ctl::stage_l], sj("MAP【はじまりのほこら】"));
+  EXPECT_EQ(w.captions[Ctl::time_l], sj("死ぬまで後:200日"));
   EXPECT_EQ(t.lv, 4) << "only the shown level is tripled";
   // The gauges get their ranges first, then their progress.
   EXPECT_EQ(w.Lines("Gauge").size(), 7u);

@@ -173,7 +173,7 @@ TEST_F(ScoreTest, TheHighScoreLabel) {
     s.tmy.hiscore = hiscore;
     game.RefreshStatus();
     EXPECT_EQ(Shown(Ctl::hi_l), label);
-    EXPECT_EQ(w.Caption(Ctl::hi_l), sj(label)) << "byte for byte";
+    EXPECT_EQ(w.captions[Ctl::hi_l], sj(label)) << "byte for byte";
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/Game.h"
@@ -22,7 +23,8 @@ struct RevealCase {
   std::vector<std::string> steps;
 };
 
-// Every step's caption, the waits, and moji_pos back at 0: the cut is by bytes.
+// Every step's caption and the waits: the cut is by bytes. Each reveal starts again
+// from the empty caption (the step counter is back at 0).
 TEST(Reveal, CaptionsOfEveryStepAndTheTimeTaken) {
   const std::string kana = sj("ｱ漢ｲ");  // 1 + 2 + 1 bytes
   const std::vector<RevealCase> cases = {
@@ -35,15 +37,15 @@ TEST(Reveal, CaptionsOfEveryStepAndTheTimeTaken) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("text of " + std::to_string(c.text.size()) + " bytes");
-    int32_t moji_pos = 0;
-    FakeClock clock;
-    std::vector<std::string> shown;
-    RevealText(moji_pos, c.text, [&](const std::string& s) { shown.push_back(s); }, clock);
-    EXPECT_EQ(shown, c.steps);
-    EXPECT_EQ(moji_pos, 0);
-    ASSERT_EQ(clock.sleeps.size(), c.steps.size() + 1);
-    EXPECT_EQ(clock.sleeps.back(), 400);
-    EXPECT_EQ(clock.Total(), 20L * static_cast<long>(c.steps.size()) + 400);
+    for (int run = 0; run < 2; ++run) {  // the second reveal of a text starts from 0 again
+      FakeClock clock;
+      std::vector<std::string> shown;
+      RevealText(c.text, [&](const std::string& s) { shown.push_back(s); }, clock);
+      EXPECT_EQ(shown, c.steps);
+      ASSERT_EQ(clock.sleeps.size(), c.steps.size() + 1);
+      EXPECT_EQ(clock.sleeps.back(), 400);
+      EXPECT_EQ(clock.Total(), 20L * static_cast<long>(c.steps.size()) + 400);
+    }
   }
   // The half-width/two-byte mix shows half of the two-byte character at step 2.
   EXPECT_EQ(cases[4].steps[1].size(), 2u);
@@ -51,12 +53,67 @@ TEST(Reveal, CaptionsOfEveryStepAndTheTimeTaken) {
 }
 
 TEST(Reveal, SixtyBytesTakeThirtyOneSteps) {
-  int32_t moji_pos = 0;
   FakeClock clock;
   int steps = 0;
-  RevealText(moji_pos, std::string(60, 'x'), [&](const std::string&) { ++steps; }, clock);
+  RevealText(std::string(60, 'x'), [&](const std::string&) { ++steps; }, clock);
   EXPECT_EQ(steps, 31);
   EXPECT_EQ(clock.Total(), 31 * 20 + 400);
+}
+
+// A hand-edited table line of any length must not hold play: the steps and their
+// timing stay as they are up to the bound (far past anything the label can show),
+// then the whole text is shown at once and the reveal ends with its pause. A line of
+// 100 MB takes the same 513 steps as one of 2 KB.
+TEST(Reveal, AHugeTextShowsAtOnceOncePastTheBound) {
+  const std::string huge(100u << 20, 'x');
+  struct Row {
+    size_t length;
+    size_t steps;  // captions shown
+    long ms;       // time waited
+  };
+  const Row rows[] = {
+      {1024, 513, 513 * 20 + 400},  // the longest text revealed step by step to its end
+      {1026, 514, 514 * 20 + 400},  // its last step is the whole text: nothing cut short
+      {1027, 514, 513 * 20 + 400},  // the 514th step shows the whole text, without its wait
+      {2048, 514, 513 * 20 + 400},
+      {huge.size(), 514, 513 * 20 + 400},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("a text of " + std::to_string(r.length) + " bytes");
+    const std::string text = huge.substr(0, r.length);
+    FakeClock clock;
+    size_t shown = 0;
+    size_t lastSize = 0;
+    size_t longestStep = 0;
+    RevealText(text, [&](const std::string& s) {
+      ++shown;
+      if (s.size() < text.size()) longestStep = std::max(longestStep, s.size());
+      lastSize = s.size();
+    }, clock);
+    EXPECT_EQ(shown, r.steps);
+    EXPECT_EQ(clock.Total(), r.ms);
+    EXPECT_EQ(clock.sleeps.back(), 400);
+    EXPECT_LE(longestStep, 1024u);
+    EXPECT_EQ(lastSize, text.size()) << "the whole text is shown at the end";
+  }
+}
+
+// A close ends a running reveal at once: the whole text, no more steps, no pause; a
+// reveal that starts while the close is pending ends before its first step.
+TEST(Reveal, HurryEndsTheRevealAtOnce) {
+  const std::string text(60, 'x');
+  // 31 waits: all 31 steps are over and the whole text is shown; only the pause is left.
+  for (size_t at : {size_t{0}, size_t{1}, size_t{5}, size_t{30}, size_t{31}}) {
+    SCOPED_TRACE("hurried after " + std::to_string(at) + " waits");
+    FakeClock clock;
+    std::vector<std::string> shown;
+    RevealText(text, [&](const std::string& s) { shown.push_back(s); }, clock,
+               [&] { return clock.sleeps.size() >= at; });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), text);
+    EXPECT_EQ(shown.size(), std::min<size_t>(at + 1, 31));
+    EXPECT_EQ(clock.sleeps, std::vector<int>(at, 20)) << "no step after the hurry, and no pause";
+  }
 }
 
 class ShellTest : public ::testing::Test {
@@ -126,7 +183,7 @@ TEST_F(ShellTest, LaterRestartsAskAndOnlyNoKeepsTheGame) {
     bool restarts;
   };
   for (Row row : {Row{Answer::No, false}, Row{Answer::Yes, true}, Row{Answer::Closed, true}}) {
-    w.timers[Timer::Timer3] = false;  // a game has been started before
+    s.played = true;  // a game has been started before
     w.visible[Ctl::tokkun_b] = true;
     w.enabled[Ctl::tokkun_b] = false;
     s.tmy.gold = 55;

@@ -24,7 +24,15 @@ void EventLoopClock::Sleep(int ms) {
   timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   timer.start(static_cast<int>(remainingMs));
+  QEventLoop* outer = running_;
+  running_ = &loop;
   loop.exec(QEventLoop::ExcludeUserInputEvents);
+  running_ = outer;
+}
+
+void EventLoopClock::Interrupt() {
+  dueNs_ = -1;
+  if (running_) running_->quit();
 }
 
 }  // namespace zabel::app

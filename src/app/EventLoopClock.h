@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <cstdint>
 
+class QEventLoop;
+
 #include "game/Clock.h"
 
 namespace zabel::app {
@@ -18,10 +20,13 @@ class EventLoopClock : public Clock {
  public:
   EventLoopClock();
   void Sleep(int ms) override;
+  // Ends the wait that runs now at once (a close request: the reveal ends).
+  void Interrupt();
 
  private:
   QElapsedTimer clock_;
   int64_t dueNs_ = -1;  // when the previous wait was due to end; -1 before the first
+  QEventLoop* running_ = nullptr;
 };
 
 }  // namespace zabel::app

@@ -21,12 +21,13 @@ void Game::FormCreate() {
 
 void Game::reClick() {
   w_.PlayWave("1.wav");
-  if (!w_.TimerEnabled(Timer::Timer3)) {
+  if (s_.played) {
     // A game has been played in this run: ask first. Only an explicit No keeps it.
     if (w_.AskYesNo(Text("もう一度スタートしなおしますか？\r（今までのデータは消えます）")) == Answer::No) return;
   }
   w_.SetPictureStretch(true);
   w_.SetTimerEnabled(Timer::Timer3, false);
+  s_.played = true;
   w_.SetCaption(Ctl::moji_l, Text("どうしますか？"));
 
   PlayerRecord& t = s_.tmy;

@@ -1,6 +1,8 @@
 // The seam between the rules and the window: everything the rules ask of the main
-// form, and nothing else. The main form implements it over its widgets; tests use a
-// recording fake. Texts are code page 932 bytes; colours are toolkit colour values
+// form, and nothing else. It runs one way: the rules give orders and keep every fact
+// of the game in GameState; they ask the window only for what the player supplies
+// (the answer to a question, the typed name). The main form implements it over its
+// widgets; tests use a recording fake. Texts are code page 932 bytes; colours are toolkit colour values
 // (red in the low byte, blue in the high byte).
 #pragma once
 #include <cstdint>
@@ -75,8 +77,6 @@ class GameWindow {
   virtual void SetMessageColour(uint32_t colour) = 0;
   // Sets a label's caption (state_l, stage_l, time_l, score_l, hi_l, moji_l) at once.
   virtual void SetCaption(Ctl label, const std::string& text) = 0;
-  // The caption a label shows now.
-  virtual std::string Caption(Ctl label) const = 0;
   // Gauges (hp_l, mp_l, score_ll). Setting the progress clamps it to 0..maximum;
   // setting the maximum clamps the progress already set.
   virtual void SetGaugeMax(Ctl gauge, int32_t max) = 0;
@@ -88,7 +88,6 @@ class GameWindow {
   // Places the new-record box at the top-left corner of the window.
   virtual void PlaceEntryBox() = 0;
   virtual void SetTimerEnabled(Timer timer, bool enabled) = 0;
-  virtual bool TimerEnabled(Timer timer) const = 0;
 
   // The modal confirmation box: caption "確認", question icon, "はい(&Y)" (default)
   // and "いいえ(&N)" (Escape). Timers keep ticking while it is open.

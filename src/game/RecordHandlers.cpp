@@ -35,7 +35,7 @@ void Game::SaveData() {
   s_.record_unsaved = false;
   // Outside maps 0..255 the table has no entry: the empty name, as for an empty line.
   const std::string& stage = s_.stage_names[static_cast<int64_t>(s_.tmy.mapno) + 1];
-  WriteResultFile(ResultPath(), s_.tmy, stage, w_.Caption(Ctl::score_l));
+  WriteResultFile(ResultPath(), s_.tmy, stage, s_.score_text);
 }
 
 void Game::FormClose() {

@@ -13,9 +13,18 @@ namespace zabel {
 constexpr int kRevealStepMs = 20;
 constexpr int kRevealPauseMs = 400;
 
+// The most bytes a reveal shows step by step. The longest message the game makes is
+// under 200 bytes with the shipped tables (85 of its own and two table names), and
+// moji_l (273 x 101 px, 16 px type: six lines of at most some 70 narrow characters)
+// can never show more than about 420. A hand-edited table line can be of any length:
+// once the revealed part is past this bound, which no label shows anyway, the rest
+// is shown at once, so no text holds play longer than 513 steps (about 10 s).
+constexpr int64_t kRevealStepBound = 1024;
+
 // Runs the reveal of `text`. `show` sets the caption to the given prefix and repaints
-// at once. `moji_pos` is expected at 0 and is 0 again when this returns.
-void RevealText(int32_t& moji_pos, const std::string& text,
-                const std::function<void(const std::string&)>& show, Clock& clock);
+// at once. When `hurry` (if given) says so before a step or before the pause, the
+// whole text is shown and the reveal ends at once, without its pause.
+void RevealText(const std::string& text, const std::function<void(const std::string&)>& show, Clock& clock,
+                const std::function<bool()>& hurry = {});
 
 }  // namespace zabel

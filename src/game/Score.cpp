@@ -69,7 +69,8 @@ void Game::ScoreStep() {
   for (const Term& term : terms) sum += term.value * term.weight;
   s_.score = sum < 0 ? 0 : static_cast<int32_t>(sum);
 
-  w_.SetCaption(Ctl::score_l, Text("POINT:", GroupedNumberText(s_.score), "点"));
+  s_.score_text = Text("POINT:", GroupedNumberText(s_.score), "点");
+  w_.SetCaption(Ctl::score_l, s_.score_text);
   w_.SetCaption(Ctl::hi_l, Text("(HI:", GroupedNumberText(t.hiscore), "点,▽", t.name, "さん)"));
 
   // The label shows the full sum; the stored score is capped.

@@ -41,6 +41,13 @@ class ModalDriver {
     timer_.start();
   }
   void Then(Action a) { actions_.push_back(std::move(a)); }
+  // Forgets what was seen and what was scripted.
+  void Reset() {
+    actions_.clear();
+    next_ = 0;
+    seen_.clear();
+    current_ = nullptr;
+  }
   const std::vector<SeenBox>& seen() const { return seen_; }
   // Milliseconds to leave a box open before answering it.
   int delayMs = 0;

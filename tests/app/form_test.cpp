@@ -3,12 +3,14 @@
 // confirmation box, the error boxes of pictures and of the close, and sounds.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "AppTestSupport.h"
+#include "app/CloseBox.h"
 #include "app/ConfirmBox.h"
 #include "app/PictureImage.h"
 #include "app/TextLabel.h"
@@ -34,7 +36,7 @@ class RecordingClock : public Clock {
   std::function<void(size_t)> duringWait;  // called with the index of the wait
   void Sleep(int ms) override {
     waits.push_back(ms);
-    captions.push_back(form ? form->Caption(Ctl::moji_l) : std::string());
+    captions.push_back(form ? form->Label(Ctl::moji_l)->Caption() : std::string());
     if (duringWait) duringWait(waits.size() - 1);
   }
 };
@@ -56,7 +58,8 @@ class FormTest : public ::testing::Test {
 };
 
 // Every step's caption is the text cut at 2 x moji_pos bytes, shown while the form
-// waits 20 ms; then a 400 ms pause, moji_pos back at 0.
+// waits 20 ms; then a 400 ms pause. Each reveal starts again from the empty caption
+// (the cases run one after the other on one form).
 TEST_F(FormTest, RevealShowsEveryStepInTheMessageLabel) {
   Open();
   const std::string mixed = sj("ｱ漢ｲ字");  // 1 + 2 + 1 + 2 bytes
@@ -82,8 +85,7 @@ TEST_F(FormTest, RevealShowsEveryStepInTheMessageLabel) {
     std::vector<int> waits(c.steps.size(), 20);
     waits.push_back(400);
     EXPECT_EQ(clock.waits, waits);
-    EXPECT_EQ(form->state().moji_pos, 0);
-    EXPECT_EQ(form->Caption(Ctl::moji_l), c.text);
+    EXPECT_EQ(form->Label(Ctl::moji_l)->Caption(), c.text);
   }
   // The label draws the half character as a replacement mark and never fails on it.
   form->ShowText(mixed.substr(0, 2));
@@ -95,7 +97,7 @@ TEST_F(FormTest, RevealShowsEveryStepInTheMessageLabel) {
 TEST_F(FormTest, InputAndTicksDuringARevealWaitUntilItEnds) {
   Open();
   Click(Ctl::re);  // the first restart: the game runs, Timer2 refreshes
-  ASSERT_TRUE(form->TimerEnabled(Timer::Timer2));
+  ASSERT_TRUE(form->TimerOf(Timer::Timer2)->isActive());
   form->SetTimerEnabled(Timer::Timer2, false);
   form->state().tmy.gold = 777;
   form->SetCaption(Ctl::state_l, "before");
@@ -108,7 +110,7 @@ TEST_F(FormTest, InputAndTicksDuringARevealWaitUntilItEnds) {
       QTest::mouseClick(form->Button(Ctl::magic_b), Qt::LeftButton);
     }
     QTest::qWait(15);  // Timer2 comes due meanwhile
-    if (form->Caption(Ctl::state_l) != "before") refreshedDuringReveal = true;
+    if (form->Label(Ctl::state_l)->Caption() != "before") refreshedDuringReveal = true;
     if (form->state().tmy.mp != mpBefore) magicDuringReveal = true;
   };
   form->ShowText(sj("まほう"));
@@ -119,7 +121,7 @@ TEST_F(FormTest, InputAndTicksDuringARevealWaitUntilItEnds) {
   // After the reveal the click is handled, then the refreshes come again.
   QTest::qWait(50);
   EXPECT_LT(form->state().tmy.mp, mpBefore) << "the magic click made during the reveal was lost";
-  EXPECT_NE(form->Caption(Ctl::state_l), "before");
+  EXPECT_NE(form->Label(Ctl::state_l)->Caption(), "before");
 }
 
 // Clicks made during a reveal are handled after it in the order they were made.
@@ -149,8 +151,9 @@ TEST_F(FormTest, ClicksDuringARevealAreHandledInOrder) {
   EXPECT_EQ(modals.seen()[1].title, QString::fromUtf8("確認"));      // the restart's question
 }
 
-// A close request during a reveal waits until the action is over, then closes.
-TEST_F(FormTest, CloseDuringARevealIsHonouredAfterIt) {
+// A close request during a reveal ends the reveal at once (the whole text, no more
+// steps, no pause), then closes when the action is over.
+TEST_F(FormTest, CloseDuringARevealEndsItAndClosesAfterIt) {
   Open();
   bool closedDuringReveal = false;
   clock.duringWait = [&](size_t i) {
@@ -160,9 +163,69 @@ TEST_F(FormTest, CloseDuringARevealIsHonouredAfterIt) {
   form->ShowText("abcdef");
   clock.duringWait = nullptr;
   EXPECT_FALSE(closedDuringReveal);
+  EXPECT_EQ(clock.waits, std::vector<int>{20}) << "the reveal went on after the close";
+  EXPECT_EQ(form->Label(Ctl::moji_l)->Caption(), "abcdef");
   QTest::qWait(50);
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(fs::exists(folder.path() / "dat" / "ex.dat"));
+}
+
+// The same with the window's own clock: a close made early in a reveal of some 10 s
+// (a text of 2,000 bytes) ends it at once, and the window closes.
+TEST_F(FormTest, CloseEndsARevealOnTheRealClock) {
+  TForm1 own(folder.path(), nullptr, 7u);
+  own.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+  QTimer::singleShot(100, &own, [&] { own.close(); });
+  QElapsedTimer took;
+  took.start();
+  own.ShowText(std::string(2000, 'x'));
+  EXPECT_LT(took.elapsed(), 5000) << "the reveal ran on after the close";
+  EXPECT_EQ(own.Label(Ctl::moji_l)->Caption(), std::string(2000, 'x'));
+  QTest::qWait(20);
+  EXPECT_FALSE(own.isVisible());
+}
+
+// A close waits behind no click: made during a turn with 50 clicks in line, it ends
+// the turn's reveal, closes when the turn is over, and none of the clicks runs.
+TEST_F(FormTest, CloseDuringATurnComesBeforeTheClicksInLine) {
+  Open();
+  Click(Ctl::re);
+  form->SetTimerEnabled(Timer::Timer2, false);
+  const int32_t days = form->state().tmy.days;
+  size_t revealsStarted = 0;
+  clock.duringWait = [&](size_t) {
+    if (clock.captions.back().empty()) ++revealsStarted;
+    if (revealsStarted == 1 && clock.waits.size() == 1) {
+      for (int i = 0; i < 50; ++i) Click(Ctl::bouken_b);
+      form->close();
+    }
+  };
+  Click(Ctl::bouken_b);
+  QTest::qWait(50);
+  clock.duringWait = nullptr;
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(revealsStarted, 1u) << "a click in line ran after the close";
+  EXPECT_GE(form->state().tmy.days, days - 4) << "one turn charges 2 or 4 days";
+  EXPECT_TRUE(fs::exists(folder.path() / "dat" / "ex.dat"));
+}
+
+// A close made while the restart's question is open runs as soon as it is answered.
+TEST_F(FormTest, CloseDuringAQuestionRunsWhenItIsAnswered) {
+  Open();
+  Click(Ctl::re);
+  bool closedWhileAsking = true;
+  modals.Then([&](QMessageBox* b) {
+    form->close();
+    QTest::qWait(20);
+    closedWhileAsking = !form->isVisible();
+    static_cast<app::ConfirmBox*>(b)->NoButton()->click();
+  });
+  Click(Ctl::re);
+  ASSERT_EQ(modals.seen().size(), 1u);
+  EXPECT_FALSE(closedWhileAsking) << "the question was still open";
+  QTest::qWait(20);
+  EXPECT_FALSE(form->isVisible()) << "the close was lost";
 }
 
 // The first restart asks nothing; from then on every restart asks, and only No keeps
@@ -171,9 +234,9 @@ TEST_F(FormTest, RestartAsksFromTheSecondTimeOn) {
   Open();
   Click(Ctl::re);
   EXPECT_TRUE(modals.seen().empty()) << "the first restart asked";
-  EXPECT_FALSE(form->TimerEnabled(Timer::Timer3));
-  EXPECT_TRUE(form->TimerEnabled(Timer::Timer2));
-  EXPECT_EQ(form->Caption(Ctl::moji_l), sj("どうしますか？"));
+  EXPECT_FALSE(form->TimerOf(Timer::Timer3)->isActive());
+  EXPECT_TRUE(form->TimerOf(Timer::Timer2)->isActive());
+  EXPECT_EQ(form->Label(Ctl::moji_l)->Caption(), sj("どうしますか？"));
   for (Ctl c : {Ctl::bouken_b, Ctl::magic_b, Ctl::shop_b}) EXPECT_TRUE(form->Control(c)->isEnabled()) << CtlName(c);
   EXPECT_TRUE(form->Image(Ctl::cg)->Stretch());
   EXPECT_FALSE(form->Image(Ctl::cg)->Picture().isNull());
@@ -224,7 +287,7 @@ TEST_F(FormTest, TimersRunWhileTheQuestionIsOpen) {
   std::string shownWhileAsking;
   modals.Then([&](QMessageBox* b) {
     QTest::qWait(60);
-    shownWhileAsking = form->Caption(Ctl::state_l);
+    shownWhileAsking = form->Label(Ctl::state_l)->Caption();
     static_cast<app::ConfirmBox*>(b)->NoButton()->click();
   });
   Click(Ctl::re);
@@ -245,7 +308,7 @@ TEST_F(FormTest, MissingPictureShowsTheErrorBox) {
   EXPECT_EQ(box.title, QString::fromUtf8("ザベル２"));
   const std::string path = (folder.path() / "cg" / "start.bmp").string();
   EXPECT_EQ(box.text.toStdString(), "ﾌｧｲﾙ " + path + " は開けません.");
-  EXPECT_TRUE(form->TimerEnabled(Timer::Timer2));
+  EXPECT_TRUE(form->TimerOf(Timer::Timer2)->isActive());
   EXPECT_TRUE(form->isVisible());
 }
 
@@ -256,31 +319,78 @@ TEST_F(FormTest, StartUpErrorComesBeforeTheWindow) {
   ASSERT_EQ(modals.seen().size(), 1u);
   EXPECT_FALSE(modals.seen()[0].parentVisible);
   EXPECT_NE(modals.seen()[0].text.indexOf(QStringLiteral("title.bmp")), -1);
-  EXPECT_TRUE(f.TimerEnabled(Timer::Timer3));
+  EXPECT_TRUE(f.TimerOf(Timer::Timer3)->isActive());
 }
 
-// The close writes the achievements; when it cannot, the error box comes up and the
-// window stays open, and the next close tries again.
-TEST_F(FormTest, FailedCloseKeepsTheWindowOpen) {
+// The close writes the achievements; when it cannot, one box says so and offers to
+// try again or to close without saving. Escape goes back to the game (the window
+// stays open and the next close asks again); trying again once the cause is gone
+// writes ex.dat and closes; closing without saving closes and leaves ex.dat alone.
+TEST_F(FormTest, AFailedCloseOffersToTryAgainOrToCloseWithoutSaving) {
+  const fs::path ex = folder.path() / "dat" / "ex.dat";
+  auto retry = [](QMessageBox* b) { static_cast<app::CloseBox*>(b)->RetryButton()->click(); };
+  auto quit = [](QMessageBox* b) { static_cast<app::CloseBox*>(b)->QuitButton()->click(); };
+  auto escape = [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); };
+  auto boxClose = [](QMessageBox* b) { b->close(); };
+  for (bool byTrying : {true, false}) {
+    SCOPED_TRACE(byTrying ? "tried again" : "closed without saving");
+    Open();
+    fs::remove_all(ex);
+    fs::create_directory(ex);  // nothing can write a file there, not even root
+    modals.Then(escape);
+    form->close();
+    QTest::qWait(20);
+    ASSERT_EQ(modals.seen().size(), 1u);
+    const test::SeenBox& box = modals.seen()[0];
+    EXPECT_EQ(box.className, "zabel::app::CloseBox");
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, QString::fromUtf8("ザベル２"));
+    EXPECT_NE(box.text.indexOf(QString::fromUtf8("実績（ex.dat）を保存できませんでした")), -1) << box.text.toStdString();
+    EXPECT_EQ(box.text.indexOf(QString::fromUtf8("新記録")), -1) << "no record is unsaved";
+    EXPECT_TRUE(form->isVisible()) << "Escape goes back to the game";
+
+    modals.Then(boxClose);
+    form->close();
+    QTest::qWait(20);
+    EXPECT_EQ(modals.seen().size(), 2u);
+    EXPECT_TRUE(form->isVisible()) << "the box's own close box goes back to the game";
+
+    if (byTrying) {
+      modals.Then(retry);  // fails again: the box comes back
+      modals.Then([&](QMessageBox* b) {
+        fs::remove(ex);    // room again
+        retry(b);
+      });
+    } else {
+      modals.Then(quit);
+    }
+    form->close();
+    QTest::qWait(20);
+    EXPECT_EQ(modals.seen().size(), byTrying ? 4u : 3u);
+    EXPECT_FALSE(form->isVisible()) << "the window closed";
+    EXPECT_EQ(fs::is_regular_file(ex), byTrying);
+    EXPECT_EQ(fs::is_directory(ex), !byTrying) << "nothing was written";
+    form.reset();
+    modals.Reset();
+  }
+}
+
+// When a new record could not be saved either, the close's box names it.
+TEST_F(FormTest, TheCloseBoxNamesAnUnsavedRecord) {
   Open();
   const fs::path ex = folder.path() / "dat" / "ex.dat";
   fs::remove(ex);
-  fs::create_directory(ex);  // nothing can write a file there, not even root
+  fs::create_directory(ex);
+  form->state().record_unsaved = true;
+  form->state().tmy.name = sj("勇者");
+  form->state().tmy.hiscore = 12345;
+  modals.Then([](QMessageBox* b) { static_cast<app::CloseBox*>(b)->QuitButton()->click(); });
   form->close();
   QTest::qWait(20);
   ASSERT_EQ(modals.seen().size(), 1u);
-  EXPECT_EQ(modals.seen()[0].icon, QMessageBox::Critical);
-  EXPECT_TRUE(form->isVisible());
-  form->close();
-  QTest::qWait(20);
-  EXPECT_EQ(modals.seen().size(), 2u);
-  EXPECT_TRUE(form->isVisible());
-  fs::remove(ex);
-  form->close();
-  QTest::qWait(20);
-  EXPECT_EQ(modals.seen().size(), 2u);
+  EXPECT_NE(modals.seen()[0].text.indexOf(QString::fromUtf8("新記録（勇者さん　1万2345点）もまだ保存されていません")), -1)
+      << modals.seen()[0].text.toStdString();
   EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(fs::is_regular_file(ex));
 }
 
 // PlayWave keeps the handle of the sound it opened last; a missing file leaves it.

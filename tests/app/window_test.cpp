@@ -7,6 +7,7 @@
 #include <QAccessibleValueInterface>
 #include <QFontInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +28,17 @@ using app::TForm1;
 using test::GameFolder;
 using test::ModalDriver;
 
+// What a control shows as its caption, in code page 932: a label's caption, a
+// button's text, the box's title, the edit's text.
+std::string CaptionOf(TForm1& form, Ctl c) {
+  if (app::TextLabel* l = form.Label(c)) return l->Caption();
+  if (c == Ctl::entry_l) return form.Edit()->EntryText();
+  QString text;
+  if (QPushButton* b = form.Button(c)) text = b->text();
+  if (c == Ctl::entry_box) text = static_cast<app::EntryBox*>(form.Control(c))->title();
+  return sj(text.toStdString());
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   GameFolder folder;
@@ -37,7 +49,11 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, CaptionSizeAndTitleBar) {
   EXPECT_TRUE(modals.seen().empty()) << "start-up showed a box: " << modals.seen()[0].text.toStdString();
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8("ザベルザベルミルト２ !!　ver1.0"));
-  EXPECT_EQ(form.size(), QSize(454, 349));
+  // Every control lies in the game area of 454 x 349 at the top of the window; for now
+  // the window is exactly the game area.
+  EXPECT_EQ(form.GameArea()->geometry(), QRect(0, 0, 454, 349));
+  EXPECT_EQ(form.GameArea()->parentWidget(), &form);
+  EXPECT_EQ(form.size(), form.GameArea()->size());
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   const Qt::WindowFlags f = form.windowFlags();
   EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
@@ -95,17 +111,17 @@ TEST_F(WindowTest, EveryControlAtItsPlaceWithItsStartTextAndState) {
     EXPECT_EQ(!w->isHidden(), p.shown);
     EXPECT_EQ(w->isEnabledTo(w->parentWidget()), p.enabled);
     if (p.text) {
-      EXPECT_EQ(form.Caption(p.ctl), sj(p.text));
+      EXPECT_EQ(CaptionOf(form, p.ctl), sj(p.text));
     }
   }
-  // The new-record box's own controls lie in the box, the others on the window.
+  // The new-record box's own controls lie in the box, the others in the game area.
   for (Ctl c : {Ctl::Label10, Ctl::Label12, Ctl::entry_l, Ctl::Label1, Ctl::Button3, Ctl::Button2, Ctl::Label13})
     EXPECT_EQ(form.Control(c)->parentWidget(), form.Control(Ctl::entry_box)) << CtlName(c);
-  EXPECT_EQ(form.Control(Ctl::entry_box)->parentWidget(), &form);
+  EXPECT_EQ(form.Control(Ctl::entry_box)->parentWidget(), form.GameArea());
   // The start texts of our own wording.
-  EXPECT_EQ(form.Caption(Ctl::moji_l), app::IntroText());
-  EXPECT_EQ(form.Caption(Ctl::state_l), app::TeaserText());
-  EXPECT_FALSE(form.Caption(Ctl::Label1).empty());
+  EXPECT_EQ(form.Label(Ctl::moji_l)->Caption(), app::IntroText());
+  EXPECT_EQ(form.Label(Ctl::state_l)->Caption(), app::TeaserText());
+  EXPECT_FALSE(form.Label(Ctl::Label1)->Caption().empty());
 }
 
 TEST_F(WindowTest, TooltipsAndButtonPictures) {
@@ -195,7 +211,7 @@ TEST_F(WindowTest, ColoursAndFonts) {
 // Labels, images and gauges stack in their listed order; buttons, the box and the
 // edit lie above them all, and the training button above the shop button.
 TEST_F(WindowTest, StackingOrder) {
-  const QObjectList& kids = form.children();
+  const QObjectList& kids = form.GameArea()->children();
   auto at = [&](Ctl c) { return kids.indexOf(form.Control(c)); };
   const Ctl drawn[] = {Ctl::moji_l, Ctl::state_l, Ctl::cg,  Ctl::stage_l, Ctl::score_l, Ctl::hi_l,
                        Ctl::score_ll, Ctl::time_l, Ctl::hp_l, Ctl::mp_l, Ctl::bak};
@@ -283,6 +299,88 @@ TEST_F(WindowTest, LabelsAndGaugesAreReadable) {
   EXPECT_EQ(value->minimumValue().toInt(), 0);
   form.SetVisible(Ctl::hp_l, false);
   EXPECT_TRUE(gauge->state().invisible);
+}
+
+// While the training button covers the shop, the shop is out of the focus chain: Tab
+// passes it by, and a Space meant for what has the focus never buys. The hidden reset
+// button stays a tab stop. When training hides again, the shop is back.
+TEST_F(WindowTest, TheCoveredShopIsOutOfTheFocusChain) {
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(form.Control(Ctl::re), Qt::Key_Space);  // the first restart
+  form.SetTimerEnabled(Timer::Timer2, false);
+  form.state().tmy.gold = 500;
+  QSignalSpy bought(form.Button(Ctl::shop_b), &QPushButton::clicked);
+  auto tabRound = [&] {
+    form.Control(Ctl::bouken_b)->setFocus();
+    std::vector<std::string> order;
+    for (int i = 0; i < 6; ++i) {
+      order.push_back(QApplication::focusWidget()->objectName().toStdString());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return order;
+  };
+
+  // The shop has the focus when a turn shows the training button over it.
+  form.Control(Ctl::shop_b)->setFocus();
+  form.SetVisible(Ctl::tokkun_b, true);
+  EXPECT_NE(QApplication::focusWidget(), form.Control(Ctl::shop_b));
+  EXPECT_EQ(tabRound(), (std::vector<std::string>{"bouken_b", "re", "magic_b", "tokkun_b", "BitBtn1", "bouken_b"}));
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form.Control(Ctl::shop_b));
+  }
+
+  // Space where the shop had the focus presses what lies there now: training, once,
+  // which hides its button; the shop is back in its place in the chain.
+  form.Control(Ctl::shop_b)->setFocus();
+  form.SetVisible(Ctl::tokkun_b, false);
+  form.SetVisible(Ctl::tokkun_b, true);
+  ASSERT_EQ(QApplication::focusWidget(), form.Control(Ctl::tokkun_b));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QTest::qWait(20);
+  EXPECT_EQ(bought.count(), 0);
+  EXPECT_EQ(form.state().tmy.gold, 480) << "training costs 20 G; the covered shop would have spent it all";
+  ASSERT_TRUE(form.Control(Ctl::tokkun_b)->isHidden());
+  EXPECT_EQ(tabRound(), (std::vector<std::string>{"bouken_b", "re", "magic_b", "shop_b", "BitBtn1", "bouken_b"}));
+}
+
+// The window opens with its whole frame centred on the screen, rounded to the nearest
+// pixel: the old placement put the client area one pixel left of centre and left the
+// window manager's frame out.
+TEST(Centring, TheWholeFrameIsCentredRoundedToTheNearestPixel) {
+  struct Row {
+    QRect screen;
+    QSize frame;
+    QPoint at;
+  };
+  const Row rows[] = {
+      {{0, 0, 1920, 1080}, {454, 349}, {733, 366}},    // 365.5 rounds up
+      {{0, 0, 1024, 768}, {454, 349}, {285, 210}},
+      {{0, 0, 1024, 768}, {460, 378}, {282, 195}},     // a frame of 3 px borders and a 26 px title
+      {{0, 32, 1920, 1048}, {454, 349}, {733, 382}},   // a panel at the top
+      {{1920, 0, 1023, 767}, {454, 349}, {2205, 209}}, // the second screen; odd sizes
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.frame.width());
+    EXPECT_EQ(app::CentredFramePosition(r.screen, r.frame), r.at);
+  }
+}
+
+TEST_F(WindowTest, OpensWithItsFrameCentredOnTheScreen) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::qWait(20);
+  const QRect screen = form.screen()->availableGeometry();
+  const QRect frame = form.frameGeometry();
+  const int left = frame.left() - screen.left();
+  const int right = screen.right() - frame.right();
+  const int top = frame.top() - screen.top();
+  const int bottom = screen.bottom() - frame.bottom();
+  EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right";
+  EXPECT_LE(std::abs(top - bottom), 1) << top << " above, " << bottom << " below";
+  EXPECT_EQ(frame.topLeft(), app::CentredFramePosition(screen, frame.size()));
 }
 
 }  // namespace

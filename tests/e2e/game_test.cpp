@@ -17,6 +17,7 @@
 
 #include "E2eSupport.h"
 #include "app/NameEdit.h"
+#include "app/TextLabel.h"
 #include "app/Unit1.h"
 #include "records/CodePage.h"
 #include "records/PlayerRecord.h"
@@ -181,7 +182,7 @@ void PlayToTheEnd(TForm1& form, uint64_t style, std::vector<std::string>& trace,
 
 // What the files must hold once the record is stored; then the close and ex.dat.
 void CheckRecordFilesAndClose(TForm1& form, const GameFolder& folder, const PlayerRecord& end) {
-  const std::string scoreCaption = form.Caption(Ctl::score_l);
+  const std::string scoreCaption = form.Label(Ctl::score_l)->Caption();
   EXPECT_EQ(scoreCaption.substr(0, 6), "POINT:");
   EXPECT_EQ(CrLfLines(folder.dat("my.dat")), SaveLines(end));
   EXPECT_EQ(CrLfLines(folder.result()), ResultLines(end, scoreCaption));
@@ -252,7 +253,7 @@ TEST_P(WholeGame, PlayedToTheEndTheRecordReachesEveryFile) {
 
   EXPECT_FALSE(form.Control(Ctl::entry_box)->isVisible());
   EXPECT_TRUE(form.Control(Ctl::re)->isEnabled());
-  EXPECT_EQ(form.Caption(Ctl::stage_l), sj("ＴＲＹ　ＡＧＡＩＮ　！！！"));
+  EXPECT_EQ(form.Label(Ctl::stage_l)->Caption(), sj("ＴＲＹ　ＡＧＡＩＮ　！！！"));
   end.name = sj(c.expected);
   end.hiscore = score;
   // The OK changes nothing else.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "app/TextLabel.h"
 #include "app/Unit1.h"
 #include "records/CodePage.h"
 
@@ -47,8 +48,8 @@ TEST(KeyboardReset, TabFromTheTitleReachesTheHiddenResetAndSpaceRewritesTheRecor
   form.show();
   QApplication::setActiveWindow(&form);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  const std::string message = form.Caption(Ctl::moji_l);
-  const std::string status = form.Caption(Ctl::state_l);
+  const std::string message = form.Label(Ctl::moji_l)->Caption();
+  const std::string status = form.Label(Ctl::state_l)->Caption();
 
   ASSERT_EQ(QApplication::focusWidget(), form.Control(Ctl::re));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -68,8 +69,8 @@ TEST(KeyboardReset, TabFromTheTitleReachesTheHiddenResetAndSpaceRewritesTheRecor
   // Nothing shows the reset: the title goes on, the texts stay.
   EXPECT_TRUE(form.TimerOf(Timer::Timer3)->isActive());
   EXPECT_FALSE(form.TimerOf(Timer::Timer2)->isActive());
-  EXPECT_EQ(form.Caption(Ctl::moji_l), message);
-  EXPECT_EQ(form.Caption(Ctl::state_l), status);
+  EXPECT_EQ(form.Label(Ctl::moji_l)->Caption(), message);
+  EXPECT_EQ(form.Label(Ctl::state_l)->Caption(), status);
   EXPECT_TRUE(boxes.seen().empty());
   // The achievements are written at close, not by the reset.
   EXPECT_EQ(CrLfLines(folder.dat("ex.dat")), (std::vector<std::string>{"25", "30", "21", "1", "1", "1", "1", "1", "1"}));

@@ -1,6 +1,7 @@
 // A recording fake of the main form: every call becomes one line of a transcript
-// (texts converted to UTF-8 so that tests read like the game), and the state a real
-// form would keep (captions, gauges, enabled and visible, timers) is kept too.
+// (texts converted to UTF-8 so that tests read like the game), and what it was last
+// told (captions, gauges, enabled and visible, timers) is kept for the tests to read.
+// The rules never read any of it back.
 #pragma once
 #include <cstdio>
 #include <deque>
@@ -95,10 +96,6 @@ class FakeWindow : public GameWindow {
     captions[label] = text;
     log.push_back(std::string("Caption ") + CtlName(label) + " " + ToUtf8(text));
   }
-  std::string Caption(Ctl label) const override {
-    auto it = captions.find(label);
-    return it == captions.end() ? std::string() : it->second;
-  }
   void SetGaugeMax(Ctl g, int32_t max) override {
     FakeGauge& gauge = gauges[g];
     gauge.max = max;
@@ -129,7 +126,6 @@ class FakeWindow : public GameWindow {
     timers[t] = on;
     log.push_back(std::string(t == Timer::Timer2 ? "Timer2 " : "Timer3 ") + (on ? "1" : "0"));
   }
-  bool TimerEnabled(Timer t) const override { return timers.at(t); }
   Answer AskYesNo(const std::string& q) override {
     log.push_back("Ask " + ToUtf8(q));
     if (whileAsking) whileAsking();

@@ -20,7 +20,6 @@ class NullWindow : public GameWindow {
   void PaintBlackFrame() override {}
   void SetMessageColour(uint32_t) override {}
   void SetCaption(Ctl, const std::string&) override {}
-  std::string Caption(Ctl) const override { return {}; }
   void SetGaugeMax(Ctl, int32_t) override {}
   void SetGaugeProgress(Ctl, int32_t) override {}
   void SetGaugeColours(Ctl, uint32_t, uint32_t) override {}
@@ -28,7 +27,6 @@ class NullWindow : public GameWindow {
   void SetVisible(Ctl, bool) override {}
   void PlaceEntryBox() override {}
   void SetTimerEnabled(Timer, bool) override {}
-  bool TimerEnabled(Timer) const override { return true; }
   Answer AskYesNo(const std::string&) override { return Answer::Yes; }
   void ShowMessage(const std::string&) override {}
   void ShowError(const std::string&) override {}

@@ -36,7 +36,7 @@ class RuleTest : public ::testing::Test {
     rnd.skip = {10};  // the score's draw, for tests about something else
   }
   // A caption as UTF-8, for readable comparisons.
-  std::string Shown(Ctl c) const { return ToUtf8(w.Caption(c)); }
+  std::string Shown(Ctl c) { return ToUtf8(w.captions[c]); }
   // The UTF-8 texts revealed so far.
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;

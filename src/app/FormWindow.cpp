@@ -1,0 +1,137 @@
+// The main form as the rules' window: every GameWindow order carried out on the
+// controls of the game area, the reveal paced by the form's clock under the gate, the
+// sounds through the mixer, the boxes.
+#include <QPushButton>
+
+#include "app/Colour.h"
+#include "app/ConfirmBox.h"
+#include "app/EntryBox.h"
+#include "app/ErrorBox.h"
+#include "app/Gauge.h"
+#include "app/MessageBox.h"
+#include "app/NameEdit.h"
+#include "app/PictureImage.h"
+#include "app/TextLabel.h"
+#include "app/Unit1.h"
+#include "game/Reveal.h"
+
+namespace zabel::app {
+
+namespace {
+
+constexpr int kScorePaintIntervalMs = 100;
+
+// The title animation's destination rectangles, (left, top)-(right, bottom) with
+// right and bottom exclusive.
+const QRect kTitleRects[3] = {
+    QRect(QPoint(0, 0), QPoint(273 - 1, 200 - 1)),
+    QRect(QPoint(-5, 0), QPoint(278 - 1, 200 - 1)),
+    QRect(QPoint(0, -5), QPoint(273 - 1, 210 - 1)),
+};
+const QRect kTitleSource(QPoint(0, 0), QPoint(318 - 1, 253 - 1));
+
+}  // namespace
+
+void TForm1::ShowText(const std::string& text) {
+  gate_.BeginReveal();
+  struct Leave {
+    HandlerGate& gate;
+    ~Leave() { gate.EndReveal(); }
+  } leave{gate_};
+  TextLabel* moji = Label(Ctl::moji_l);
+  RevealText(
+      text,
+      [moji](const std::string& shown) {
+        moji->SetCaption(shown);
+        moji->repaint();
+      },
+      *clock_, [this] { return gate_.Hurry(); });
+}
+
+void TForm1::PlayWave(const std::string& file) {
+  try {
+    const WaveMix::Handle h = mix_.OpenWave((gameDir_ / "dat" / file).string());
+    if (h != WaveMix::kNoHandle) {
+      wave = h;
+      mix_.Play(h);
+    }
+  } catch (...) {
+  }
+}
+
+void TForm1::LoadPicture(const std::string& file) { Image(Ctl::cg)->Load(gameDir_ / "cg" / file); }
+
+void TForm1::LoadTitlePicture(const std::string& file) { Image(Ctl::bak)->Load(gameDir_ / "cg" / file); }
+
+void TForm1::SetPictureStretch(bool on) { Image(Ctl::cg)->SetStretch(on); }
+
+void TForm1::PaintTitleFrame(int r) {
+  if (r < 0 || r > 2) r = 0;
+  PictureImage* cg = Image(Ctl::cg);
+  cg->CopyScaled(Image(Ctl::bak)->Picture(), kTitleSource, kTitleRects[r]);
+  cg->repaint();
+}
+
+void TForm1::PaintBlackFrame() {
+  PictureImage* cg = Image(Ctl::cg);
+  cg->FillBlack();
+  cg->repaint();
+}
+
+void TForm1::SetMessageColour(uint32_t colour) { Label(Ctl::moji_l)->SetFontColour(ToQColor(colour)); }
+
+void TForm1::SetCaption(Ctl c, const std::string& text) {
+  if (TextLabel* l = Label(c)) l->SetCaption(text);
+}
+
+void TForm1::SetGaugeMax(Ctl c, int32_t max) {
+  if (Gauge* g = GaugeOf(c)) g->SetMax(max);
+}
+
+void TForm1::SetGaugeProgress(Ctl c, int32_t progress) {
+  if (Gauge* g = GaugeOf(c)) g->SetProgress(progress);
+}
+
+void TForm1::SetGaugeColours(Ctl c, uint32_t bar, uint32_t back) {
+  if (Gauge* g = GaugeOf(c)) g->SetColours(ToQColor(bar), ToQColor(back));
+}
+
+void TForm1::SetEnabled(Ctl c, bool enabled) {
+  QWidget* w = Control(c);
+  if (w && w->testAttribute(Qt::WA_ForceDisabled) == enabled) w->setEnabled(enabled);
+}
+
+void TForm1::SetVisible(Ctl c, bool visible) {
+  QWidget* w = Control(c);
+  if (w && !w->isHidden() != visible) w->setVisible(visible);
+  if (c == Ctl::tokkun_b) CoverShop(visible);
+}
+
+void TForm1::PlaceEntryBox() { Control(Ctl::entry_box)->move(0, 0); }
+
+void TForm1::SetTimerEnabled(Timer t, bool enabled) {
+  QTimer* timer = TimerOf(t);
+  if (timer->isActive() == enabled) return;
+  if (enabled)
+    timer->start();
+  else
+    timer->stop();
+  // While the refresh runs, the score label's text changes on nearly every tick (its
+  // random term): painting it 100 times a second costs several per cent of a core and
+  // shows nothing a player could see, so it is painted at most 10 times a second, on
+  // the refresh's own ticks. Once the refresh stops, the last score is painted at once.
+  if (t == Timer::Timer2) Label(Ctl::score_l)->SetPaintInterval(enabled ? kScorePaintIntervalMs : 0);
+}
+
+Answer TForm1::AskYesNo(const std::string& question) {
+  ConfirmBox box(question, this);
+  return box.Ask();
+}
+
+void TForm1::ShowMessage(const std::string& text) { ShowMessageBox(this, text); }
+
+void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message); }
+
+std::string TForm1::EntryText() const { return Edit()->EntryText(); }
+
+}  // namespace zabel::app

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A close request from the window manager while a box of the game is open is not
+# lost: the toolkit alone drops it (the box blocks the window), the game runs it as
+# soon as the box is answered. The real executable under Xvfb: ＲｅＳＴＡＲＴ twice, so
+# that the second one asks; the close box while it asks; then the answer No. The
+# game must stay while the question is open and end, status 0, ex.dat written, once
+# it is answered.
+# Usage: xvfb_close.sh <game folder of the build> <wm_delete>. Exit 77: no Xvfb.
+set -euo pipefail
+game_dir=$1
+wm_delete=$2
+here=$(cd "$(dirname "$0")" && pwd)
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+for tool in xdotool xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+. "$here/xvfb_lib.sh"
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-e2e-close.XXXXXX")
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+  stop_xvfb
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$tmp/game.log" ] && { echo "--- the game's output:"; cat "$tmp/game.log"; }
+  exit 1
+}
+
+game=$tmp/game
+mkdir "$game"
+cp "$game_dir/zabel2" "$game/"
+cp -r "$game_dir/dat" "$game_dir/cg" "$game/"
+touch -d '2001-01-01 00:00' "$game/dat/ex.dat"
+touch "$tmp/started"
+
+start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
+unset WAYLAND_DISPLAY || true
+(cd "$tmp" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$game/zabel2") >"$tmp/game.log" 2>&1 &
+game_pid=$!
+wid=$(find_game_window "$game_pid" 20) || fail "no window with the game's caption"
+question() { xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -n1 || true; }
+
+# ＲｅＳＴＡＲＴ (276..453 x 308..333): the first starts a game, the second asks.
+xdotool mousemove --window "$wid" 364 320 click 1
+sleep 0.8
+xdotool mousemove --window "$wid" 364 320 click 1
+until_true 5 test -n "$(question)" || fail "the second ＲｅＳＴＡＲＴ did not ask"
+
+"$wm_delete" "$wid" || fail "could not ask the window to close"
+sleep 0.8
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended while its question was open"
+[ -n "$(question)" ] || fail "the question went away by itself"
+
+xdotool key Escape  # いいえ: the game would go on, but the close was asked for
+status=""
+for _ in $(seq 50); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    set +e; wait "$game_pid"; status=$?; set -e
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the close made during the question was lost: the game still runs 5 s after the answer"
+game_pid=""
+[ "$status" = 0 ] || fail "the game ended with status $status"
+[ "$game/dat/ex.dat" -nt "$tmp/started" ] || fail "the close did not write dat/ex.dat"
+echo "a close made while the question was open ran once it was answered: status 0, ex.dat written"
