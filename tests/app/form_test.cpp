@@ -378,9 +378,12 @@ TEST_F(FormTest, AFailedCloseOffersToTryAgainOrToCloseWithoutSaving) {
 // When a new record could not be saved either, the close's box names it.
 TEST_F(FormTest, TheCloseBoxNamesAnUnsavedRecord) {
   Open();
-  const fs::path ex = folder.path() / "dat" / "ex.dat";
-  fs::remove(ex);
-  fs::create_directory(ex);
+  // The close tries the record again first: it fails too, as ex.dat does.
+  for (const char* file : {"my.dat", "ex.dat"}) {
+    const fs::path p = folder.path() / "dat" / file;
+    fs::remove(p);
+    fs::create_directory(p);
+  }
   form->state().record_unsaved = true;
   form->state().tmy.name = sj("勇者");
   form->state().tmy.hiscore = 12345;
