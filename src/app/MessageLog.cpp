@@ -95,6 +95,7 @@ MessageLogWindow::MessageLogWindow(MessageLogModel* model, QWidget* parent)
   view_->setIconSize(kIconSize);
   view_->setWordWrap(true);
   view_->setUniformItemSizes(false);
+  view_->setLayoutMode(QListView::Batched);  // a long log lays out a part at a time
   view_->setSpacing(2);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
