@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -93,7 +94,7 @@ void ScoreChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(0x10, 0x10, 0x30));
   p.setFont(UiFont(kPGothic, 11));
-  const QRect plot = rect().adjusted(48, 8, -8, -18);
+  const QRect plot = rect().adjusted(64, 8, -8, -18);
   p.setPen(QColor(0x80, 0x80, 0xA0));
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
   p.drawLine(plot.bottomLeft(), plot.topLeft());
@@ -105,8 +106,8 @@ void ScoreChart::paintEvent(QPaintEvent*) {
   int32_t top = 1;
   for (const RunRecord& r : runs_) top = std::max(top, r.score);
   p.setPen(Qt::white);
-  p.drawText(QRect(0, plot.top() - 6, 44, 14), Qt::AlignRight | Qt::AlignVCenter, Grouped(top));
-  p.drawText(QRect(0, plot.bottom() - 7, 44, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+  p.drawText(QRect(0, plot.top() - 6, 60, 14), Qt::AlignRight | Qt::AlignVCenter, Grouped(top));
+  p.drawText(QRect(0, plot.bottom() - 7, 60, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
   p.drawText(QRect(plot.left(), plot.bottom() + 2, plot.width(), 14), Qt::AlignLeft,
              QStringLiteral("最近%1回").arg(runs_.size()));
   const double slot = static_cast<double>(plot.width()) / kChartRuns;
@@ -186,6 +187,14 @@ void RecordsWindow::ShowRecords(const PlayerRecord& rec, const std::vector<RunRe
   }
   for (int c = 0; c < 6; ++c) history_->resizeColumnToContents(c);
   chart_->SetRuns(runs);
+}
+
+void ShowHistoryProblem(QWidget* parent, const std::string& message) {
+  auto* box = new QMessageBox(QMessageBox::Warning, AppTitle(), Q(message), QMessageBox::Ok, parent);
+  box->setObjectName(QStringLiteral("HistoryProblemBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 }  // namespace zabel::app

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "records/PlayerRecord.h"
@@ -69,5 +70,9 @@ class RecordsWindow : public QWidget {
   QTreeWidget* history_;
   ScoreChart* chart_;
 };
+
+// Tells the player once that the history could not be read or saved (a code page 932
+// message from RunHistory::TakeError), in a box that does not hold the game.
+void ShowHistoryProblem(QWidget* parent, const std::string& message);
 
 }  // namespace zabel::app

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTreeWidget>
 #include <cstdlib>
 
@@ -129,6 +130,17 @@ TEST(RecordsWindow, ShowsTheRecordTheHistoryAndTheChart) {
 
   if (const char* dir = std::getenv("ZABEL_SCREENSHOTS"))
     w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screenshot-records.png"));
+}
+
+TEST(RecordsWindow, AHistoryProblemIsToldWithoutHoldingTheGame) {
+  QWidget main;
+  ShowHistoryProblem(&main, sj("記録の履歴 history.dat の2行目が読めません"));
+  auto* box = main.findChild<QMessageBox*>(QStringLiteral("HistoryProblemBox"));
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral("記録の履歴 history.dat の2行目が読めません"));
+  box->close();
 }
 
 TEST(RecordsWindow, AnEmptyHistoryShowsAnEmptyChart) {
