@@ -21,9 +21,9 @@ namespace {
 QString Q(const std::string& cp932) { return QString::fromStdString(ToUtf8(cp932)); }
 
 // What each achievement value counts or records, in the player's words.
-QString What(int32_t PlayerRecord::*value) {
+QString What(Int32 PlayerRecord::*value) {
   const struct {
-    int32_t PlayerRecord::*value;
+    Int32 PlayerRecord::*value;
     const char* what;
   } kWhat[] = {
       {&PlayerRecord::fuwa_cnt, "フワフワに品物をもらった回数"},
