@@ -233,6 +233,9 @@ void TextLabel::changeEvent(QEvent* e) {
 void TextLabel::resizeEvent(QResizeEvent*) { Invalidate(); }
 
 void TextLabel::paintEvent(QPaintEvent*) {
+  // A transparent label without a caption draws nothing; the two over the picture
+  // are asked to paint on every frame of the title animation.
+  if (!background_.isValid() && caption_.empty()) return;
   QPainter p(this);
   if (background_.isValid()) p.fillRect(rect(), background_);
   p.setFont(font());
