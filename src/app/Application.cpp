@@ -34,11 +34,13 @@ QStringList JapaneseFontFamilies() { return QFontDatabase::families(QFontDatabas
 
 bool WarnWhenNoJapaneseFont(QWidget* parent, const QStringList& japaneseFamilies) {
   if (!japaneseFamilies.isEmpty()) return false;
+  QString packages = QString::fromLatin1(kFontPackages);
+  packages.replace(QLatin1Char(' '), QStringLiteral("\n    "));
   QMessageBox box(QMessageBox::Warning, AppTitle(),
                   QStringLiteral("No font with Japanese characters was found: the game's texts will show "
-                                 "as empty boxes.\n\nInstall the Japanese fonts, then start the game again:\n\n"
-                                 "sudo apt-get install %1")
-                      .arg(QLatin1String(kFontPackages)),
+                                 "as empty boxes.\n\nInstall these packages (sudo apt-get install ...), then "
+                                 "start the game again:\n\n    %1")
+                      .arg(packages),
                   QMessageBox::Ok, parent);
   box.exec();
   return true;
