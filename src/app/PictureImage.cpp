@@ -105,7 +105,10 @@ void PictureImage::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (stretch_)
+  // The black frame is black wherever it lies: filled, not copied.
+  if (!black_.isNull() && picture_.cacheKey() == black_.cacheKey())
+    p.fillRect(stretch_ ? rect() : QRect(QPoint(0, 0), picture_.size()), Qt::black);
+  else if (stretch_)
     p.drawImage(rect(), picture_);
   else
     p.drawImage(QPoint(0, 0), picture_);
