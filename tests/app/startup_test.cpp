@@ -51,9 +51,22 @@ TEST(FontCheck, WithAJapaneseFontNoBoxShows) {
   EXPECT_TRUE(modals.seen().empty());
 }
 
-// The other branch on a real font database without Japanese fonts: this program run
-// again with a fontconfig set-up that knows only the Latin DejaVu fonts.
+// The other branch on a real font database without Japanese fonts: this test runs
+// itself again in a program whose fontconfig knows only the Latin DejaVu fonts.
+void NoJapaneseFontShowsOneBox() {
+  const QStringList families = app::JapaneseFontFamilies();
+  EXPECT_TRUE(families.isEmpty()) << families.join(QLatin1Char(',')).toStdString();
+  test::ModalDriver modals;
+  EXPECT_TRUE(app::WarnWhenNoJapaneseFont(nullptr, families));
+  ASSERT_EQ(modals.seen().size(), 1u);
+  const test::SeenBox& box = modals.seen().front();
+  EXPECT_EQ(box.title, app::AppTitle());
+  for (const char* package : {"fonts-ipafont-gothic", "fonts-ipafont-mincho", "fonts-noto-cjk"})
+    EXPECT_TRUE(box.text.contains(QLatin1String(package))) << package;
+}
+
 TEST(FontCheck, WithoutJapaneseFontsOneBoxNamesThePackages) {
+  if (std::getenv("ZABEL_FONT_CHECK_CHILD")) return NoJapaneseFontShowsOneBox();
   const char* latin = "/usr/share/fonts/truetype/dejavu";
   if (!QFileInfo::exists(QString::fromLatin1(latin))) GTEST_SKIP() << latin << " is not installed";
   QTemporaryDir dir;
@@ -71,25 +84,11 @@ TEST(FontCheck, WithoutJapaneseFontsOneBoxNamesThePackages) {
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=FontCheckWithoutFonts.*")});
+              {QStringLiteral("--gtest_filter=FontCheck.WithoutJapaneseFontsOneBoxNamesThePackages")});
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString out = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] FontCheckWithoutFonts.OneBox"))) << out.toStdString();
-}
-
-// Runs only as the child of the test above.
-TEST(FontCheckWithoutFonts, OneBox) {
-  if (!std::getenv("ZABEL_FONT_CHECK_CHILD")) GTEST_SKIP() << "run by FontCheck.WithoutJapaneseFontsOneBoxNamesThePackages";
-  const QStringList families = app::JapaneseFontFamilies();
-  EXPECT_TRUE(families.isEmpty()) << families.join(QLatin1Char(',')).toStdString();
-  test::ModalDriver modals;
-  EXPECT_TRUE(app::WarnWhenNoJapaneseFont(nullptr, families));
-  ASSERT_EQ(modals.seen().size(), 1u);
-  const test::SeenBox& box = modals.seen().front();
-  EXPECT_EQ(box.title, app::AppTitle());
-  for (const char* package : {"fonts-ipafont-gothic", "fonts-ipafont-mincho", "fonts-noto-cjk"})
-    EXPECT_TRUE(box.text.contains(QLatin1String(package))) << package;
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 
 }  // namespace
