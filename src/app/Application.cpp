@@ -1,7 +1,9 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace zabel::app {
@@ -22,9 +24,32 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
 }
 
+QIcon AppIcon() {
+  QIcon icon;
+  for (const char* size : {"48", "256"}) icon.addFile(QStringLiteral(":/icons/zabel2-%1.png").arg(QLatin1String(size)));
+  return icon;
+}
+
+QStringList JapaneseFontFamilies() { return QFontDatabase::families(QFontDatabase::Japanese); }
+
+bool WarnWhenNoJapaneseFont(QWidget* parent, const QStringList& japaneseFamilies) {
+  if (!japaneseFamilies.isEmpty()) return false;
+  QString packages = QString::fromLatin1(kFontPackages);
+  packages.replace(QLatin1Char(' '), QStringLiteral("\n    "));
+  QMessageBox box(QMessageBox::Warning, AppTitle(),
+                  QStringLiteral("No font with Japanese characters was found: the game's texts will show "
+                                 "as empty boxes.\n\nInstall these packages (sudo apt-get install ...), then "
+                                 "start the game again:\n\n    %1")
+                      .arg(packages),
+                  QMessageBox::Ok, parent);
+  box.exec();
+  return true;
+}
+
 void SetUpApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("zabel2"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zabel2.Zabel2"));
+  QApplication::setWindowIcon(AppIcon());
   InstallFontSubstitutions();
   QApplication::setFont(UiFont(kPGothic, 12));
 }

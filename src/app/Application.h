@@ -3,7 +3,10 @@
 // free IPA fonts in for the Japanese Windows fonts the window asks for.
 #pragma once
 #include <QFont>
+#include <QIcon>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
 namespace zabel::app {
 
@@ -14,6 +17,18 @@ QString AppTitle();
 // exists and before any window is built. The display name is left unset on purpose:
 // Qt would append it to the window caption.
 void SetUpApplication();
+
+// The game's icon, built into the program (48 and 256 pixels); SetUpApplication sets
+// it on the application, so that every window shows it, however the game started.
+QIcon AppIcon();
+
+// The families of the font database that can draw Japanese.
+QStringList JapaneseFontFamilies();
+// The packages that bring the Japanese fonts.
+inline constexpr const char* kFontPackages = "fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk";
+// When none of `japaneseFamilies` is there, one box (in English: without the fonts a
+// Japanese text would be empty boxes) says what to install; returns whether it showed.
+bool WarnWhenNoJapaneseFont(QWidget* parent, const QStringList& japaneseFamilies);
 
 // Installs the substitutions alone (SetUpApplication calls it).
 void InstallFontSubstitutions();

@@ -36,7 +36,9 @@ QValidator::State Cp932LimitValidator::validate(QString& input, int& pos) const 
                         ? 2
                         : 1;
     const QString ch = input.mid(i, len);
-    const int b = Cp932Bytes(ch);
+    // Half of a surrogate pair (a paste cut inside an emoji) is no character at all;
+    // converted it would come out as "?".
+    const int b = len == 1 && ch.at(0).isSurrogate() ? -1 : Cp932Bytes(ch);
     if (b < 0) {
       if (i < pos) keptPos -= len;
     } else {

@@ -19,14 +19,23 @@ void PictureImage::Load(const std::filesystem::path& path) {
     throw PictureError(cp932);
   }
   picture_ = std::move(img);
-  update();
+  PictureChanged();
 }
 
 void PictureImage::SetStretch(bool on) {
   if (on == stretch_) return;
   stretch_ = on;
+  PictureChanged();
+}
+
+void PictureImage::PictureChanged() {
+  const bool covers = !picture_.isNull() && !picture_.hasAlphaChannel() &&
+                      (stretch_ || (picture_.width() >= width() && picture_.height() >= height()));
+  setAttribute(Qt::WA_OpaquePaintEvent, covers);
   update();
 }
+
+void PictureImage::resizeEvent(QResizeEvent*) { PictureChanged(); }
 
 QImage& PictureImage::Surface() {
   if (picture_.isNull()) {
@@ -39,6 +48,19 @@ QImage& PictureImage::Surface() {
 }
 
 void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRect& dest) {
+  QImage& surface = Surface();
+  // Drawn over the whole surface, the frame owes nothing to what the surface held:
+  // one drawn before from the same source is the same picture.
+  const bool whole = dest.contains(surface.rect());
+  if (whole) {
+    for (const Frame& f : frames_)
+      if (f.source == source.cacheKey() && f.src == src && f.dest == dest && f.size == surface.size() &&
+          f.format == surface.format()) {
+        picture_ = f.image;
+        PictureChanged();
+        return;
+      }
+  }
   // The source rectangle as a picture of its own: what lies beyond the loaded
   // picture (or all of it, when none is loaded) is black.
   QImage piece(src.size(), QImage::Format_RGB32);
@@ -47,23 +69,46 @@ void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRec
     QPainter pp(&piece);
     pp.drawImage(QPoint(0, 0), source, src);
   }
-  QPainter p(&Surface());
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.drawImage(dest, piece);
-  update();
+  {
+    QPainter p(&surface);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(dest, piece);
+  }
+  if (whole) {
+    if (frames_.size() == kKeptFrames) frames_.erase(frames_.begin());
+    frames_.push_back({source.cacheKey(), src, dest, surface.size(), surface.format(), picture_});
+  }
+  PictureChanged();
 }
 
 void PictureImage::FillBlack() {
-  QPainter p(&Surface());
-  p.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
-  update();
+  const QRect area(QPoint(0, 0), size());
+  QImage& surface = Surface();
+  if (area.contains(surface.rect())) {
+    // All of it black: the same black as last time, when it has the same shape.
+    if (black_.size() != surface.size() || black_.format() != surface.format()) {
+      QPainter p(&surface);
+      p.fillRect(area, Qt::black);
+      p.end();
+      black_ = picture_;
+    } else {
+      picture_ = black_;
+    }
+  } else {
+    QPainter p(&surface);
+    p.fillRect(area, Qt::black);
+  }
+  PictureChanged();
 }
 
 void PictureImage::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (stretch_)
+  // The black frame is black wherever it lies: filled, not copied.
+  if (!black_.isNull() && picture_.cacheKey() == black_.cacheKey())
+    p.fillRect(stretch_ ? rect() : QRect(QPoint(0, 0), picture_.size()), Qt::black);
+  else if (stretch_)
     p.drawImage(rect(), picture_);
   else
     p.drawImage(QPoint(0, 0), picture_);

@@ -2,11 +2,16 @@
 // stretched to the control without smoothing (pixel art stays crisp). It also has a
 // drawing surface, which is the picture itself (a fresh one of the control's size when
 // no picture was loaded yet): the title animation paints on it.
+//
+// The title animation draws the same few frames 200 times a second. A frame that
+// covers the whole surface is kept once drawn, and drawn again from what was kept: the
+// 8-bit picture is converted and scaled once per frame, not once per tick.
 #pragma once
 #include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <filesystem>
+#include <vector>
 
 namespace zabel::app {
 
@@ -29,14 +34,31 @@ class PictureImage : public QWidget {
   // Paints the whole control's rectangle of the surface black.
   void FillBlack();
 
+  // How many whole-surface frames are kept: the title's three.
+  static constexpr size_t kKeptFrames = 3;
+
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
+  // A frame CopyScaled drew over the whole surface, and what it was drawn from.
+  struct Frame {
+    qint64 source = 0;  // QImage::cacheKey of the source: it changes when the source does
+    QRect src, dest;
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    QImage image;
+  };
+
   QImage& Surface();
+  // The picture covers the control with opaque pixels: nothing beneath need paint.
+  void PictureChanged();
 
   QImage picture_;
   bool stretch_ = false;
+  std::vector<Frame> frames_;  // oldest first
+  QImage black_;               // the last whole black surface
 };
 
 }  // namespace zabel::app

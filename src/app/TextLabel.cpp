@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@ struct Token {
   Kind kind;
   QString text;  // as drawn
   int width = 0;
+  size_t begin = 0, end = 0;  // its bytes in the text
 };
 
 bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
@@ -41,29 +43,54 @@ QString Decode(std::string_view bytes) {
   return text;
 }
 
-// Splits the byte text into characters: a lead byte with its trail byte is one
-// two-byte character; a lone lead byte (a reveal cut in the middle) is one byte that
-// does not decode.
-std::vector<Token> Tokenise(const std::string& s, const QFontMetrics& fm) {
+// One character at `i` (never past `end`): a lead byte with its trail byte is one
+// two-byte character; a lone lead byte (damaged text) is one byte that does not decode.
+Token Next(const std::string& s, size_t i, size_t end, const QFontMetrics& fm) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  Token t{Kind::OneByte, QString(), 0, i, i + 1};
+  if (b == '\r' || b == '\n') {
+    t.kind = Kind::LineBreak;
+    if (b == '\r' && i + 1 < end && s[i + 1] == '\n') t.end = i + 2;
+    return t;
+  }
+  if (b == ' ') t.kind = Kind::Blank;
+  if (IsLeadByte(b) && i + 1 < end && IsTrailByte(static_cast<unsigned char>(s[i + 1]))) {
+    t.kind = Kind::TwoByte;
+    t.end = i + 2;
+  }
+  t.text = Decode(std::string_view(s).substr(i, t.end - i));
+  t.width = fm.horizontalAdvance(t.text);
+  return t;
+}
+
+// How much of the text is drawn: all of it, but a lead byte at the very end, whose
+// trail byte the reveal has not shown yet. Every byte that cannot be a lead byte ends
+// a character, so only the run of possible lead bytes at the end is counted: they
+// pair up from its start, and an odd one out is the cut character.
+size_t DrawnLength(const std::string& s) {
+  size_t run = 0;
+  while (run < s.size() && IsLeadByte(static_cast<unsigned char>(s[s.size() - 1 - run]))) ++run;
+  return run % 2 ? s.size() - 1 : s.size();
+}
+
+// The first character boundary at or after `p` in the line that starts at `start`,
+// found without reading the line from its start (as in DrawnLength).
+size_t BoundaryFrom(const std::string& s, size_t start, size_t p) {
+  size_t k = p;
+  while (k > start && IsLeadByte(static_cast<unsigned char>(s[k - 1]))) --k;
+  if ((p - k) % 2 == 0) return p;
+  return IsTrailByte(static_cast<unsigned char>(s[p])) ? p + 1 : p;
+}
+
+// A line without wrapping longer than this is laid out only in part: its first bytes,
+// or its last ones when it is aligned to the right. Far more than any label is wide.
+constexpr size_t kLongLine = 4096;
+
+std::vector<Token> TokensOf(const std::string& s, size_t from, size_t to, const QFontMetrics& fm) {
   std::vector<Token> out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b == '\r' || b == '\n') {
-      const bool crlf = b == '\r' && i + 1 < s.size() && s[i + 1] == '\n';
-      out.push_back({Kind::LineBreak, QString(), 0});
-      i += crlf ? 2 : 1;
-      continue;
-    }
-    size_t n = 1;
-    Kind kind = b == ' ' ? Kind::Blank : Kind::OneByte;
-    if (IsLeadByte(b) && i + 1 < s.size() && IsTrailByte(static_cast<unsigned char>(s[i + 1]))) {
-      n = 2;
-      kind = Kind::TwoByte;
-    }
-    Token t{kind, Decode(std::string_view(s).substr(i, n)), 0};
-    t.width = fm.horizontalAdvance(t.text);
-    out.push_back(std::move(t));
-    i += n;
+  for (size_t i = from; i < to;) {
+    out.push_back(Next(s, i, to, fm));
+    i = out.back().end;
   }
   return out;
 }
@@ -76,39 +103,78 @@ QString Join(const std::vector<Token>& toks, size_t from, size_t to) {
 
 }  // namespace
 
-QStringList TextLabel::WrapText(const std::string& cp932, const QFontMetrics& fm, int width,
-                                bool wordWrap) {
-  const std::vector<Token> toks = Tokenise(cp932, fm);
-  QStringList lines;
-  size_t start = 0;
-  const size_t n = toks.size();
+std::vector<TextLabel::Line> TextLabel::Layout(const std::string& cp932, const QFontMetrics& fm, int width,
+                                               bool wordWrap, bool rightAligned, size_t maxLines) {
+  std::vector<Line> lines;
+  const size_t n = DrawnLength(cp932);
+  size_t pos = 0;  // where the next line starts, in bytes
   if (n == 0) return lines;
-  while (start < n) {
-    size_t i = start;
+  size_t unkept = SIZE_MAX;  // where the blanks past the edge of the current line begin
+  auto add = [&](QString text, size_t begin, size_t end, bool hardBreak) {
+    lines.push_back({std::move(text), begin, end, std::min(end, unkept), hardBreak});
+    unkept = SIZE_MAX;
+  };
+  while (pos < n && lines.size() < maxLines) {
+    if (!wordWrap) {
+      // One line up to the next line break; line breaks are never trail bytes.
+      size_t e = pos;
+      while (e < n && cp932[e] != '\r' && cp932[e] != '\n') ++e;
+      size_t from = pos, to = e;
+      if (e - pos > kLongLine) {
+        if (rightAligned)
+          from = BoundaryFrom(cp932, pos, e - kLongLine);
+        else
+          to = pos + kLongLine;
+      }
+      const std::vector<Token> toks = TokensOf(cp932, from, to, fm);
+      add(Join(toks, 0, toks.size()), from, toks.empty() ? from : toks.back().end, e < n);
+      if (e == n) break;
+      pos = Next(cp932, e, n, fm).end;
+      if (pos == n && lines.size() < maxLines) add(QString(), n, n, false);  // a final line break leaves an empty line
+      continue;
+    }
+    // Characters are read as the line needs them; a line holds what fits its width.
+    std::vector<Token> toks;
+    size_t next = pos;  // the byte after the last token read
+    auto at = [&](size_t i) -> const Token* {
+      while (toks.size() <= i && next < n) {
+        toks.push_back(Next(cp932, next, n, fm));
+        next = toks.back().end;
+      }
+      return i < toks.size() ? &toks[i] : nullptr;
+    };
+    auto byteOf = [&](size_t i) { return i < toks.size() ? toks[i].begin : next; };
+    size_t i = 0;
     int used = 0;
     // The best break seen so far on this line: where the line ends, where the next begins.
     bool haveBreak = false;
     size_t breakEnd = 0, breakNext = 0;
-    bool done = false;
-    while (!done) {
-      if (i == n) {
-        lines << Join(toks, start, i);
-        start = n;
+    for (;;) {
+      const Token* t = at(i);
+      if (!t) {
+        add(Join(toks, 0, i), pos, next, false);
+        pos = n;
         break;
       }
-      const Token& t = toks[i];
-      if (t.kind == Kind::LineBreak) {
-        lines << Join(toks, start, i);
-        start = i + 1;
-        if (start == n) lines << QString();  // a final line break leaves an empty line
+      if (t->kind == Kind::LineBreak) {
+        add(Join(toks, 0, i), pos, t->begin, true);
+        pos = t->end;
+        if (pos == n && lines.size() < maxLines) add(QString(), n, n, false);
         break;
       }
-      if (t.kind == Kind::Blank) {
-        // Blanks never push a line over: they hang at its end when the line breaks there.
+      if (t->kind == Kind::Blank) {
+        // Blanks never push a line over: they hang at its end when the line breaks
+        // there. Those past the right edge are not drawn and not read one by one.
         size_t j = i;
         int w = 0;
-        while (j < n && toks[j].kind == Kind::Blank) w += toks[j++].width;
-        if (wordWrap && i > start) {
+        while (at(j) && toks[j].kind == Kind::Blank && used + w <= width) w += toks[j++].width;
+        if (j < toks.size() && toks[j].kind == Kind::Blank) {
+          size_t b = unkept = toks[j].begin;
+          while (b < n && cp932[b] == ' ') ++b;
+          toks.resize(j);
+          next = b;
+        }
+        if (i > 0) {
           haveBreak = true;
           breakEnd = i;
           breakNext = j;
@@ -117,29 +183,31 @@ QStringList TextLabel::WrapText(const std::string& cp932, const QFontMetrics& fm
         i = j;
         continue;
       }
-      if (wordWrap) {
-        if (i > start && t.kind == Kind::TwoByte && toks[i - 1].kind == Kind::TwoByte) {
-          haveBreak = true;
-          breakEnd = i;
-          breakNext = i;
-        }
-        if (i > start && used + t.width > width) {
-          if (haveBreak) {
-            lines << Join(toks, start, breakEnd);
-            start = breakNext;
-          } else {
-            lines << Join(toks, start, i);  // no place to break: cut where the line is full
-            start = i;
-          }
-          done = true;
-          continue;
-        }
+      if (i > 0 && t->kind == Kind::TwoByte && toks[i - 1].kind == Kind::TwoByte) {
+        haveBreak = true;
+        breakEnd = i;
+        breakNext = i;
       }
-      used += t.width;
+      if (i > 0 && used + t->width > width) {
+        // No place to break: cut where the line is full.
+        const size_t end = haveBreak ? breakEnd : i;
+        const size_t resume = haveBreak ? breakNext : i;
+        add(Join(toks, 0, end), pos, byteOf(resume), false);
+        pos = byteOf(resume);
+        break;
+      }
+      used += t->width;
       ++i;
     }
   }
   return lines;
+}
+
+QStringList TextLabel::WrapText(const std::string& cp932, const QFontMetrics& fm, int width,
+                                bool wordWrap) {
+  QStringList out;
+  for (const Line& l : Layout(cp932, fm, width, wordWrap, false, SIZE_MAX)) out << l.text;
+  return out;
 }
 
 TextLabel::TextLabel(QWidget* parent) : QWidget(parent) {
@@ -163,9 +231,11 @@ void TextLabel::SetCaption(const std::string& cp932) {
 }
 
 QString TextLabel::Text() const {
-  QString s = QString::fromStdString(ToUtf8(caption_));
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QString s;
+  for (const Line& l : LaidOut()) {
+    s += QString::fromStdString(ToUtf8(std::string_view(caption_).substr(l.begin, l.spokenEnd - l.begin)));
+    if (l.hardBreak) s += QLatin1Char('\n');
+  }
   return s;
 }
 
@@ -184,7 +254,7 @@ void TextLabel::SetBackground(const QColor& c) {
 
 void TextLabel::SetRightAligned(bool on) {
   rightAligned_ = on;
-  update();
+  Invalidate();
 }
 
 void TextLabel::SetWordWrap(bool on) {
@@ -192,12 +262,21 @@ void TextLabel::SetWordWrap(bool on) {
   Invalidate();
 }
 
-QStringList TextLabel::Lines() const {
+const std::vector<TextLabel::Line>& TextLabel::LaidOut() const {
   if (!laidOut_) {
-    lines_ = WrapText(caption_, fontMetrics(), width(), wordWrap_);
+    // Only the lines that show: the last one may be cut by the bottom edge.
+    const int pitch = std::max(LinePitch(), 1);
+    const size_t fit = height() <= 0 ? 0 : static_cast<size_t>((height() + pitch - 1) / pitch);
+    lines_ = Layout(caption_, fontMetrics(), width(), wordWrap_, rightAligned_, fit);
     laidOut_ = true;
   }
   return lines_;
+}
+
+QStringList TextLabel::Lines() const {
+  QStringList out;
+  for (const Line& l : LaidOut()) out << l.text;
+  return out;
 }
 
 int TextLabel::LinePitch() const {
@@ -233,6 +312,9 @@ void TextLabel::changeEvent(QEvent* e) {
 void TextLabel::resizeEvent(QResizeEvent*) { Invalidate(); }
 
 void TextLabel::paintEvent(QPaintEvent*) {
+  // A transparent label without a caption draws nothing; the two over the picture
+  // are asked to paint on every frame of the title animation.
+  if (!background_.isValid() && caption_.empty()) return;
   QPainter p(this);
   if (background_.isValid()) p.fillRect(rect(), background_);
   p.setFont(font());
@@ -242,10 +324,10 @@ void TextLabel::paintEvent(QPaintEvent*) {
   // The baseline sits where it would in a line of the font's own height, scaled.
   const int baseline = fm.height() > 0 ? (fm.ascent() * pitch + fm.height() / 2) / fm.height() : pitch;
   int y = 0;
-  for (const QString& line : Lines()) {
+  for (const Line& line : LaidOut()) {
     if (y >= height()) break;
-    const int x = rightAligned_ ? width() - fm.horizontalAdvance(line) : 0;
-    p.drawText(x, y + baseline, line);
+    const int x = rightAligned_ ? width() - fm.horizontalAdvance(line.text) : 0;
+    p.drawText(x, y + baseline, line.text);
     y += pitch;
   }
 }

@@ -3,6 +3,9 @@
 // a carriage return starts a new line, and the ideographic space is an ordinary
 // two-byte character (it takes its width and is never collapsed). A word too long for
 // a line is cut where the line is full. Lines that do not fit the height are clipped.
+// Only what shows is laid out and drawn, so a caption of any size costs what fits the
+// label; the caption itself is kept as given. A lead byte at the very end (a reveal
+// step that cut a two-byte character) is not drawn until its trail byte comes.
 #pragma once
 #include <QColor>
 #include <QElapsedTimer>
@@ -23,7 +26,8 @@ class TextLabel : public QWidget {
   // Sets the caption; the text already shown costs nothing.
   void SetCaption(const std::string& cp932);
   const std::string& Caption() const { return caption_; }
-  // The caption as drawn, line breaks as "\n", undecodable bytes as U+FFFD.
+  // The caption as drawn, line breaks as "\n", undecodable bytes as U+FFFD: what the
+  // lines that show hold, without a cut two-byte character at the end.
   QString Text() const;
 
   void SetFontColour(const QColor& c);
@@ -37,7 +41,8 @@ class TextLabel : public QWidget {
   void SetWordWrap(bool on);
   bool WordWrap() const { return wordWrap_; }
 
-  // The lines the caption is laid out in at the label's width and font.
+  // The lines the caption is laid out in at the label's width and font, as many as
+  // show (the last one may be cut by the bottom edge).
   QStringList Lines() const;
 
   // Paint pacing for a label whose text changes on every 10 ms refresh: a new caption
@@ -56,6 +61,19 @@ class TextLabel : public QWidget {
   static QStringList WrapText(const std::string& cp932, const QFontMetrics& fm, int width,
                               bool wordWrap);
 
+  // One laid-out line: its text as drawn, the bytes of the caption it shows (with
+  // the blanks it hangs; `spokenEnd` leaves out those past the right edge), and
+  // whether a line break ends it.
+  struct Line {
+    QString text;
+    size_t begin = 0, end = 0, spokenEnd = 0;
+    bool hardBreak = false;
+  };
+  // The lines of `cp932`, at most `maxLines`; without wrapping, a very long line is
+  // laid out only at the end that shows (its start, or its end when right-aligned).
+  static std::vector<Line> Layout(const std::string& cp932, const QFontMetrics& fm, int width, bool wordWrap,
+                                  bool rightAligned, size_t maxLines);
+
  protected:
   void paintEvent(QPaintEvent*) override;
   void changeEvent(QEvent* e) override;
@@ -63,6 +81,7 @@ class TextLabel : public QWidget {
 
  private:
   void Invalidate();
+  const std::vector<Line>& LaidOut() const;
 
   std::string caption_;
   int paintInterval_ = 0;
@@ -73,7 +92,7 @@ class TextLabel : public QWidget {
   bool rightAligned_ = false;
   bool wordWrap_ = false;
   mutable bool laidOut_ = false;
-  mutable QStringList lines_;
+  mutable std::vector<Line> lines_;
 };
 
 }  // namespace zabel::app

@@ -1,6 +1,7 @@
 // The program entry: the application object, the main form, the message loop.
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 #include "app/Application.h"
 #include "app/Settings.h"
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
   const QByteArray dir = QFile::encodeName(QCoreApplication::applicationDirPath());
   zabel::app::TForm1 form(std::filesystem::path(dir.toStdString()));
   form.show();
+  // Without a Japanese font every text is a row of boxes: say why, once, and go on.
+  QTimer::singleShot(0, &form, [&form] { zabel::app::WarnWhenNoJapaneseFont(&form, zabel::app::JapaneseFontFamilies()); });
   return app.exec();
 }

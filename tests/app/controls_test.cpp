@@ -48,7 +48,8 @@ TEST(LabelWrap, BreaksAtBlanksBetweenTwoByteCharactersAndAtCarriageReturns) {
       {"CR LF is one break", sj("ab\r\ncd"), true, Q({"ab", "cd"})},
       {"leading blanks of a line stay", sj("  ab"), true, Q({"  ab"})},
       {"no wrap: one line per carriage return", sj("abc def ghi jkl\rx"), false, Q({"abc def ghi jkl", "x"})},
-      {"a lone lead byte draws as the replacement mark", sj("あ") + "\x82", true, Q({"あ\uFFFD"})},
+      {"a lead byte cut at the end is not drawn", sj("あ") + "\x82", true, Q({"あ"})},
+      {"a lone lead byte inside draws as the replacement mark", sj("あ") + "\x82\r", true, Q({"あ\uFFFD", ""})},
       {"empty", "", true, QStringList()},
   };
   for (const Case& c : cases) {

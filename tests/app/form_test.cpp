@@ -87,9 +87,9 @@ TEST_F(FormTest, RevealShowsEveryStepInTheMessageLabel) {
     EXPECT_EQ(clock.waits, waits);
     EXPECT_EQ(form->Label(Ctl::moji_l)->Caption(), c.text);
   }
-  // The label draws the half character as a replacement mark and never fails on it.
+  // The label leaves out the half character until its second byte comes.
   form->ShowText(mixed.substr(0, 2));
-  EXPECT_EQ(form->Label(Ctl::moji_l)->Text(), QString::fromUtf8("ｱ\uFFFD"));
+  EXPECT_EQ(form->Label(Ctl::moji_l)->Text(), QString::fromUtf8("ｱ"));
 }
 
 // A click and a refresh tick that come during a reveal wait for it: the click is

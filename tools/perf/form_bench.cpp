@@ -1,9 +1,10 @@
 // Measures the real main form: one status refresh when no rule fires, the same with
-// the painting that follows it, a label set to the text it already shows, and the
-// pacing of a 60-byte reveal on the window's own clock. Run by hand (not a test):
+// the painting that follows it, a label set to the text it already shows, the pacing
+// of a 60-byte reveal on the window's own clock, and the title screen beside a bare
+// window with an empty 5 ms timer. Run by hand (not a test):
 //   QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy build/tools/perf/form_bench
 // Goals: a refresh at most 20 us; a label given its own text paints nothing; the
-// reveal within 5 % of 1.02 s.
+// reveal within 5 % of 1.02 s; the title screen at most twice the bare window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -170,7 +171,7 @@ BENCHMARK(BM_SetCaptionNewTextAndPaint)->Unit(benchmark::kMicrosecond);
 // Runs the event loop for the benchmark's iterations of 1 s each and reports the
 // CPU time of the whole process per second of real time.
 template <typename Setup>
-void RunIdle(benchmark::State& state, TForm1& form, Setup extra) {
+void RunIdle(benchmark::State& state, QWidget& form, Setup extra) {
   std::vector<std::unique_ptr<PaintCounter>> counters;
   std::vector<QWidget*> widgets{&form};
   for (QWidget* w : form.findChildren<QWidget*>()) widgets.push_back(w);
@@ -178,7 +179,10 @@ void RunIdle(benchmark::State& state, TForm1& form, Setup extra) {
   long ticks = 0;
   QTimer other;
   extra(other);
-  QObject::connect(form.TimerOf(zabel::Timer::Timer2), &QTimer::timeout, [&ticks] { ++ticks; });
+  if (auto* f = qobject_cast<TForm1*>(&form)) {
+    QObject::connect(f->TimerOf(zabel::Timer::Timer2), &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(f->TimerOf(zabel::Timer::Timer3), &QTimer::timeout, [&ticks] { ++ticks; });
+  }
   QObject::connect(&other, &QTimer::timeout, [&ticks] { ++ticks; });
   QTest::qWait(200);
   for (auto& c : counters) c->paints = 0;
@@ -261,6 +265,77 @@ void BM_IdleEmptyTimer(benchmark::State& state) {
   RunIdle(state, *p.form, [](QTimer& t) { t.start(10); });
 }
 BENCHMARK(BM_IdleEmptyTimer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The title screen against its floor, side by side in one run: the real form at
+// start-up with its 5 ms title animation, and a bare window of the same size with an
+// empty 5 ms timer. The goal is at most twice the floor.
+void BM_TitleScreen(benchmark::State& state) {
+  Folder folder;
+  TForm1 form(folder.path(), nullptr, 12345u);
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) std::abort();
+  if (!form.TimerOf(zabel::Timer::Timer3)->isActive()) {
+    state.SkipWithError("the title animation does not run");
+    return;
+  }
+  RunIdle(state, form, [](QTimer&) {});
+}
+BENCHMARK(BM_TitleScreen)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_BareWindowEmptyTimer5ms(benchmark::State& state) {
+  QWidget bare;
+  bare.resize(454, 349);
+  bare.show();
+  if (!QTest::qWaitForWindowExposed(&bare)) std::abort();
+  RunIdle(state, bare, [](QTimer& t) { t.start(5); });
+}
+BENCHMARK(BM_BareWindowEmptyTimer5ms)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// What any repaint of the picture area costs at the title's rate: the bare window
+// again, a 273 x 200 child of it filling itself black and repainted at once on every
+// tick of its 5 ms timer. The title screen cannot cost less than this.
+class BlackFill : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+  }
+};
+
+void BM_BareWindowRepaint5ms(benchmark::State& state) {
+  QWidget bare;
+  bare.resize(454, 349);
+  BlackFill child(&bare);
+  child.setAttribute(Qt::WA_OpaquePaintEvent);
+  child.setGeometry(0, 0, 273, 200);
+  bare.show();
+  if (!QTest::qWaitForWindowExposed(&bare)) std::abort();
+  RunIdle(state, bare, [&child](QTimer& t) {
+    QObject::connect(&t, &QTimer::timeout, &child, [&child] { child.repaint(); });
+    t.start(5);
+  });
+}
+BENCHMARK(BM_BareWindowRepaint5ms)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// One title frame on its own, the picture and the black frame in turn, each painted
+// at once as the tick paints it.
+void BM_TitleFramePaint(benchmark::State& state) {
+  Folder folder;
+  TForm1 form(folder.path(), nullptr, 12345u);
+  form.TimerOf(zabel::Timer::Timer3)->stop();
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) std::abort();
+  int n = 0;
+  for (auto _ : state) {
+    if (n % 2)
+      form.PaintTitleFrame((n / 2) % 3);
+    else
+      form.PaintBlackFrame();
+    ++n;
+  }
+}
+BENCHMARK(BM_TitleFramePaint)->Unit(benchmark::kMicrosecond);
 
 // Where a tick's paint goes: the score label repainted 10 ms after the one before,
 // (0) with a new text, as the refresh gives it; (1) with its text kept and the
