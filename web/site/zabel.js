@@ -305,7 +305,7 @@
     answer = -1;
     $('box-caption').textContent = kind === 0 ? '確認' : 'ザベル２';
     $('box-icon').className = ['icon-question', '', 'icon-error'][kind];
-    $('box-text').textContent = text;
+    $('box-text').textContent = text.replace(/\r\n?/g, '\n');
     $('box-yes').hidden = kind !== 0;
     $('box-no').hidden = kind !== 0;
     $('box-ok').hidden = kind === 0;
@@ -319,21 +319,35 @@
     $('box').close();
     wake();
   }
-  function boxAnswered() { return answer; }
+  function boxAnswered() {
+    const a = answer;
+    if (a !== -1) answer = -1;  // the form has taken it
+    return a;
+  }
 
   // --- the event queue and the waits ----------------------------------------------
   const queue = [];
   let waker = null;
+  let wakerForBox = false;
   let busy = true;
-  function wake() { if (waker) { const w = waker; waker = null; w(); } }
-  function queueEvent(ev) { queue.push(ev); wake(); }
+  function wake() { if (waker) waker(); }
+  function queueEvent(ev) { queue.push(ev); if (!wakerForBox) wake(); }
   function nextEvent() { return queue.length ? queue.shift() : -1; }
-  function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
-  function wait(ms) {
-    if (queue.length || answer !== -1) return Promise.resolve();
+  // The reveal's waits. Tests may run them faster (?timescale=0.05); the page's own
+  // players never do.
+  function sleep(ms) { return new Promise((r) => setTimeout(r, ms * Zabel.timeScale)); }
+  // The form's idle wait ends early when an event comes; a box's wait (forBox) only
+  // when the box is answered: the clicks queued meanwhile are the form's, for later.
+  const yieldChannel = new MessageChannel();
+  const yielded = [];
+  yieldChannel.port1.onmessage = () => { const r = yielded.shift(); if (r) r(); };
+  function yieldNow() { return new Promise((r) => { yielded.push(r); yieldChannel.port2.postMessage(0); }); }
+  function wait(ms, forBox) {
+    if (forBox ? answer !== -1 : queue.length > 0) return yieldNow();
     return new Promise((r) => {
       const t = setTimeout(() => { waker = null; r(); }, ms);
-      waker = () => { clearTimeout(t); r(); };
+      waker = () => { clearTimeout(t); waker = null; r(); };
+      wakerForBox = !!forBox;
     });
   }
 
@@ -454,6 +468,7 @@
   function messageShown(text) {
     const shown = text.replace(/\r\n?/g, '\n');
     $('live').textContent = shown;
+    if (Zabel.trace) Zabel.trace.push({ t: performance.now(), shown });
     log.push(shown);
     if (log.length > 1000) log.shift();
     const list = $('log-list');
@@ -678,10 +693,14 @@
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
     loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
     playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait,
-    persistRecords, setBusy: (b) => { busy = b; }, isBusy: () => busy, importDone, setRefreshRunning,
+    persistRecords, setBusy: (b) => { busy = b; }, isBusy: () => busy, queueLength: () => queue.length, importDone, setRefreshRunning,
     cp932Decode, cp932Encode, wrapTokens, parseTokens, SoundQueue, store, log,
-    sound: () => audio, trace: null, scale: 1, setMuted,
+    sound: () => audio, trace: null, scale: 1, setMuted, ticks: { 2: 0, 3: 0 },
+    timeScale: 1,
   };
+
+  const scale = parseFloat(new URLSearchParams(location.search).get('timescale'));
+  if (scale > 0 && scale <= 1) Zabel.timeScale = scale;
 
   window.Module = {
     noInitialRun: true,

@@ -32,13 +32,14 @@ EM_JS(char*, zw_entry_text, (), {
 EM_JS(void, zw_message_shown, (const char* text), { Zabel.messageShown(UTF8ToString(text)); });
 EM_JS(int, zw_next_event, (), { return Zabel.nextEvent(); });
 EM_ASYNC_JS(void, zw_sleep, (double ms), { await Zabel.sleep(ms); });
-EM_ASYNC_JS(void, zw_wait, (double ms), { await Zabel.wait(ms); });
+EM_ASYNC_JS(void, zw_wait, (double ms, int forBox), { await Zabel.wait(ms, !!forBox); });
 EM_JS(double, zw_now, (), { return performance.now(); });
 EM_JS(void, zw_persist_records, (), { Zabel.persistRecords(); });
 EM_JS(void, zw_set_busy, (int busy), { Zabel.setBusy(!!busy); });
 EM_JS(void, zw_queue_event, (int ev), { Zabel.queueEvent(ev); });
 EM_JS(void, zw_import_done, (), { Zabel.importDone(); });
 EM_JS(void, zw_set_refresh_running, (int on), { Zabel.setRefreshRunning(!!on); });
+EM_JS(void, zw_ticked, (int timer), { Zabel.ticks[timer]++; });
 // clang-format on
 
 namespace zabel::web {
@@ -67,13 +68,14 @@ std::string EntryText() {
 void MessageShown(const std::string& utf8) { zw_message_shown(utf8.c_str()); }
 int NextEvent() { return zw_next_event(); }
 void Sleep(double ms) { zw_sleep(ms); }
-void Wait(double ms) { zw_wait(ms); }
+void Wait(double ms, bool forBox) { zw_wait(ms, forBox ? 1 : 0); }
 double Now() { return zw_now(); }
 void PersistRecords() { zw_persist_records(); }
 void SetBusy(bool busy) { zw_set_busy(busy ? 1 : 0); }
 void QueueEvent(int event) { zw_queue_event(event); }
 void ImportDone() { zw_import_done(); }
 void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
+void Ticked(int timer) { zw_ticked(timer); }
 }  // namespace js
 
 namespace {

@@ -38,8 +38,9 @@ void MessageShown(const std::string& utf8);
 int NextEvent();
 // Sleeps through Asyncify: the page runs meanwhile, the form does not.
 void Sleep(double ms);
-// As Sleep, but the page may end the wait early by queueing an event.
-void Wait(double ms);
+// As Sleep, but the page may end the wait early: by queueing an event, or for a
+// box's wait, by answering the box.
+void Wait(double ms, bool forBox = false);
 double Now();
 // Writes the record files that changed since the last call into the browser's store.
 void PersistRecords();
@@ -51,6 +52,8 @@ void QueueEvent(int event);
 void ImportDone();
 // The 10 ms refresh runs (the page paces the score label's paints meanwhile).
 void SetRefreshRunning(bool on);
+// A timer ticked (2 or 3): the page counts the ticks.
+void Ticked(int timer);
 }  // namespace js
 
 // A caption as the page lays it out: one token per character as the label wraps it,

@@ -195,6 +195,7 @@ double WebForm::RunDueTimers(double idleMs) {
   const double now = js::Now();
   auto tick = [&](TimerState& t, void (Game::*handler)()) {
     if (!t.on || now < t.due) return;
+    js::Ticked(&t == &timer2_ ? 2 : 3);
     // Like the toolkit's timers, a late timer fires once and keeps its interval from now.
     t.due = std::max(t.due + t.intervalMs, now + 1);
     Handle([this, handler] { (game_.*handler)(); });
@@ -322,9 +323,7 @@ int WebForm::WaitForBox() {
   for (;;) {
     const BoxAnswer a = js::BoxAnswered();
     if (a != BoxAnswer::None) return static_cast<int>(a);
-    const double wait = RunDueTimers(kIdleWaitMs);
-    if (js::BoxAnswered() != BoxAnswer::None) continue;
-    js::Wait(wait);
+    js::Wait(RunDueTimers(kIdleWaitMs), true);
   }
 }
 
