@@ -1,3 +1,5 @@
+// The game's conversions with ICU (builds with ZABEL_CODEPAGE_ICU on, the desktop's).
+// Without ICU, CodePageViaTable.cpp takes its place.
 #include "records/CodePage.h"
 
 #include <unicode/ucnv.h>
@@ -12,7 +14,9 @@
 namespace zabel {
 namespace {
 
-// "windows-31j" is Microsoft's own table for code page 932, the same on every platform.
+// "windows-31j" is Microsoft's table for code page 932, the same on every platform. ICU
+// resolves the name to ibm-943_P15A-2003, which also swaps three control codes
+// (0x1A, 0x1C and 0x7F read as U+001C, U+007F and U+001A).
 constexpr const char* kConverterName = "windows-31j";
 
 struct ConverterCloser {
