@@ -4,6 +4,7 @@
 #   bash tools/web.sh         builds it and serves it on 127.0.0.1 (prints the address)
 #   bash tools/web.sh test    builds it and runs its tests in headless Chromium
 #   bash tools/web.sh bench   builds it and measures its performance figures
+#   bash tools/web.sh install only installs what the others need
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-web"
@@ -55,6 +56,7 @@ build() {
 }
 
 case "$cmd" in
+  install) install ;;
   build) build ;;
   serve)
     build

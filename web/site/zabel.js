@@ -538,35 +538,11 @@
     if (Module._zabel_close_now() !== 0) queueEvent(CLOSE_EVENT);
   }
 
-  // --- the code page, while the build has no table of its own ------------------------
-  let decoder = null, encoder = null;
+  // --- the code page, for the page's own displays ------------------------------------
+  let decoder = null;
   function cp932Decode(bytes) {
     if (!decoder) decoder = new TextDecoder('shift_jis');
     return decoder.decode(bytes);
-  }
-  function cp932Encode(text, strict) {
-    if (!encoder) {
-      encoder = new Map();
-      const d = new TextDecoder('shift_jis', { fatal: true });
-      for (let b = 0; b < 0x100; b++) {
-        try { const c = d.decode(new Uint8Array([b])); if (!encoder.has(c)) encoder.set(c, [b]); } catch (e) { /* lead byte */ }
-      }
-      for (let l = 0x81; l <= 0xfc; l++) {
-        if (l > 0x9f && l < 0xe0) continue;
-        for (let t = 0x40; t <= 0xfc; t++) {
-          if (t === 0x7f) continue;
-          try { const c = d.decode(new Uint8Array([l, t])); if (c.length && !encoder.has(c)) encoder.set(c, [l, t]); } catch (e) { /* none */ }
-        }
-      }
-    }
-    const out = [];
-    for (const ch of text) {
-      const b = encoder.get(ch);
-      if (b) out.push(...b);
-      else if (strict) return null;
-      else out.push(0x3f);
-    }
-    return new Uint8Array(out);
   }
 
   // --- start-up -------------------------------------------------------------------
@@ -694,7 +670,7 @@
     loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
     playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait,
     persistRecords, setBusy: (b) => { busy = b; }, isBusy: () => busy, queueLength: () => queue.length, importDone, setRefreshRunning,
-    cp932Decode, cp932Encode, wrapTokens, parseTokens, SoundQueue, store, log,
+    cp932Decode, cp932Bytes, wrapTokens, parseTokens, SoundQueue, store, log,
     sound: () => audio, trace: null, scale: 1, setMuted, ticks: { 2: 0, 3: 0 },
     timeScale: 1,
   };
