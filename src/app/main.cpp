@@ -3,9 +3,11 @@
 #include <QFile>
 
 #include "app/Application.h"
+#include "app/Settings.h"
 #include "app/Unit1.h"
 
 int main(int argc, char** argv) {
+  zabel::app::ApplyZoomBeforeStart();  // the zoom is Qt's scale factor: set before the application exists
   QApplication app(argc, argv);
   zabel::app::SetUpApplication();
   // The game folder is the executable's: dat/ and cg/ lie beside it.

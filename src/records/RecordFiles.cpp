@@ -84,30 +84,28 @@ void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord&
   });
 }
 
+const std::array<TitleRule, 9> kTitleRules = {{
+    {&PlayerRecord::fuwa_cnt, true, "【ﾌﾜﾌﾜﾏﾆｱ】"},
+    {&PlayerRecord::enen_cnt, true, "【ｴﾝｴﾝﾏﾆｱ】"},
+    {&PlayerRecord::angel_cnt, true, "【ｴﾝｼﾞｪﾙ】"},
+    {&PlayerRecord::jiru_f, false, "【ジル剣法伝道師】"},
+    {&PlayerRecord::mhou_f, false, "【Ｍ法伝道師】"},
+    {&PlayerRecord::neko_f, false, "【光速ネコ】"},
+    {&PlayerRecord::treasure_f, false, "【ﾄﾚｼﾞｬｰﾊﾝﾀｰ】"},
+    {&PlayerRecord::hero_f, false, "【勇者ｻﾞﾍﾞﾙｻﾞﾍﾞﾙ】"},
+    {&PlayerRecord::ougon_f, false, "【黄金王ﾄﾞﾙﾒｸ】"},
+}};
+
+bool TitleEarned(const TitleRule& rule, const PlayerRecord& rec) {
+  const int32_t v = rec.*(rule.value);
+  return rule.counter ? v >= kCounterTitleAt : v == 1;
+}
+
 std::string ResultTitleLine(const PlayerRecord& r) {
-  // Counters earn their title above 20; flags only when they are exactly 1.
-  struct Title {
-    int32_t PlayerRecord::*value;
-    bool counter;
-    const char* utf8;
-  };
-  static const std::array<Title, 9> kTitles = {{
-      {&PlayerRecord::fuwa_cnt, true, "【ﾌﾜﾌﾜﾏﾆｱ】"},
-      {&PlayerRecord::enen_cnt, true, "【ｴﾝｴﾝﾏﾆｱ】"},
-      {&PlayerRecord::angel_cnt, true, "【ｴﾝｼﾞｪﾙ】"},
-      {&PlayerRecord::jiru_f, false, "【ジル剣法伝道師】"},
-      {&PlayerRecord::mhou_f, false, "【Ｍ法伝道師】"},
-      {&PlayerRecord::neko_f, false, "【光速ネコ】"},
-      {&PlayerRecord::treasure_f, false, "【ﾄﾚｼﾞｬｰﾊﾝﾀｰ】"},
-      {&PlayerRecord::hero_f, false, "【勇者ｻﾞﾍﾞﾙｻﾞﾍﾞﾙ】"},
-      {&PlayerRecord::ougon_f, false, "【黄金王ﾄﾞﾙﾒｸ】"},
-  }};
   static const std::string prefix = sj("称号:");
   std::string titles;
-  for (const Title& t : kTitles) {
-    const int32_t v = r.*(t.value);
-    if (t.counter ? v > 20 : v == 1) titles += sj(t.utf8);
-  }
+  for (const TitleRule& t : kTitleRules)
+    if (TitleEarned(t, r)) titles += sj(t.utf8);
   return titles.empty() ? titles : prefix + titles;
 }
 

@@ -4,6 +4,8 @@
 // that cannot be opened is reported as code 103. Loading stores each value into the
 // record as soon as it is read, so a load that fails keeps what came before.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +25,20 @@ void LoadNameTable(const std::filesystem::path& path, NameTable& table);
 void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec);
 // Rewrite ex.dat whole (the previous file stays intact when writing fails).
 void WriteAchievementFile(const std::filesystem::path& path, const PlayerRecord& rec);
+
+// One title of the result file: the achievement value it rests on, and when it is
+// earned. A counter earns its title above 20 (from kCounterTitleAt on); a flag only
+// when it is exactly 1.
+struct TitleRule {
+  int32_t PlayerRecord::*value;
+  bool counter;
+  const char* utf8;  // the title as it stands in the title line, in UTF-8
+};
+inline constexpr int32_t kCounterTitleAt = 21;
+// The nine titles in the order of the title line.
+extern const std::array<TitleRule, 9> kTitleRules;
+// Whether `rule`'s title is earned by the record's values.
+bool TitleEarned(const TitleRule& rule, const PlayerRecord& rec);
 
 // The title line of the result file: empty, or "称号:" and the titles earned.
 std::string ResultTitleLine(const PlayerRecord& rec);

@@ -1,0 +1,167 @@
+// The menu bar, its table and its shortcuts.
+#include "app/GameMenu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace zabel::app {
+
+const std::vector<MenuRow>& MenuRows() {
+  static const std::vector<MenuRow> rows = {
+      {MenuItem::Bouken, "冒険(&B)", QKeySequence(Qt::Key_B), Ctl::bouken_b},
+      {MenuItem::Magic, "魔法で回復(&M)", QKeySequence(Qt::Key_M), Ctl::magic_b},
+      {MenuItem::Tokkun, "修行(&T)", QKeySequence(Qt::Key_T), Ctl::tokkun_b},
+      {MenuItem::Shop, "ショッピング(&S)", QKeySequence(Qt::Key_S), Ctl::shop_b},
+      {MenuItem::Restart, "ＲｅＳＴＡＲＴ(&R)", QKeySequence(Qt::Key_R), Ctl::re},
+      {MenuItem::Records, "記録(&K)…", QKeySequence(Qt::CTRL | Qt::Key_R), std::nullopt},
+      {MenuItem::OpenFolder, "ゲームのフォルダを開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), std::nullopt},
+      {MenuItem::Quit, "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q), std::nullopt},
+      {MenuItem::Log, "メッセージ履歴(&L)…", QKeySequence(Qt::CTRL | Qt::Key_L), std::nullopt},
+      {MenuItem::Zoom1, "×&1", QKeySequence(Qt::CTRL | Qt::Key_1), std::nullopt},
+      {MenuItem::Zoom2, "×&2", QKeySequence(Qt::CTRL | Qt::Key_2), std::nullopt},
+      {MenuItem::Zoom3, "×&3", QKeySequence(Qt::CTRL | Qt::Key_3), std::nullopt},
+      {MenuItem::Sound, "音を鳴らす(&S)", QKeySequence(Qt::CTRL | Qt::Key_M), std::nullopt},
+      {MenuItem::CalmTitle, "タイトルの点滅を抑える(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), std::nullopt},
+      {MenuItem::Help, "遊び方(&H)…", QKeySequence(Qt::Key_F1), std::nullopt},
+      {MenuItem::About, "このゲームについて(&A)…", QKeySequence(Qt::SHIFT | Qt::Key_F1), std::nullopt},
+  };
+  return rows;
+}
+
+std::vector<ShortcutInfo> ShortcutList() {
+  std::vector<ShortcutInfo> out;
+  for (const MenuRow& r : MenuRows()) {
+    QString what = QString::fromUtf8(r.text);
+    what.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+    if (r.item == MenuItem::Zoom1 || r.item == MenuItem::Zoom2 || r.item == MenuItem::Zoom3)
+      what = QStringLiteral("拡大 ") + what;
+    out.push_back({r.keys.toString(QKeySequence::NativeText), what});
+  }
+  return out;
+}
+
+bool Reachable(const QPushButton* b) {
+  if (!b || b->isHidden() || !b->isEnabled()) return false;
+  const QWidget* parent = b->parentWidget();
+  if (!parent) return true;
+  if (!b->isVisibleTo(parent->window())) return false;
+  const QWidget* top = parent->childAt(b->geometry().center());
+  return top == b || (top && b->isAncestorOf(top));
+}
+
+GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button, const SettingsValues& initial,
+                   GameMenuHooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)) {
+  QMenu* game = bar->addMenu(QStringLiteral("ゲーム(&G)"));
+  QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+  QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+  QMenu* zoom = nullptr;
+  auto* zoomGroup = new QActionGroup(this);
+  zoomGroup->setExclusive(true);
+
+  for (const MenuRow& r : MenuRows()) {
+    QMenu* menu = nullptr;
+    switch (r.item) {
+      case MenuItem::Bouken: case MenuItem::Magic: case MenuItem::Tokkun: case MenuItem::Shop:
+      case MenuItem::Restart: case MenuItem::Records: case MenuItem::OpenFolder: case MenuItem::Quit:
+        menu = game;
+        break;
+      case MenuItem::Zoom1: case MenuItem::Zoom2: case MenuItem::Zoom3:
+        if (!zoom) zoom = view->addMenu(QStringLiteral("拡大(&Z)"));
+        menu = zoom;
+        break;
+      case MenuItem::Log: case MenuItem::Sound: case MenuItem::CalmTitle:
+        menu = view;
+        break;
+      case MenuItem::Help: case MenuItem::About:
+        menu = help;
+        break;
+    }
+    if (r.item == MenuItem::Records || r.item == MenuItem::Sound) menu->addSeparator();
+    if (r.item == MenuItem::Quit || r.item == MenuItem::About) menu->addSeparator();
+    QAction* a = menu->addAction(QString::fromUtf8(r.text));
+    a->setShortcut(r.keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    actions_[r.item] = a;
+    if (r.button) {
+      QPushButton* b = button(*r.button);
+      buttons_[r.item] = b;
+      if (b) b->installEventFilter(this);
+      connect(a, &QAction::triggered, this, [b] {
+        if (Reachable(b)) b->click();  // checked again: the state may have changed since the menu opened
+      });
+    }
+  }
+  if (zoom) {
+    const std::pair<MenuItem, int> zooms[] = {{MenuItem::Zoom1, 1}, {MenuItem::Zoom2, 2}, {MenuItem::Zoom3, 3}};
+    for (const auto& [item, n] : zooms) {
+      QAction* a = actions_[item];
+      a->setCheckable(true);
+      a->setChecked(initial.zoom == n);
+      a->setToolTip(QStringLiteral("次に起動したときから"));
+      zoomGroup->addAction(a);
+      connect(a, &QAction::triggered, this, [this, n = n] {
+        if (hooks_.setZoom) hooks_.setZoom(n);
+      });
+    }
+  }
+  QAction* sound = actions_[MenuItem::Sound];
+  sound->setCheckable(true);
+  sound->setChecked(initial.sound);
+  connect(sound, &QAction::toggled, this, [this](bool on) {
+    if (hooks_.setSound) hooks_.setSound(on);
+  });
+  QAction* calm = actions_[MenuItem::CalmTitle];
+  calm->setCheckable(true);
+  calm->setChecked(initial.reducedFlashing);
+  connect(calm, &QAction::toggled, this, [this](bool on) {
+    if (hooks_.setReducedFlashing) hooks_.setReducedFlashing(on);
+  });
+  auto hook = [this](MenuItem item, std::function<void()> GameMenuHooks::*f) {
+    connect(actions_[item], &QAction::triggered, this, [this, f] {
+      if (hooks_.*f) (hooks_.*f)();
+    });
+  };
+  hook(MenuItem::Records, &GameMenuHooks::showRecords);
+  hook(MenuItem::OpenFolder, &GameMenuHooks::openFolder);
+  hook(MenuItem::Quit, &GameMenuHooks::quit);
+  hook(MenuItem::Log, &GameMenuHooks::showLog);
+  hook(MenuItem::Help, &GameMenuHooks::showHelp);
+  hook(MenuItem::About, &GameMenuHooks::showAbout);
+  connect(game, &QMenu::aboutToShow, this, &GameMenu::Sync);
+  Sync();
+}
+
+void GameMenu::Sync() {
+  for (const auto& [item, b] : buttons_) {
+    QAction* a = actions_.at(item);
+    a->setVisible(b && !b->isHidden());
+    a->setEnabled(Reachable(b));
+  }
+}
+
+bool GameMenu::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::EnabledChange: case QEvent::ShowToParent: case QEvent::HideToParent: case QEvent::Move:
+    case QEvent::Resize: case QEvent::ZOrderChange:
+      Sync();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void OpenGameFolder(const std::filesystem::path& gameDir) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray(gameDir.c_str()))));
+}
+
+}  // namespace zabel::app

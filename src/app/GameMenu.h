@@ -1,0 +1,85 @@
+// The menu bar above the game area, with its keyboard shortcuts. The five action
+// items stand for the game's own buttons: each is shown and enabled exactly when its
+// button can be clicked (shown, enabled, and not covered by another control, as the
+// shop button is while the training button lies over it), and choosing it, by mouse
+// or shortcut, clicks that button, so it does exactly what the click does at that
+// moment. Everything else goes to the hooks the window hands in.
+#pragma once
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/Settings.h"
+#include "game/GameWindow.h"
+
+class QAction;
+class QActionGroup;
+class QMenuBar;
+class QPushButton;
+
+namespace zabel::app {
+
+enum class MenuItem {
+  Bouken, Magic, Tokkun, Shop, Restart, Records, OpenFolder, Quit,  // ゲーム
+  Log, Zoom1, Zoom2, Zoom3, Sound, CalmTitle,                        // 表示
+  Help, About,                                                       // ヘルプ
+};
+
+// One row of the menu table: the item, its text with mnemonic, its shortcut, and the
+// button it clicks (for the five actions).
+struct MenuRow {
+  MenuItem item;
+  const char* text;  // UTF-8, "&" before the mnemonic
+  QKeySequence keys;
+  std::optional<Ctl> button;
+};
+const std::vector<MenuRow>& MenuRows();
+
+// The shortcuts as the help lists them.
+struct ShortcutInfo {
+  QString keys;
+  QString what;
+};
+std::vector<ShortcutInfo> ShortcutList();
+
+struct GameMenuHooks {
+  std::function<void()> showRecords, openFolder, quit, showLog, showHelp, showAbout;
+  std::function<void(int)> setZoom;              // 1, 2 or 3: applies at the next start
+  std::function<void(bool)> setSound, setReducedFlashing;
+};
+
+// True when a click can reach `b`: shown, enabled, and the topmost control at its centre.
+bool Reachable(const QPushButton* b);
+
+class GameMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  // `button` finds the form's button of an action (bouken_b, magic_b, tokkun_b,
+  // shop_b, re). `initial` sets the check items and the zoom.
+  GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button, const SettingsValues& initial,
+           GameMenuHooks hooks, QObject* parent = nullptr);
+
+  QAction* Action(MenuItem item) const { return actions_.at(item); }
+  // Brings the five action items in line with their buttons (done by itself whenever a
+  // button is shown, hidden, enabled, disabled, moved or restacked).
+  void Sync();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::map<MenuItem, QAction*> actions_;
+  std::map<MenuItem, QPushButton*> buttons_;
+  GameMenuHooks hooks_;
+};
+
+// Opens the game folder in the desktop's file manager.
+void OpenGameFolder(const std::filesystem::path& gameDir);
+
+}  // namespace zabel::app

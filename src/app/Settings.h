@@ -1,0 +1,57 @@
+// The player's settings: zoom, sound, reduced flashing and the window's place, kept
+// in dat/settings.ini beside the records so that the game folder stays portable. A
+// missing or damaged file, or a value out of range, gives the default for it.
+//
+// The zoom scales the whole window by a whole number through Qt's own scale factor,
+// which must be set before the QApplication exists: a change takes effect at the next
+// start (ApplyZoomBeforeStart, called first thing in main()).
+#pragma once
+#include <QPoint>
+#include <filesystem>
+#include <optional>
+
+namespace zabel::app {
+
+struct SettingsValues {
+  int zoom = 1;                  // 1, 2 or 3
+  bool sound = true;             // the sound effects play
+  bool reducedFlashing = false;  // the title animation leaves out its black frames
+  std::optional<QPoint> windowPos;  // the window's top-left corner, once it was moved or closed
+
+  bool operator==(const SettingsValues&) const = default;
+};
+
+inline constexpr int kMaxZoom = 3;
+
+// Reduced flashing for the title animation: its black frames show the title frame
+// painted last instead (before the first one, black as ever). The timer, its draws and
+// its paints stay as they are; only what a black frame paints changes.
+class CalmTitle {
+ public:
+  // A title frame r (0, 1 or 2) was painted.
+  void Painted(int r) { last_ = r; }
+  // What a black frame paints: the frame to repaint, or nothing for black.
+  std::optional<int> InsteadOfBlack(bool reducedFlashing) const {
+    return reducedFlashing ? last_ : std::nullopt;
+  }
+
+ private:
+  std::optional<int> last_;
+};
+
+// dat/settings.ini of the game folder.
+std::filesystem::path SettingsPath(const std::filesystem::path& gameDir);
+
+// The settings of the file; the defaults for what is missing, out of range or damaged
+// (and all defaults when the file is no INI file at all).
+SettingsValues LoadSettings(const std::filesystem::path& file);
+// Writes all settings (through a temporary file, so a failed write keeps the old
+// one). False when the file could not be written; the game goes on with its settings.
+bool SaveSettings(const std::filesystem::path& file, const SettingsValues& values);
+
+// Before the QApplication is created: reads the zoom of the game folder's settings
+// (the folder of the running executable) and sets QT_SCALE_FACTOR to it, unless the
+// player set QT_SCALE_FACTOR himself. Returns the zoom applied.
+int ApplyZoomBeforeStart();
+
+}  // namespace zabel::app
