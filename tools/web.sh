@@ -66,8 +66,13 @@ case "$cmd" in
     ;;
   test)
     build
-    # The desktop's record reader, to read what the browser exports.
-    g++ -std=c++20 -O1 -I"$root/src" "$root/tests/web/record_dump.cpp" "$root"/src/records/*.cpp \
+    # The desktop's record reader (with the desktop's ICU converter), to read what the
+    # browser exports.
+    records=()
+    for f in "$root"/src/records/*.cpp; do
+      [ "$(basename "$f")" = CodePageViaTable.cpp ] || records+=("$f")
+    done
+    g++ -std=c++20 -O1 -I"$root/src" "$root/tests/web/record_dump.cpp" "${records[@]}" \
       -licuuc -o "$out/record_dump"
     node "$root/tests/web/web_test.mjs" "$site" "$out"
     ;;
