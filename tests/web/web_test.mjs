@@ -183,18 +183,27 @@ await test('a whole game: new record, name typed, OK, reload: the high score and
   await idle(page);
   const hi = await labelText(page, 'hi_l');
   assert.ok(hi.includes('テスト勇者') && hi.includes(`${saved.numbers[16]}`), `hi_l: ${hi}`);
+  // The run is in the history of runs, with its record's name, after the reload too.
+  const runs = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zabel_history_json())));
+  assert.equal(runs.length, 1);
+  assert.equal(runs[0].record, true);
+  assert.equal(runs[0].name, 'テスト勇者');
+  assert.equal(runs[0].score, saved.numbers[16]);
+  await page.click('#records-open');
+  assert.match(await page.$eval('#records-history', (n) => n.textContent), /★テスト勇者/);
+  await page.click('#records .close');
   finalRecord = saved;
   assert.deepEqual(page.errors, []);
   await page.close();
 });
 
-await test('export downloads my.dat, ex.dat and 結果.txt; the desktop reader loads the same record', async () => {
+await test('export downloads my.dat, ex.dat, 結果.txt and the history; the desktop reader loads the same record', async () => {
   assert.ok(finalRecord, 'needs the whole game before');
   const page = await openGame(browser, server.url);
   const dir = path.join(work, 'downloads');
   await downloadsTo(page, dir);
   await page.click('#export');
-  await waitForFiles(dir, ['my.dat', 'ex.dat', '結果.txt']);
+  await waitForFiles(dir, ['my.dat', 'ex.dat', '結果.txt', 'history.dat']);
   await sleep(300);
   assert.deepEqual(Array.from(fs.readFileSync(path.join(dir, 'my.dat'))), await fileBytes(page, '/game/dat/my.dat'));
   assert.deepEqual(readRecord(path.join(dir, 'my.dat')), finalRecord);

@@ -11,7 +11,7 @@
     'Label12', 'entry_l', 'Label1', 'Button3', 'Button2', 'Label13'];
   const CLOSE_EVENT = 1000;
   const IMPORT_EVENT = 1002;
-  const RECORD_FILES = ['/game/dat/my.dat', '/game/dat/ex.dat', '/game/結果.txt'];
+  const RECORD_FILES = ['/game/dat/my.dat', '/game/dat/ex.dat', '/game/結果.txt', '/game/dat/history.dat'];
   const SCORE_PAINT_MS = 100;
 
   const $ = (id) => document.getElementById(id);
@@ -516,7 +516,7 @@
     const wanted = new Map();
     for (const f of files) {
       const name = f.name.toLowerCase();
-      if (name === 'my.dat' || name === 'ex.dat') wanted.set(name, new Uint8Array(await f.arrayBuffer()));
+      if (name === 'my.dat' || name === 'ex.dat' || name === 'history.dat') wanted.set(name, new Uint8Array(await f.arrayBuffer()));
     }
     if (!wanted.size) { notice('my.dat と ex.dat を選んでください'); return; }
     try { FS.mkdir('/import'); } catch (e) { /* already there */ }
@@ -609,6 +609,17 @@
     fields.forEach((f, k) => { if (my[k] !== undefined) row(f, my[k]); });
     ach.forEach((f, k) => { if (ex[k] !== undefined) row(`実績: ${f}`, ex[k]); });
     $('records-result').textContent = result.join('\n');
+    const runs = JSON.parse(Module.UTF8ToString(Module._zabel_history_json()));
+    const h = $('records-history');
+    h.textContent = '';
+    const head = h.createTHead().insertRow();
+    for (const c of ['日時', '得点', 'LV', '日数', '結末', '記録']) head.appendChild(document.createElement('th')).textContent = c;
+    const body = h.createTBody();
+    for (const r of runs.slice().reverse()) {
+      const tr = body.insertRow();
+      for (const v of [r.date, r.score, r.level, r.days, r.ending, r.record ? `★${r.name}` : '']) tr.insertCell().textContent = v;
+    }
+    $('records-count').textContent = `${runs.length} 回`;
     $('records').showModal();
   }
 

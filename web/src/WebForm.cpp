@@ -1,6 +1,7 @@
 #include "WebForm.h"
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -77,7 +78,10 @@ void WebClock::Sleep(int ms) {
 }
 
 WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
-    : gameDir_(std::move(gameDir)), random_(seed), game_(state_, *this, random_, gameDir_) {
+    : gameDir_(std::move(gameDir)),
+      random_(seed),
+      game_(state_, *this, random_, gameDir_),
+      history_(gameDir_ / "dat" / "history.dat") {
   enabled_.fill(true);
   visible_.fill(true);
   for (Ctl c : {Ctl::bouken_b, Ctl::magic_b, Ctl::tokkun_b, Ctl::shop_b}) enabled_[Id(c)] = false;
@@ -99,6 +103,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
 }
 
 void WebForm::Run() {
+  history_.Load();
   Handle([this] { game_.FormCreate(); });
   for (;;) {
     for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) Dispatch(ev);
@@ -128,7 +133,53 @@ void WebForm::Handle(const std::function<void()>& handler) {
   Guarded(handler);
   --handlerDepth_;
   UpdateBusy();
-  if (handlerDepth_ == 0) js::PersistRecords();
+  if (handlerDepth_ == 0) {
+    WatchRun();
+    js::PersistRecords();
+  }
+}
+
+void WebForm::WatchRun() {
+  const RunEvents ev = runWatch_.AfterHandler(state_, {timer2_.on, visible_[Id(Ctl::entry_box)]});
+  if (ev.ended) {
+    RunRecord run = *ev.ended;
+    const std::time_t now = std::time(nullptr);
+    char date[32] = "";
+    if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
+    run.date = date;
+    history_.Append(run);
+  }
+  if (ev.recordName) history_.NameLastRun(*ev.recordName);
+  if (std::optional<std::string> problem = history_.TakeError()) {
+    ++handlerDepth_;
+    UpdateBusy();
+    ShowMessage(*problem);
+    --handlerDepth_;
+    UpdateBusy();
+  }
+}
+
+std::string WebForm::HistoryJson() const {
+  auto quoted = [](const std::string& utf8) {
+    std::string q = "\"";
+    for (char c : utf8) {
+      if (c == '"' || c == '\\') q += '\\';
+      if (static_cast<unsigned char>(c) < 0x20) continue;
+      q += c;
+    }
+    return q + "\"";
+  };
+  std::string out = "[";
+  for (const RunRecord& r : history_.runs()) {
+    if (out.size() > 1) out += ',';
+    const char* ending = r.ending == RunEnding::Died ? "力尽きた"
+                         : r.ending == RunEnding::FinalWon ? "ボスに勝ち寿命" : "ボスに敗れた";
+    out += "{\"date\":" + quoted(r.date) + ",\"score\":" + std::to_string(r.score) +
+           ",\"level\":" + std::to_string(r.level) + ",\"days\":" + std::to_string(r.daysUsed) +
+           ",\"ending\":" + quoted(ending) + ",\"record\":" + (r.record ? "true" : "false") +
+           ",\"name\":" + quoted(ToUtf8(r.name)) + "}";
+  }
+  return out + "]";
 }
 
 void WebForm::Dispatch(int ev) {
@@ -170,16 +221,24 @@ void WebForm::Import() {
   // The files are checked by the game's own readers first: a damaged file is refused
   // with the reader's error and nothing in the game folder changes.
   const std::filesystem::path from("/import");
-  const std::filesystem::path my = from / "my.dat", ex = from / "ex.dat";
+  const std::filesystem::path my = from / "my.dat", ex = from / "ex.dat", runs = from / "history.dat";
   bool ok = false;
   Handle([&] {
     PlayerRecord check;
     if (std::filesystem::exists(my)) LoadSaveFile(my, check);
     if (std::filesystem::exists(ex)) LoadAchievementFile(ex, check);
+    if (std::filesystem::exists(runs)) {
+      RunHistory history(runs);
+      history.Load();
+      if (std::optional<std::string> problem = history.TakeError()) {
+        ShowError(*problem);
+        return;
+      }
+    }
     ok = true;
   });
   if (ok) {
-    for (const auto& p : {my, ex}) {
+    for (const auto& p : {my, ex, runs}) {
       if (!std::filesystem::exists(p)) continue;
       const std::string bytes = ReadWhole(p);
       std::ofstream out(game_.DatPath(p.filename().string()), std::ios::binary | std::ios::trunc);

@@ -20,6 +20,8 @@
 #include "game/GameState.h"
 #include "game/GameWindow.h"
 #include "game/Random.h"
+#include "game/RunEnd.h"
+#include "records/RunHistory.h"
 
 namespace zabel::web {
 
@@ -72,6 +74,9 @@ class WebForm : public GameWindow {
   void ShowError(const std::string& message) override;
   std::string EntryText() const override;
 
+  // The history of finished runs, as JSON for the page's records window.
+  std::string HistoryJson() const;
+
   // The number of the sound opened last (0: none yet).
   int wave = 0;
 
@@ -97,6 +102,9 @@ class WebForm : public GameWindow {
   // A box's own loop: the timers tick until the page has an answer.
   int WaitForBox();
   void UpdateBusy();
+  // After the outermost handler: a run that began, ended or was named goes into the
+  // history of runs.
+  void WatchRun();
 
   std::filesystem::path gameDir_;
   GameState state_;
@@ -111,6 +119,8 @@ class WebForm : public GameWindow {
   TimerState timer3_;
   int revealDepth_ = 0;
   int handlerDepth_ = 0;
+  RunHistory history_;
+  RunWatch runWatch_;
 };
 
 // The start texts of moji_l and state_l, code page 932.

@@ -34,6 +34,13 @@ EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {
   return static_cast<int>(out.size());
 }
 
+// The history of finished runs as JSON (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_history_json() {
+  static std::string json;
+  json = form ? form->HistoryJson() : "[]";
+  return json.c_str();
+}
+
 }  // extern "C"
 
 int main() {
