@@ -97,9 +97,8 @@
   function paintLabel(i) {
     const l = labels.get(i);
     const node = el(i);
-    const wordWrap = node.classList.contains('wrap');
-    if (!l.font) l.font = labelFont(node);
-    const lines = wrapTokens(parseTokens(l.tokens), l.font, node.clientWidth, wordWrap);
+    if (!l.font) { l.font = labelFont(node); l.width = node.clientWidth; l.wordWrap = node.classList.contains('wrap'); }
+    const lines = wrapTokens(parseTokens(l.tokens), l.font, l.width, l.wordWrap);
     l.lastPaint = performance.now();
     const box = node.firstElementChild;  // the lines live in an inner box
     const kids = box.children;
@@ -142,8 +141,8 @@
   function setGauge(i, max, progress) {
     const node = el(i);
     let g = gauges.get(i);
-    if (!g) gauges.set(i, (g = { bar: -1 }));
-    const w = max > 0 ? Math.floor((node.clientWidth * progress) / max) : 0;
+    if (!g) gauges.set(i, (g = { bar: -1, width: node.clientWidth }));
+    const w = max > 0 ? Math.floor((g.width * progress) / max) : 0;
     if (w !== g.bar) {
       g.bar = w;
       node.firstElementChild.style.width = `${w}px`;
@@ -345,7 +344,8 @@
   function wait(ms, forBox) {
     if (forBox ? answer !== -1 : queue.length > 0) return yieldNow();
     return new Promise((r) => {
-      const t = setTimeout(() => { waker = null; r(); }, ms);
+      // Timers count whole milliseconds: rounding up spares a wakeup before the due time.
+      const t = setTimeout(() => { waker = null; r(); }, Math.ceil(ms));
       waker = () => { clearTimeout(t); waker = null; r(); };
       wakerForBox = !!forBox;
     });

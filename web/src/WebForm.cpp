@@ -127,19 +127,21 @@ void WebForm::Guarded(const std::function<void()>& handler) {
   }
 }
 
-void WebForm::Handle(const std::function<void()>& handler) {
+void WebForm::Handle(const std::function<void()>& handler, bool tick) {
   ++handlerDepth_;
   UpdateBusy();
   Guarded(handler);
   --handlerDepth_;
   UpdateBusy();
   if (handlerDepth_ == 0) {
-    WatchRun();
-    js::PersistRecords();
+    // A timer tick writes no record file; the history may have been written by the run
+    // that it ended.
+    const bool wrote = WatchRun();
+    if (!tick || wrote) js::PersistRecords();
   }
 }
 
-void WebForm::WatchRun() {
+bool WebForm::WatchRun() {
   const RunEvents ev = runWatch_.AfterHandler(state_, {timer2_.on, visible_[Id(Ctl::entry_box)]});
   if (ev.ended) {
     RunRecord run = *ev.ended;
@@ -150,6 +152,7 @@ void WebForm::WatchRun() {
     history_.Append(run);
   }
   if (ev.recordName) history_.NameLastRun(*ev.recordName);
+  const bool wrote = ev.ended || ev.recordName;
   if (std::optional<std::string> problem = history_.TakeError()) {
     ++handlerDepth_;
     UpdateBusy();
@@ -157,6 +160,7 @@ void WebForm::WatchRun() {
     --handlerDepth_;
     UpdateBusy();
   }
+  return wrote;
 }
 
 std::string WebForm::HistoryJson() const {
@@ -257,7 +261,7 @@ double WebForm::RunDueTimers(double idleMs) {
     js::Ticked(&t == &timer2_ ? 2 : 3);
     // Like the toolkit's timers, a late timer fires once and keeps its interval from now.
     t.due = std::max(t.due + t.intervalMs, now + 1);
-    Handle([this, handler] { (game_.*handler)(); });
+    Handle([this, handler] { (game_.*handler)(); }, true);
   };
   tick(timer3_, &Game::Timer3Timer);
   tick(timer2_, &Game::Timer2Timer);
@@ -351,7 +355,13 @@ void WebForm::SetGaugeProgress(Ctl c, int32_t progress) {
 }
 
 void WebForm::SetGaugeColours(Ctl c, uint32_t bar, uint32_t back) {
-  if (IsGauge(c)) js::SetGaugeColours(Id(c), bar, back);
+  if (!IsGauge(c)) return;
+  GaugeState& g = gauges_[Id(c)];
+  if (g.coloured && g.bar == bar && g.back == back) return;
+  g.coloured = true;
+  g.bar = bar;
+  g.back = back;
+  js::SetGaugeColours(Id(c), bar, back);
 }
 
 void WebForm::SetEnabled(Ctl c, bool on) {

@@ -89,11 +89,15 @@ class WebForm : public GameWindow {
   struct GaugeState {
     int32_t max = 100;
     int32_t progress = 30;
+    bool coloured = false;
+    uint32_t bar = 0;
+    uint32_t back = 0;
   };
 
   // Runs one handler at the boundary: a file error shows the error box.
   void Guarded(const std::function<void()>& handler);
-  void Handle(const std::function<void()>& handler);
+  // `tick`: a timer's tick, which writes no record file of its own.
+  void Handle(const std::function<void()>& handler, bool tick = false);
   void Dispatch(int event);
   void Click(Ctl c);
   void Import();
@@ -104,7 +108,8 @@ class WebForm : public GameWindow {
   void UpdateBusy();
   // After the outermost handler: a run that began, ended or was named goes into the
   // history of runs.
-  void WatchRun();
+  // True when it wrote the history.
+  bool WatchRun();
 
   std::filesystem::path gameDir_;
   GameState state_;
