@@ -4,7 +4,8 @@
 //      Chromium, first visits (new profile each) and repeat visits;
 //   3. the idle cost of a running game in a visible tab against a bare page that runs
 //      an empty 10 ms setInterval, side by side in one browser: main-thread task
-//      time per second (CDP Performance.getMetrics, TaskDuration).
+//      time per second (CDP Performance.getMetrics, TaskDuration), in two browsers
+//      running at the same time so that both tabs are visible.
 // Usage: node web_bench.mjs SITE_DIR WORK_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -69,14 +70,16 @@ const bareDir = fs.mkdtempSync(path.join(work, 'bare-'));
 fs.writeFileSync(path.join(bareDir, 'index.html'),
   '<!doctype html><title>bare</title><p>bare</p><script>setInterval(() => {}, 10);</script>');
 const bare = await serve(bareDir);
-const browser = await launch();
-const game = await browser.newPage();
+// Two browsers, one page each, so that both tabs are visible, measured at once.
+const browsers = [await launch(), await launch()];
+const game = await browsers[0].newPage();
 await game.goto(server.url, { waitUntil: 'load' });
 await game.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined);
 await game.click('#re');
 await game.waitForFunction(() => !Zabel.isBusy());
+await game.mouse.move(0, 0);  // the pointer rests outside the window, as a player's may
 await sleep(1000);
-const empty = await browser.newPage();
+const empty = await browsers[1].newPage();
 await empty.goto(bare.url, { waitUntil: 'load' });
 const sessions = [await game.createCDPSession(), await empty.createCDPSession()];
 for (const s of sessions) await s.send('Performance.enable');
@@ -96,7 +99,7 @@ console.log(`\n## idle cost while a game runs (main-thread task time, per cent o
 for (const r of results) {
   console.log(`game ${(r.game * 100).toFixed(2)} %  bare 10 ms setInterval ${(r.bare * 100).toFixed(2)} %  ratio ${(r.game / r.bare).toFixed(2)}  refresh ticks ${r.ticks.toFixed(0)}/s`);
 }
-await browser.close();
+for (const br of browsers) await br.close();
 await bare.close();
 await server.close();
 fs.rmSync(bareDir, { recursive: true, force: true });
