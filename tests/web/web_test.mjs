@@ -104,6 +104,14 @@ function readRecord(file) {
   return { name: lines[0], numbers: lines.slice(1, 19).map(Number) };
 }
 
+// A number as the score texts show it, grouped by 万 and 億.
+function grouped(n) {
+  const oku = Math.floor(n / 1e8), man = Math.floor((n % 1e8) / 1e4), rest = n % 1e4;
+  if (oku) return `${oku}億${String(man).padStart(4, '0')}万${String(rest).padStart(4, '0')}`;
+  if (man) return `${man}万${String(rest).padStart(4, '0')}`;
+  return String(rest);
+}
+
 // The record in a my.dat as the page holds it: name and the 18 numbers.
 function parseSave(text) {
   const lines = text.split('\r\n');
@@ -182,7 +190,7 @@ await test('a whole game: new record, name typed, OK, reload: the high score and
   await page.click('#re');
   await idle(page);
   const hi = await labelText(page, 'hi_l');
-  assert.ok(hi.includes('テスト勇者') && hi.includes(`${saved.numbers[16]}`), `hi_l: ${hi}`);
+  assert.ok(hi.includes('テスト勇者') && hi.includes(grouped(saved.numbers[16])), `hi_l: ${hi}`);
   // The run is in the history of runs, with its record's name, after the reload too.
   const runs = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zabel_history_json())));
   assert.equal(runs.length, 1);
@@ -207,6 +215,9 @@ await test('export downloads my.dat, ex.dat, 結果.txt and the history; the des
   await sleep(300);
   assert.deepEqual(Array.from(fs.readFileSync(path.join(dir, 'my.dat'))), await fileBytes(page, '/game/dat/my.dat'));
   assert.deepEqual(readRecord(path.join(dir, 'my.dat')), finalRecord);
+  const ex = (await fileText(page, '/game/dat/ex.dat')).split('\r\n').slice(0, 9).map(Number);
+  assert.deepEqual(execFileSync(dump, ['readex', path.join(dir, 'ex.dat')]).toString().trim().split('\n').map(Number), ex);
+  assert.equal(execFileSync(dump, ['runs', path.join(dir, 'history.dat')]).toString().trim(), '1');
   await page.close();
 });
 
@@ -221,6 +232,10 @@ await test('the reveal: two bytes a step, 20 ms a step and 400 ms after, within 
     await idle(page);
     runs.push(await page.evaluate(() => { const t = Zabel.trace; Zabel.trace = null; return t; }));
   }
+  // The live region holds the last message, whole, once its reveal is over.
+  const lastShown = runs[runs.length - 1].filter((e) => e.shown !== undefined).pop().shown;
+  assert.equal(await page.$eval('#live', (n) => n.textContent), lastShown);
+  assert.equal(await page.$eval('#live', (n) => n.getAttribute('aria-live')), 'polite');
   for (const trace of runs) {
     const shown = trace.find((e) => e.shown !== undefined);
     assert.ok(shown, 'the message is announced once it is fully shown');
