@@ -74,6 +74,11 @@ case "$cmd" in
     done
     g++ -std=c++20 -O1 -I"$root/src" "$root/tests/web/record_dump.cpp" "${records[@]}" \
       -licuuc -o "$out/record_dump"
+    # The desktop's label wrap (Qt), to hold the page's wrap against it.
+    /usr/lib/qt6/libexec/moc -I"$root/src" "$root/src/app/TextLabel.h" -o "$out/moc_TextLabel.cpp"
+    g++ -std=c++20 -O1 -fPIC -I"$root/src" $(pkg-config --cflags Qt6Widgets) "$root/tests/web/wrap_dump.cpp" \
+      "$root/src/app/TextLabel.cpp" "$root/src/app/Application.cpp" "$out/moc_TextLabel.cpp" "${records[@]}" \
+      $(pkg-config --libs Qt6Widgets) -licuuc -o "$out/wrap_dump"
     node "$root/tests/web/web_test.mjs" "$site" "$out"
     ;;
   bench)

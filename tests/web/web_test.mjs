@@ -170,6 +170,8 @@ await test('a whole game: new record, name typed, OK, reload: the high score and
   assert.equal(await enabled(page, 'bouken_b'), false, 'the game is over');
   assert.equal(await page.$eval('#entry_box', (n) => !n.hidden), true, 'the new-record box is open (high score 0)');
   assert.equal(await enabled(page, 're'), false, 're is disabled under the new-record box');
+  await page.screenshot({ path: path.join(work, 'screenshot-web-record.png'),
+    clip: await page.$eval('#stage', (n) => { const r = n.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; }) });
   await typeName(page, 'テスト勇者ABC');  // ten bytes: the C does not fit
   assert.equal(await page.$eval('#entry_l', (n) => n.value), 'テスト勇者');
   const savesBefore = await page.evaluate(() => Zabel.store.saves);
@@ -431,6 +433,47 @@ await test('records survive a browser restart; after the first visit the game pl
   } finally {
     server.offline(false);
   }
+});
+
+await test('the labels break their lines where the desktop\'s labels do', async () => {
+  // The desktop's wrap (src/app/TextLabel.cpp with Qt and the same IPA fonts) against
+  // the page's, for the texts a game shows: the start texts, every message of a game
+  // and the status panel as it stands.
+  const desktop = path.join(work, 'wrap_dump');
+  const page = await openGame(browser, fast);
+  const cases = [['moji_l', await page.evaluate(() => Zabel.labelText('moji_l'))],
+    ['state_l', await page.evaluate(() => Zabel.labelText('state_l'))],
+    ['Label1', await page.evaluate(() => Zabel.labelText('Label1'))],
+    ['Label13', await page.evaluate(() => Zabel.labelText('Label13'))]];
+  await page.click('#re');
+  await idle(page);
+  for (let k = 0; k < 40 && (await enabled(page, 'bouken_b')); k++) {
+    if (await answerAnyBox(page)) { await idle(page, true); continue; }
+    await page.click('#bouken_b');
+    await idle(page, true);
+    for (const id of ['state_l', 'score_l', 'hi_l']) cases.push([id, await page.evaluate((id) => Zabel.labelText(id), id)]);
+  }
+  for (const m of await page.evaluate(() => Zabel.log.slice())) cases.push(['moji_l', m.replace(/\n/g, '\r')]);
+  const look = { moji_l: 'ＭＳ Ｐ明朝\t16\t0\t0\t273\t1', state_l: 'ＭＳ ゴシック\t16\t1\t0\t177\t1',
+    score_l: 'ＭＳ Ｐゴシック\t16\t1\t0\t273\t0', hi_l: 'ＭＳ Ｐゴシック\t12\t1\t0\t453\t0',
+    Label1: 'ＭＳ Ｐゴシック\t11\t1\t1\t265\t1', Label13: 'ＭＳ Ｐゴシック\t11\t1\t1\t129\t1' };
+  const input = cases.map(([id, text]) => `${look[id]}\t${text.replace(/\r/g, '\\r')}`).join('\n') + '\n';
+  const out = execFileSync(desktop, [], { input, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } })
+    .toString('utf8').split('\n');
+  const differ = [];
+  let wrapped = 0;
+  for (let k = 0; k < cases.length; k++) {
+    const [id, text] = cases[k];
+    const mine = await page.evaluate((id, text) => Zabel.wrapLabel(id, text), id, text);
+    const theirs = out[k] === '' ? [] : out[k].split('\x1e');
+    if (JSON.stringify(mine) !== JSON.stringify(theirs)) differ.push({ id, mine, theirs });
+    if (theirs.length > text.split('\r').length) wrapped++;
+  }
+  assert.ok(cases.length > 40, `cases ${cases.length}`);
+  assert.ok(wrapped >= 3, `texts that wrap for want of room: ${wrapped}`);
+  console.log(`  ${cases.length} texts, ${wrapped} of them wrapped for want of room`);
+  assert.deepEqual(differ, [], `${differ.length} of ${cases.length} texts wrap otherwise`);
+  await page.close();
 });
 
 await test('the page at scale 2 (screenshot)', async () => {

@@ -93,11 +93,13 @@
     const cs = getComputedStyle(node);
     return `${cs.fontStyle} ${cs.fontWeight} ${cs.fontSize} ${cs.fontFamily}`;
   }
+  // The width the style gives (a label in the hidden new-record box has no layout).
+  const styleWidth = (node) => parseFloat(getComputedStyle(node).width) || 0;
 
   function paintLabel(i) {
     const l = labels.get(i);
     const node = el(i);
-    if (!l.font) { l.font = labelFont(node); l.width = node.clientWidth; l.wordWrap = node.classList.contains('wrap'); }
+    if (!l.font) { l.font = labelFont(node); l.width = styleWidth(node); l.wordWrap = node.classList.contains('wrap'); }
     const lines = wrapTokens(parseTokens(l.tokens), l.font, l.width, l.wordWrap);
     l.lastPaint = performance.now();
     const box = node.firstElementChild;  // the lines live in an inner box
@@ -127,6 +129,22 @@
     paintLabel(i);
   }
 
+  // The lines a label would show for a text (UTF-8, "\r" for a line break).
+  function wrapLabel(name, text) {
+    const node = $(name);
+    const n = lengthBytesUTF8(text) + 1;
+    const p = Module._malloc(n);
+    stringToUTF8(text, p, n);
+    const tokens = Module.UTF8ToString(Module._zabel_tokens(p));
+    Module._free(p);
+    return wrapTokens(parseTokens(tokens), labelFont(node), styleWidth(node), node.classList.contains('wrap'));
+  }
+  // The text a label shows now (UTF-8, "\r" for a line break).
+  function labelText(name) {
+    const l = labels.get(CTL.indexOf(name));
+    return l ? parseTokens(l.tokens).map((t) => (t.kind === 'L' ? '\r' : t.text)).join('') : '';
+  }
+
   function setRefreshRunning(on) {
     refreshRunning = on;
     if (!on && scoreTimer) {
@@ -141,7 +159,7 @@
   function setGauge(i, max, progress) {
     const node = el(i);
     let g = gauges.get(i);
-    if (!g) gauges.set(i, (g = { bar: -1, width: node.clientWidth }));
+    if (!g) gauges.set(i, (g = { bar: -1, width: styleWidth(node) }));
     const w = max > 0 ? Math.floor((g.width * progress) / max) : 0;
     if (w !== g.bar) {
       g.bar = w;
@@ -681,7 +699,7 @@
     loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
     playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait,
     persistRecords, setBusy: (b) => { busy = b; }, isBusy: () => busy, queueLength: () => queue.length, importDone, setRefreshRunning,
-    cp932Decode, cp932Bytes, wrapTokens, parseTokens, SoundQueue, store, log,
+    cp932Decode, cp932Bytes, wrapTokens, wrapLabel, labelText, parseTokens, SoundQueue, store, log,
     sound: () => audio, trace: null, scale: 1, setMuted, ticks: { 2: 0, 3: 0 },
     timeScale: 1,
   };

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "Bridge.h"
 #include "WebForm.h"
 #include "records/CodePage.h"
 
@@ -32,6 +33,14 @@ EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {
   std::string out;
   if (!zabel::TryToCp932(utf8, out)) return -1;
   return static_cast<int>(out.size());
+}
+
+// A text (UTF-8) as the labels lay it out: its code page 932 form in tokens (valid
+// until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_tokens(const char* utf8) {
+  static std::string tokens;
+  tokens = zabel::web::Tokens(zabel::sj(utf8));
+  return tokens.c_str();
 }
 
 // The history of finished runs as JSON (valid until the next call).
