@@ -476,6 +476,37 @@ await test('the labels break their lines where the desktop\'s labels do', async 
   await page.close();
 });
 
+await test('the extras outside the window: help, message log, mute and zoom, remembered', async () => {
+  const page = await openGame(browser, fast);
+  await page.click('#re');
+  await idle(page);
+  await page.click('#bouken_b');
+  await idle(page, true);
+  await answerAnyBox(page);
+  await idle(page);
+  await page.click('#log-open');
+  const logged = await page.$$eval('#log-list li', (li) => li.map((n) => n.textContent));
+  assert.ok(logged.length >= 1, 'the turn\'s message is in the log');
+  assert.equal(logged[logged.length - 1], await page.$eval('#live', (n) => n.textContent));
+  await page.click('#log .close');
+  await page.click('#help-open');
+  assert.match(await page.$eval('#help', (n) => n.textContent), /冒険！！！/);
+  await page.click('#help .close');
+  await page.click('#mute');
+  await page.select('#zoom', '3');
+  assert.equal(await page.evaluate(() => Zabel.sound().gain.gain.value), 0);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => Zabel.firstTitleFrame !== undefined);
+  assert.equal(await page.$eval('#mute', (n) => n.getAttribute('aria-pressed')), 'true');
+  assert.equal(await page.evaluate(() => Zabel.sound().gain.gain.value), 0);
+  assert.equal(await page.evaluate(() => Zabel.scale), 3);
+  // Nothing of the window moved: the stage is the window at three times its size.
+  assert.deepEqual(await page.$eval('#stage', (n) => [n.offsetWidth, n.offsetHeight]), [454 * 3, 349 * 3]);
+  await page.click('#mute');
+  await page.select('#zoom', 'auto');
+  await page.close();
+});
+
 await test('the page at scale 2 (screenshot)', async () => {
   const fresh = await launch();
   try {
