@@ -14,7 +14,7 @@ enum class BoxKind : int { Confirm = 0, Message = 1, Error = 2 };
 // Events the page queues for the form, in the order they happened.
 constexpr int kNoEvent = -1;
 constexpr int kCloseEvent = 1000;   // the page is being hidden or left
-constexpr int kReloadEvent = 1001;  // the page asks to save and start afresh (import)
+constexpr int kImportEvent = 1002;  // the page has put files to import under /import
 
 namespace js {
 void SetCaption(int ctl, const std::string& tokens);

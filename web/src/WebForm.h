@@ -26,7 +26,6 @@
 namespace zabel::web {
 
 constexpr int kCtlCount = static_cast<int>(Ctl::Label13) + 1;
-constexpr int kImportEvent = 1002;  // the page has put files to import under /import
 
 // The reveal's clock: sleeps through Asyncify, nothing else runs in the form. A wait
 // called soon after the previous one was due keeps the previous one's pace, so the
