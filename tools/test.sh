@@ -22,3 +22,15 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DZABEL_SANITIZE=ON -DZABEL_BUILD_APP=OFF -DZABEL_WERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900
+
+echo "== the browser edition in headless Chromium"
+# The desktop build and its tests above need none of this. The browser's tools are
+# installed here (apt: emscripten, chromium; npm: puppeteer-core); without them (no
+# network, say) the browser's tests are skipped and say so.
+if ! bash "$root/tools/web.sh" install; then
+  echo "browser edition: its tools could not be installed; its tests were skipped"
+elif ! command -v chromium >/dev/null 2>&1; then
+  echo "browser edition: no Chromium; its tests were skipped"
+else
+  bash "$root/tools/web.sh" test
+fi

@@ -1,0 +1,105 @@
+// The browser edition's performance figures (a measurement, not a test):
+//   1. everything the first visit downloads, raw and compressed (gzip -9, brotli);
+//   2. from navigation to the first title frame, on a local server, in headless
+//      Chromium, first visits (new profile each) and repeat visits;
+//   3. the idle cost of a running game in a visible tab against a bare page that runs
+//      an empty 10 ms setInterval, side by side in one browser: main-thread task
+//      time per second (CDP Performance.getMetrics, TaskDuration), in two browsers
+//      running at the same time so that both tabs are visible.
+// Usage: node web_bench.mjs SITE_DIR WORK_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { launch, serve, sleep } from './harness.mjs';
+
+const [site, work] = process.argv.slice(2).map((p) => path.resolve(p));
+const runs = Number(process.env.ZABEL_BENCH_RUNS || 5);
+const idleSeconds = Number(process.env.ZABEL_BENCH_IDLE_S || 10);
+
+const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+
+// 1. Download size.
+const files = [];
+(function walk(dir) {
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const p = path.join(dir, e.name);
+    if (e.isDirectory()) walk(p);
+    else files.push(p);
+  }
+})(site);
+let raw = 0, gz = 0, br = 0;
+const rows = [];
+for (const f of files.sort()) {
+  const data = fs.readFileSync(f);
+  const g = zlib.gzipSync(data, { level: 9 }).length;
+  const b = zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  raw += data.length; gz += g; br += b;
+  rows.push(`| ${path.relative(site, f)} | ${kb(data.length)} | ${kb(g)} | ${kb(b)} |`);
+}
+console.log('## download (every file of the site; the service worker fetches them all on the first visit)');
+console.log('| file | raw | gzip -9 | brotli 11 |\n|---|---|---|---|');
+console.log(rows.join('\n'));
+console.log(`| **all ${files.length} files** | ${kb(raw)} | ${kb(gz)} | ${kb(br)} |`);
+
+const server = await serve(site);
+
+// 2. Navigation to the first title frame.
+async function firstFrame(browser) {
+  const page = await browser.newPage();
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  const t = await page.evaluate(() => Zabel.firstTitleFrame);
+  await page.close();
+  return t;
+}
+const cold = [], warm = [];
+for (let k = 0; k < runs; k++) {
+  const b = await launch();
+  cold.push(await firstFrame(b));
+  warm.push(await firstFrame(b));
+  await b.close();
+}
+console.log('\n## navigation to the first title frame (ms, performance.now() at the first title picture)');
+console.log(`first visit: median ${median(cold).toFixed(0)}, max ${Math.max(...cold).toFixed(0)} (${cold.map((t) => t.toFixed(0)).join(', ')})`);
+console.log(`repeat visit (service worker cache): median ${median(warm).toFixed(0)}, max ${Math.max(...warm).toFixed(0)} (${warm.map((t) => t.toFixed(0)).join(', ')})`);
+
+// 3. Idle cost, side by side.
+const bareDir = fs.mkdtempSync(path.join(work, 'bare-'));
+fs.writeFileSync(path.join(bareDir, 'index.html'),
+  '<!doctype html><title>bare</title><p>bare</p><script>setInterval(() => {}, 10);</script>');
+const bare = await serve(bareDir);
+// Two browsers, one page each, so that both tabs are visible, measured at once.
+const browsers = [await launch(), await launch()];
+const game = await browsers[0].newPage();
+await game.goto(server.url, { waitUntil: 'load' });
+await game.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined);
+await game.click('#re');
+await game.waitForFunction(() => !Zabel.isBusy());
+await game.mouse.move(0, 0);  // the pointer rests outside the window, as a player's may
+await sleep(1000);
+const empty = await browsers[1].newPage();
+await empty.goto(bare.url, { waitUntil: 'load' });
+const sessions = [await game.createCDPSession(), await empty.createCDPSession()];
+for (const s of sessions) await s.send('Performance.enable');
+const metric = async (s) => Object.fromEntries((await s.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+const results = [];
+for (let round = 0; round < 3; round++) {
+  const before = await Promise.all(sessions.map(metric));
+  const ticks0 = await game.evaluate(() => Zabel.ticks[2]);
+  await sleep(idleSeconds * 1000);
+  const after = await Promise.all(sessions.map(metric));
+  const ticks = (await game.evaluate(() => Zabel.ticks[2])) - ticks0;
+  const cost = after.map((a, k) => (a.TaskDuration - before[k].TaskDuration) / (a.Timestamp - before[k].Timestamp));
+  results.push({ game: cost[0], bare: cost[1], ticks: ticks / idleSeconds });
+}
+const visible = await Promise.all([game, empty].map((p) => p.evaluate(() => document.visibilityState)));
+console.log(`\n## idle cost while a game runs (main-thread task time, per cent of one core; tabs ${visible.join('/')})`);
+for (const r of results) {
+  console.log(`game ${(r.game * 100).toFixed(2)} %  bare 10 ms setInterval ${(r.bare * 100).toFixed(2)} %  ratio ${(r.game / r.bare).toFixed(2)}  refresh ticks ${r.ticks.toFixed(0)}/s`);
+}
+for (const br of browsers) await br.close();
+await bare.close();
+await server.close();
+fs.rmSync(bareDir, { recursive: true, force: true });

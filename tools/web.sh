@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The browser edition.
+#   bash tools/web.sh build   installs what it needs (apt, npm), builds the site into build-web/site/
+#   bash tools/web.sh         builds it and serves it on 127.0.0.1 (prints the address)
+#   bash tools/web.sh test    builds it and runs its tests in headless Chromium
+#   bash tools/web.sh bench   builds it and measures its performance figures
+#   bash tools/web.sh install only installs what the others need
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out="$root/build-web"
+site="$out/site"
+cmd=${1:-serve}
+export NODE_PATH=/usr/share/nodejs   # Emscripten's optimiser finds Debian's acorn here
+
+install() {
+  local packages=(emscripten node-acorn nodejs npm chromium python3-fonttools python3-brotli
+                  fonts-ipafont-gothic fonts-ipafont-mincho cmake ninja-build g++ libicu-dev)
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  # nodejs and npm may come from elsewhere than Debian: what counts is that they run.
+  if command -v node >/dev/null && command -v npm >/dev/null; then
+    local keep=()
+    for p in "${missing[@]}"; do [ "$p" = nodejs ] || [ "$p" = npm ] || keep+=("$p"); done
+    missing=("${keep[@]}")
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  if [ ! -d "$root/web/node_modules/puppeteer-core" ]; then
+    (cd "$root/web" && npm ci --no-audit --no-fund)
+  fi
+}
+
+build() {
+  install
+  mkdir -p "$out"
+  emcmake cmake -S "$root/web" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release ${ZABEL_WEB_CMAKE_ARGS:-} >/dev/null
+  cmake --build "$out/cmake" -j "${ZABEL_JOBS:-4}"
+  rm -rf "$site.new"
+  mkdir -p "$site.new/fonts" "$site.new/icons"
+  cp "$root"/web/site/index.html "$root"/web/site/style.css "$root"/web/site/zabel.js \
+     "$root"/web/site/manifest.webmanifest "$site.new/"
+  cp "$out"/cmake/zabel2.js "$out"/cmake/zabel2.wasm "$out"/cmake/zabel2.data "$site.new/"
+  cp "$root"/data/icons/*.bmp "$root"/data/icons/*.png "$site.new/icons/"
+  /usr/bin/python3 "$root/web/tools/fonts.py" "$root" "$site.new/fonts"
+  /usr/bin/python3 "$root/web/tools/service_worker.py" "$root/web/site/sw.js" "$site.new"
+  rm -rf "$site"
+  mv "$site.new" "$site"
+  echo "site: $site"
+}
+
+case "$cmd" in
+  install) install ;;
+  build) build ;;
+  serve)
+    build
+    port=${PORT:-8454}
+    echo "open http://127.0.0.1:$port/"
+    exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+    ;;
+  test)
+    build
+    # The desktop's record reader (with the desktop's ICU converter), to read what the
+    # browser exports.
+    records=()
+    for f in "$root"/src/records/*.cpp; do
+      [ "$(basename "$f")" = CodePageViaTable.cpp ] || records+=("$f")
+    done
+    g++ -std=c++20 -O1 -I"$root/src" "$root/tests/web/record_dump.cpp" "${records[@]}" \
+      -licuuc -o "$out/record_dump"
+    # The desktop's label wrap (Qt), to hold the page's wrap against it.
+    /usr/lib/qt6/libexec/moc -I"$root/src" "$root/src/app/TextLabel.h" -o "$out/moc_TextLabel.cpp"
+    g++ -std=c++20 -O1 -fPIC -I"$root/src" $(pkg-config --cflags Qt6Widgets) "$root/tests/web/wrap_dump.cpp" \
+      "$root/src/app/TextLabel.cpp" "$root/src/app/Application.cpp" "$out/moc_TextLabel.cpp" "${records[@]}" \
+      $(pkg-config --libs Qt6Widgets) -licuuc -o "$out/wrap_dump"
+    node "$root/tests/web/web_test.mjs" "$site" "$out"
+    ;;
+  bench)
+    build
+    node "$root/tests/web/web_bench.mjs" "$site" "$out"
+    ;;
+  *) echo "usage: $0 [build|serve|test|bench]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,129 @@
+#include "Bridge.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <unordered_map>
+
+#include "records/CodePage.h"
+
+// clang-format off
+EM_JS(void, zw_set_caption, (int ctl, const char* tokens), { Zabel.setCaption(ctl, UTF8ToString(tokens)); });
+EM_JS(void, zw_set_message_colour, (uint32_t colour), { Zabel.setMessageColour(colour >>> 0); });
+EM_JS(void, zw_set_gauge, (int ctl, int32_t max, int32_t progress), { Zabel.setGauge(ctl, max, progress); });
+EM_JS(void, zw_set_gauge_colours, (int ctl, uint32_t bar, uint32_t back), { Zabel.setGaugeColours(ctl, bar >>> 0, back >>> 0); });
+EM_JS(void, zw_set_enabled, (int ctl, int on), { Zabel.setEnabled(ctl, !!on); });
+EM_JS(void, zw_set_visible, (int ctl, int on), { Zabel.setVisible(ctl, !!on); });
+EM_JS(void, zw_place_entry_box, (), { Zabel.placeEntryBox(); });
+EM_JS(int, zw_load_picture, (int target, const char* path), { return Zabel.loadPicture(target, UTF8ToString(path)) ? 1 : 0; });
+EM_JS(void, zw_set_stretch, (int on), { Zabel.setStretch(!!on); });
+EM_JS(void, zw_title_frame, (int r), { Zabel.titleFrame(r); });
+EM_JS(void, zw_black_frame, (), { Zabel.blackFrame(); });
+EM_JS(int, zw_play_wave, (const char* path), { return Zabel.playWave(UTF8ToString(path)); });
+EM_JS(void, zw_open_box, (int kind, const char* text), { Zabel.openBox(kind, UTF8ToString(text)); });
+EM_JS(int, zw_box_answered, (), { return Zabel.boxAnswered(); });
+EM_JS(char*, zw_entry_text, (), {
+  const s = Zabel.entryText();
+  const n = lengthBytesUTF8(s) + 1;
+  const p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+EM_JS(void, zw_message_shown, (const char* text), { Zabel.messageShown(UTF8ToString(text)); });
+EM_JS(int, zw_next_event, (), { return Zabel.nextEvent(); });
+EM_ASYNC_JS(void, zw_sleep, (double ms), { await Zabel.sleep(ms); });
+EM_ASYNC_JS(void, zw_wait, (double ms, int forBox), { await Zabel.wait(ms, !!forBox); });
+EM_JS(double, zw_now, (), { return performance.now(); });
+EM_JS(void, zw_persist_records, (), { Zabel.persistRecords(); });
+EM_JS(void, zw_set_busy, (int busy), { Zabel.setBusy(!!busy); });
+EM_JS(void, zw_queue_event, (int ev), { Zabel.queueEvent(ev); });
+EM_JS(void, zw_import_done, (), { Zabel.importDone(); });
+EM_JS(void, zw_set_refresh_running, (int on), { Zabel.setRefreshRunning(!!on); });
+EM_JS(void, zw_ticked, (int timer), { Zabel.ticks[timer]++; });
+// clang-format on
+
+namespace zabel::web {
+
+namespace js {
+void SetCaption(int ctl, const std::string& tokens) { zw_set_caption(ctl, tokens.c_str()); }
+void SetMessageColour(uint32_t colour) { zw_set_message_colour(colour); }
+void SetGauge(int ctl, int32_t max, int32_t progress) { zw_set_gauge(ctl, max, progress); }
+void SetGaugeColours(int ctl, uint32_t bar, uint32_t back) { zw_set_gauge_colours(ctl, bar, back); }
+void SetEnabled(int ctl, bool on) { zw_set_enabled(ctl, on ? 1 : 0); }
+void SetVisible(int ctl, bool on) { zw_set_visible(ctl, on ? 1 : 0); }
+void PlaceEntryBox() { zw_place_entry_box(); }
+bool LoadPicture(int target, const std::string& path) { return zw_load_picture(target, path.c_str()) != 0; }
+void SetStretch(bool on) { zw_set_stretch(on ? 1 : 0); }
+void TitleFrame(int r) { zw_title_frame(r); }
+void BlackFrame() { zw_black_frame(); }
+int PlayWave(const std::string& path) { return zw_play_wave(path.c_str()); }
+void OpenBox(BoxKind kind, const std::string& utf8) { zw_open_box(static_cast<int>(kind), utf8.c_str()); }
+BoxAnswer BoxAnswered() { return static_cast<BoxAnswer>(zw_box_answered()); }
+std::string EntryText() {
+  char* p = zw_entry_text();
+  std::string s(p);
+  std::free(p);
+  return s;
+}
+void MessageShown(const std::string& utf8) { zw_message_shown(utf8.c_str()); }
+int NextEvent() { return zw_next_event(); }
+void Sleep(double ms) { zw_sleep(ms); }
+void Wait(double ms, bool forBox) { zw_wait(ms, forBox ? 1 : 0); }
+double Now() { return zw_now(); }
+void PersistRecords() { zw_persist_records(); }
+void SetBusy(bool busy) { zw_set_busy(busy ? 1 : 0); }
+void QueueEvent(int event) { zw_queue_event(event); }
+void ImportDone() { zw_import_done(); }
+void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
+void Ticked(int timer) { zw_ticked(timer); }
+}  // namespace js
+
+namespace {
+
+bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// One character as drawn. The answers are kept: the score label changes on every
+// refresh and would otherwise convert each character 100 times a second.
+const std::string& Decode(std::string_view bytes) {
+  static std::unordered_map<uint16_t, std::string> known;
+  const uint16_t key = bytes.size() == 2
+                           ? static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
+                                                   static_cast<unsigned char>(bytes[1]))
+                           : static_cast<unsigned char>(bytes[0]);
+  auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  std::string text = ToUtf8(bytes);
+  // No control character has a glyph: the replacement mark stands for it, as for a
+  // byte that does not decode.
+  if (text.empty() || (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x20)) text = "\xEF\xBF\xBD";
+  return known.emplace(key, std::move(text)).first->second;
+}
+
+}  // namespace
+
+std::string Tokens(const std::string& s) {
+  std::string out;
+  out.reserve(s.size() * 3);
+  for (size_t i = 0; i < s.size();) {
+    if (!out.empty()) out += '\x1f';
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b == '\r' || b == '\n') {
+      const bool crlf = b == '\r' && i + 1 < s.size() && s[i + 1] == '\n';
+      out += 'L';
+      i += crlf ? 2 : 1;
+      continue;
+    }
+    size_t n = 1;
+    char kind = b == ' ' ? 'B' : 'O';
+    if (IsLeadByte(b) && i + 1 < s.size() && IsTrailByte(static_cast<unsigned char>(s[i + 1]))) {
+      n = 2;
+      kind = 'T';
+    }
+    out += kind;
+    out += Decode(std::string_view(s).substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace zabel::web

@@ -1,0 +1,64 @@
+// The calls between the browser edition's form and the page. Every function here is
+// a thin call into the page's script (window.Zabel, web/site/zabel.js); texts cross as
+// UTF-8, captions as the tokens of Tokens() below.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zabel::web {
+
+// The page's answers to a box. None while the box is still open.
+enum class BoxAnswer : int { None = -1, Yes = 0, No = 1, Closed = 2, Ok = 3 };
+enum class BoxKind : int { Confirm = 0, Message = 1, Error = 2 };
+
+// Events the page queues for the form, in the order they happened.
+constexpr int kNoEvent = -1;
+constexpr int kCloseEvent = 1000;   // the page is being hidden or left
+constexpr int kImportEvent = 1002;  // the page has put files to import under /import
+
+namespace js {
+void SetCaption(int ctl, const std::string& tokens);
+void SetMessageColour(uint32_t colour);
+void SetGauge(int ctl, int32_t max, int32_t progress);
+void SetGaugeColours(int ctl, uint32_t bar, uint32_t back);
+void SetEnabled(int ctl, bool on);
+void SetVisible(int ctl, bool on);
+void PlaceEntryBox();
+// Loads a picture from the game folder into cg (0) or bak (1); false when it cannot.
+bool LoadPicture(int target, const std::string& path);
+void SetStretch(bool on);
+void TitleFrame(int r);
+void BlackFrame();
+// Queues a sound; its number, or 0 when the file cannot be played.
+int PlayWave(const std::string& path);
+void OpenBox(BoxKind kind, const std::string& utf8);
+BoxAnswer BoxAnswered();
+std::string EntryText();
+void MessageShown(const std::string& utf8);
+int NextEvent();
+// Sleeps through Asyncify: the page runs meanwhile, the form does not.
+void Sleep(double ms);
+// As Sleep, but the page may end the wait early: by queueing an event, or for a
+// box's wait, by answering the box.
+void Wait(double ms, bool forBox = false);
+double Now();
+// Writes the record files that changed since the last call into the browser's store.
+void PersistRecords();
+// The form is idle (0) or inside a handler (1): the page may call in only when idle.
+void SetBusy(bool busy);
+// Queues an event as the page does.
+void QueueEvent(int event);
+// The imported files are in the game folder: the page stores them and starts afresh.
+void ImportDone();
+// The 10 ms refresh runs (the page paces the score label's paints meanwhile).
+void SetRefreshRunning(bool on);
+// A timer ticked (2 or 3): the page counts the ticks.
+void Ticked(int timer);
+}  // namespace js
+
+// A caption as the page lays it out: one token per character as the label wraps it,
+// each a kind letter (B blank, L line break, T two-byte, O one-byte) and its text as
+// drawn, the tokens separated by U+001F.
+std::string Tokens(const std::string& cp932);
+
+}  // namespace zabel::web

@@ -1,0 +1,134 @@
+// The main form of the browser edition: the same window as the desktop's, drawn by
+// the page (web/site/zabel.js). It implements GameWindow over the page's controls
+// and forwards every click and timer tick to the rules in Game.
+//
+// One loop runs the form: it takes the page's events in order, runs the due timer
+// ticks and then sleeps through Asyncify until the next tick or the next event. A
+// reveal holds the game still, as on the desktop: clicks made meanwhile stay queued
+// and are handled after it, in order, and the timer ticks wait. A box (question,
+// message, error) waits in a loop of its own that keeps the timers ticking, as a
+// modal dialog's message loop does.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/Clock.h"
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "game/GameWindow.h"
+#include "game/Random.h"
+#include "game/RunEnd.h"
+#include "records/RunHistory.h"
+
+namespace zabel::web {
+
+constexpr int kCtlCount = static_cast<int>(Ctl::Label13) + 1;
+
+// The reveal's clock: sleeps through Asyncify, nothing else runs in the form. A wait
+// called soon after the previous one was due keeps the previous one's pace, so the
+// steps of a reveal do not drift by the time each repaint takes.
+class WebClock : public Clock {
+ public:
+  void Sleep(int ms) override;
+
+ private:
+  double due_ = -1;
+};
+
+class WebForm : public GameWindow {
+ public:
+  WebForm(std::filesystem::path gameDir, uint64_t seed);
+
+  // FormCreate, then the form's loop; never returns.
+  [[noreturn]] void Run();
+
+  // The window is going away (the page is hidden): FormClose now, when no handler
+  // runs. 0: done; 1: a handler runs, the page queues the close instead.
+  int CloseNow();
+
+  // --- GameWindow ---
+  void ShowText(const std::string& text) override;
+  void PlayWave(const std::string& file) override;
+  void LoadPicture(const std::string& file) override;
+  void LoadTitlePicture(const std::string& file) override;
+  void SetPictureStretch(bool on) override;
+  void PaintTitleFrame(int r) override;
+  void PaintBlackFrame() override;
+  void SetMessageColour(uint32_t colour) override;
+  void SetCaption(Ctl label, const std::string& text) override;
+  std::string Caption(Ctl label) const override;
+  void SetGaugeMax(Ctl gauge, int32_t max) override;
+  void SetGaugeProgress(Ctl gauge, int32_t progress) override;
+  void SetGaugeColours(Ctl gauge, uint32_t bar, uint32_t back) override;
+  void SetEnabled(Ctl control, bool enabled) override;
+  void SetVisible(Ctl control, bool visible) override;
+  void PlaceEntryBox() override;
+  void SetTimerEnabled(Timer timer, bool enabled) override;
+  bool TimerEnabled(Timer timer) const override;
+  Answer AskYesNo(const std::string& question) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& message) override;
+  std::string EntryText() const override;
+
+  // The history of finished runs, as JSON for the page's records window.
+  std::string HistoryJson() const;
+
+  // The number of the sound opened last (0: none yet).
+  int wave = 0;
+
+ private:
+  struct TimerState {
+    bool on = false;
+    double intervalMs = 10;
+    double due = 0;
+  };
+  struct GaugeState {
+    int32_t max = 100;
+    int32_t progress = 30;
+    bool coloured = false;
+    uint32_t bar = 0;
+    uint32_t back = 0;
+  };
+
+  // Runs one handler at the boundary: a file error shows the error box.
+  void Guarded(const std::function<void()>& handler);
+  // `tick`: a timer's tick, which writes no record file of its own.
+  void Handle(const std::function<void()>& handler, bool tick = false);
+  void Dispatch(int event);
+  void Click(Ctl c);
+  void Import();
+  // Runs the timer ticks that are due; the time until the next one (or `idleMs`).
+  double RunDueTimers(double idleMs);
+  // A box's own loop: the timers tick until the page has an answer.
+  int WaitForBox();
+  void UpdateBusy();
+  // After the outermost handler: a run that began, ended or was named goes into the
+  // history of runs.
+  // True when it wrote the history.
+  bool WatchRun();
+
+  std::filesystem::path gameDir_;
+  GameState state_;
+  SeededRandom random_;
+  WebClock clock_;
+  Game game_;
+  std::array<std::string, kCtlCount> captions_;
+  std::array<bool, kCtlCount> enabled_{};
+  std::array<bool, kCtlCount> visible_{};
+  std::array<GaugeState, kCtlCount> gauges_{};
+  TimerState timer2_;
+  TimerState timer3_;
+  int revealDepth_ = 0;
+  int handlerDepth_ = 0;
+  RunHistory history_;
+  RunWatch runWatch_;
+};
+
+// The start texts of moji_l and state_l, code page 932.
+std::string IntroText();
+std::string TeaserText();
+
+}  // namespace zabel::web

@@ -1,0 +1,58 @@
+// The program entry of the browser edition: the form over the game folder that the
+// page has laid out in the in-memory file system, then its loop.
+#include <emscripten.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "Bridge.h"
+#include "WebForm.h"
+#include "records/CodePage.h"
+
+namespace {
+
+std::unique_ptr<zabel::web::WebForm> form;
+
+uint64_t ClockSeed() {
+  const auto a = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  const auto b = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+  return a ^ (b * 0x9E3779B97F4A7C15ull);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page is being hidden: the form's close handler, when no action runs.
+EMSCRIPTEN_KEEPALIVE int zabel_close_now() { return form ? form->CloseNow() : 1; }
+
+// The bytes a typed text takes in the code page; -1 when some character has no form there.
+EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {
+  std::string out;
+  if (!zabel::TryToCp932(utf8, out)) return -1;
+  return static_cast<int>(out.size());
+}
+
+// A text (UTF-8) as the labels lay it out: its code page 932 form in tokens (valid
+// until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_tokens(const char* utf8) {
+  static std::string tokens;
+  tokens = zabel::web::Tokens(zabel::sj(utf8));
+  return tokens.c_str();
+}
+
+// The history of finished runs as JSON (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_history_json() {
+  static std::string json;
+  json = form ? form->HistoryJson() : "[]";
+  return json.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  form = std::make_unique<zabel::web::WebForm>("/game", ClockSeed());
+  form->Run();
+}
