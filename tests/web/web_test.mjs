@@ -529,5 +529,5 @@ await test('the page at scale 2 (screenshot)', async () => {
 await browser.close();
 await server.close();
 const failed = results.filter(([ok]) => !ok).length;
-console.log(`${results.length - failed} of ${results.length} browser tests passed`);
+console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -20,22 +20,6 @@ constexpr double kIdleWaitMs = 1000;  // no timer runs: wake now and then all th
 
 int Id(Ctl c) { return static_cast<int>(c); }
 
-// The texts of the controls that are no labels, as the form describes them.
-const char* FixedText(Ctl c) {
-  switch (c) {
-    case Ctl::bouken_b: return "冒険！！！";
-    case Ctl::re: return "ＲｅＳＴＡＲＴ !!!";
-    case Ctl::magic_b: return "魔法で回復！！！";
-    case Ctl::entry_box: return "NEW RECORD !!!!!";
-    case Ctl::tokkun_b: return "修行(-20G)";
-    case Ctl::shop_b: return "★ショッピング";
-    case Ctl::BitBtn1: return "BitBtn1";
-    case Ctl::Button3: return "ＴＩＰＳ";
-    case Ctl::Button2: return "OK !!!";
-    default: return nullptr;
-  }
-}
-
 bool IsLabel(Ctl c) {
   switch (c) {
     case Ctl::moji_l: case Ctl::state_l: case Ctl::stage_l: case Ctl::score_l: case Ctl::hi_l:
@@ -94,7 +78,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
 
   SetCaption(Ctl::moji_l, IntroText());
   SetCaption(Ctl::state_l, TeaserText());
-  SetCaption(Ctl::score_l, "It's too Far,Don't remenber yours....");
+  SetCaption(Ctl::score_l, kScoreStartCaption);
   SetCaption(Ctl::hi_l, "whrer is here ? Why am I here ? GO! GO! still destroy my body !!!!!!!!!!!!!!!");
   SetCaption(Ctl::Label10, sj("新記録達成！！！"));
   SetCaption(Ctl::Label12, sj("ENTRY YOUR NAME！！"));
@@ -290,7 +274,7 @@ int WebForm::CloseNow() {
 void WebForm::ShowText(const std::string& text) {
   ++revealDepth_;
   UpdateBusy();
-  RevealText(state_.moji_pos, text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_);
+  RevealText(text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_);
   --revealDepth_;
   UpdateBusy();
   js::MessageShown(ToUtf8(text));
@@ -325,13 +309,6 @@ void WebForm::SetCaption(Ctl c, const std::string& text) {
   if (now == text) return;
   now = text;
   js::SetCaption(Id(c), Tokens(text));
-}
-
-std::string WebForm::Caption(Ctl c) const {
-  if (IsLabel(c)) return captions_[Id(c)];
-  if (c == Ctl::entry_l) return EntryText();
-  if (const char* t = FixedText(c)) return sj(t);
-  return {};
 }
 
 void WebForm::SetGaugeMax(Ctl c, int32_t max) {
@@ -385,8 +362,6 @@ void WebForm::SetTimerEnabled(Timer t, bool on) {
   if (on) s.due = js::Now() + s.intervalMs;
   if (t == Timer::Timer2) js::SetRefreshRunning(on);
 }
-
-bool WebForm::TimerEnabled(Timer t) const { return (t == Timer::Timer2 ? timer2_ : timer3_).on; }
 
 int WebForm::WaitForBox() {
   for (;;) {

@@ -59,7 +59,6 @@ class WebForm : public GameWindow {
   void PaintBlackFrame() override;
   void SetMessageColour(uint32_t colour) override;
   void SetCaption(Ctl label, const std::string& text) override;
-  std::string Caption(Ctl label) const override;
   void SetGaugeMax(Ctl gauge, int32_t max) override;
   void SetGaugeProgress(Ctl gauge, int32_t progress) override;
   void SetGaugeColours(Ctl gauge, uint32_t bar, uint32_t back) override;
@@ -67,7 +66,6 @@ class WebForm : public GameWindow {
   void SetVisible(Ctl control, bool visible) override;
   void PlaceEntryBox() override;
   void SetTimerEnabled(Timer timer, bool enabled) override;
-  bool TimerEnabled(Timer timer) const override;
   Answer AskYesNo(const std::string& question) override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& message) override;
