@@ -107,12 +107,7 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
   BuildMenu();
   layout->activate();
   Button(Ctl::re)->setFocus();
-  Centre();
-  // The place the window had when it was last closed, if that is still on a screen.
-  if (settings_.windowPos) {
-    if (QScreen* s = QGuiApplication::screenAt(*settings_.windowPos + QPoint(8, 8)))
-      move(KeptOnScreen(s->availableGeometry(), frameGeometry().size(), *settings_.windowPos));
-  }
+  Place();
   // A close request while a box of the game is open is not lost: the gate runs it
   // once the box is answered.
   modalClose_ = std::make_unique<ModalCloseFilter>(this, [this] {
@@ -205,24 +200,29 @@ bool TForm1::TryClose() {
 
 // --- placement ---
 
-void TForm1::Centre() {
+void TForm1::Place() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return;
-  centredFrame_ = frameGeometry().size();
-  centredAt_ = CentredFramePosition(s->availableGeometry(), centredFrame_);
-  move(centredAt_);  // a window's position is that of its frame
+  placedFrame_ = frameGeometry().size();
+  placedAt_ = CentredFramePosition(s->availableGeometry(), placedFrame_);
+  // The place the window had when it was last closed, as long as it is on a screen.
+  if (settings_.windowPos) {
+    if (QScreen* saved = QGuiApplication::screenAt(*settings_.windowPos + QPoint(8, 8)))
+      placedAt_ = KeptOnScreen(saved->availableGeometry(), placedFrame_, *settings_.windowPos);
+  }
+  move(placedAt_);  // a window's position is that of its frame
 }
 
 bool TForm1::event(QEvent* e) {
   const bool handled = QWidget::event(e);
-  // The frame a window manager adds is known only once the window is shown: centre
+  // The frame a window manager adds is known only once the window is shown: place it
   // again when it turns out other than assumed, unless the window was moved since.
   switch (e->type()) {
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-      if (isVisible() && frameGeometry().size() != centredFrame_ && pos() == centredAt_) Centre();
+      if (isVisible() && frameGeometry().size() != placedFrame_ && pos() == placedAt_) Place();
       break;
     default:
       break;

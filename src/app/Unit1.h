@@ -121,8 +121,9 @@ class TForm1 : public QWidget, public GameWindow {
   // The close: FormClose, and when it fails the box that offers to try again or to
   // close without saving. True when the window may close.
   bool TryClose();
-  // Places the window so that its whole frame is centred on the screen.
-  void Centre();
+  // Places the window where it was last closed, kept on the screen, or when that
+  // place is unknown or on no screen, with its whole frame centred on the screen.
+  void Place();
   // While the training button covers the shop, the shop is out of the focus chain.
   void CoverShop(bool covered);
   // The menu bar, its windows and the Enter of the new-record box.
@@ -145,10 +146,10 @@ class TForm1 : public QWidget, public GameWindow {
   QTimer timer3_;
   QWidget* area_ = nullptr;
   std::array<QWidget*, kControlCount> controls_{};
-  // Where Centre() put the window and for which frame size: re-centred when the
+  // Where Place() put the window and for which frame size: placed again when the
   // frame the window manager adds becomes known, unless the window was moved.
-  QPoint centredAt_;
-  QSize centredFrame_;
+  QPoint placedAt_;
+  QSize placedFrame_;
   std::unique_ptr<ModalCloseFilter> modalClose_;
 
   QMenuBar* menuBar_ = nullptr;
