@@ -4,8 +4,8 @@
 # log after a few turns, the help and the records window. Not a test: run it by hand
 # to look at the window or to renew the pictures.
 # Usage: xvfb_screenshots.sh <game folder of the build> <wm_delete> <output folder>
-#   ZABEL_SEED_HISTORY=<file>: a dat/history.dat to start from, so that the records
-#   window has runs to show.
+#   ZABEL_SEED_DAT=<folder>: files copied over dat/ before the start (a history.dat,
+#   my.dat and ex.dat), so that the records window has runs and titles to show.
 set -euo pipefail
 game_dir=$1
 wm_delete=$2
@@ -28,7 +28,7 @@ mkdir "$game"
 cp "$game_dir/zabel2" "$game/"
 cp -r "$game_dir/dat" "$game_dir/cg" "$game/"
 rm -f "$game/dat/settings.ini" "$game/dat/history.dat"
-[ -n "${ZABEL_SEED_HISTORY:-}" ] && cp "$ZABEL_SEED_HISTORY" "$game/dat/history.dat"
+if [ -n "${ZABEL_SEED_DAT:-}" ]; then cp "$ZABEL_SEED_DAT"/* "$game/dat/"; fi
 
 start_xvfb "$tmp/xvfb.log"
 unset WAYLAND_DISPLAY || true
