@@ -17,9 +17,11 @@
 #include "AppTestSupport.h"
 #include "app/Colour.h"
 #include "app/GameMenu.h"
+#include "app/HelpWindow.h"
 #include "app/MessageLog.h"
 #include "app/NameEdit.h"
 #include "app/PictureImage.h"
+#include "app/RecordsWindow.h"
 #include "app/Settings.h"
 #include "app/TextLabel.h"
 #include "app/Unit1.h"
@@ -68,6 +70,22 @@ class WiringTest : public ::testing::Test {
     QApplication::setActiveWindow(form.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     return form;
+  }
+  // Ends the running game: the refresh finds the hero dead (again, when revived), and
+  // with a score above the record of 0 the new-record box comes up.
+  static void Die(TForm1& form) {
+    for (int i = 0; i < 50 && form.TimerOf(Timer::Timer2)->isActive(); ++i) {
+      form.state().tmy.hp = 0;
+      QTest::qWait(15);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Control(Ctl::entry_box)->isVisible(); }, 3000));
+  }
+  // The history boxes that are open.
+  static int HistoryBoxes() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("HistoryProblemBox") && w->isVisible()) ++n;
+    return n;
   }
 };
 
@@ -138,6 +156,24 @@ TEST_F(WiringTest, ShortcutsOfTheRealFormRunTheButtonsHandlersOnlyWhenAClickCoul
   EXPECT_LE(t.days, days - numbers::kTurnDays);
   EXPECT_GT(clock.reveals.size(), reveals);
   EXPECT_TRUE(modals.seen().empty());
+
+  // The windows of the menu, by their keys; none of them stops the game.
+  const struct {
+    QKeySequence keys;
+    QWidget* window;
+  } windows[] = {{QKeySequence(Qt::CTRL | Qt::Key_L), form->LogWindow()},
+                 {QKeySequence(Qt::Key_F1), form->Help()},
+                 {QKeySequence(Qt::CTRL | Qt::Key_R), form->Records()}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.keys.toString().toStdString());
+    EXPECT_FALSE(w.window->isVisible());
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), w.keys[0].key(), w.keys[0].keyboardModifiers());
+    EXPECT_TRUE(w.window->isVisible());
+    EXPECT_TRUE(w.window->isWindow());
+    EXPECT_FALSE(w.window->isModal());
+  }
+  EXPECT_TRUE(timer2->isActive()) << "the refresh goes on";
 }
 
 // Enter in the name edit of the new-record box presses OK !!!; letters typed there
@@ -145,13 +181,8 @@ TEST_F(WiringTest, ShortcutsOfTheRealFormRunTheButtonsHandlersOnlyWhenAClickCoul
 TEST_F(WiringTest, EnterInTheNewRecordBoxPressesOk) {
   auto form = Open();
   QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
-  // The game ends: the refresh finds the hero dead (again, when revived) with a score
-  // above the record of 0.
-  for (int i = 0; i < 50 && form->TimerOf(Timer::Timer2)->isActive(); ++i) {
-    form->state().tmy.hp = 0;
-    QTest::qWait(15);
-  }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Control(Ctl::entry_box)->isVisible(); }, 3000));
+  Die(*form);
+  ASSERT_FALSE(HasFatalFailure());
   app::NameEdit* edit = form->Edit();
   edit->setFocus();
   edit->selectAll();
@@ -216,6 +247,31 @@ TEST_F(WiringTest, TheLogHoldsEveryRevealOfTheRunWithDayAndColour) {
   EXPECT_EQ(log.entries().back().text, form->Label(Ctl::moji_l)->Caption());
 }
 
+// A damaged history is told once, in a box that holds nothing; the game goes on, the
+// run that ends is kept and the damaged file is set aside.
+TEST_F(WiringTest, ADamagedHistoryIsToldOnceAndPlayGoesOn) {
+  {
+    std::ofstream(folder.dat("history.dat"), std::ios::binary) << "not a history\r\n";
+  }
+  auto form = Open();
+  EXPECT_EQ(HistoryBoxes(), 1);
+  EXPECT_TRUE(form->History().runs().empty());
+  EXPECT_TRUE(modals.seen().empty()) << "the box is not modal";
+  QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
+  QTest::mouseClick(form->Button(Ctl::bouken_b), Qt::LeftButton);
+  Die(*form);
+  ASSERT_FALSE(HasFatalFailure());
+  QTest::mouseClick(form->Button(Ctl::Button2), Qt::LeftButton);
+  ASSERT_EQ(form->History().runs().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "dat" / "history.dat.bad"));
+  EXPECT_EQ(HistoryBoxes(), 1) << "told once";
+  // The next form reads the new file without a word.
+  form.reset();
+  auto next = Open();
+  EXPECT_EQ(next->History().runs().size(), 1u);
+  EXPECT_EQ(HistoryBoxes(), 0);
+}
+
 // What one form saves is what the next one starts with: sound, zoom, reduced
 // flashing and the window's place; with the sound off no wave is opened.
 TEST_F(WiringTest, SettingsWrittenByOneFormAreReadByTheNext) {
@@ -231,8 +287,10 @@ TEST_F(WiringTest, SettingsWrittenByOneFormAreReadByTheNext) {
     QTest::keyClick(form.get(), Qt::Key_2, Qt::ControlModifier);  // ×2, at the next start
     EXPECT_FALSE(form->Menu()->Action(MenuItem::Sound)->isChecked());
     form->move(place);
-    form->close();
+    std::filesystem::remove(folder.dat("ex.dat"));
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);  // 終了: the close of the close box
     EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(folder.dat("ex.dat"))) << "終了 went past FormClose";
   }
   auto form = std::make_unique<TForm1>(folder.path(), &clock, 12u);
   EXPECT_EQ(form->Settings().zoom, 2);
