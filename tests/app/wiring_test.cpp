@@ -16,6 +16,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Colour.h"
+#include "app/ConfirmBox.h"
 #include "app/GameMenu.h"
 #include "app/HelpWindow.h"
 #include "app/MessageLog.h"
@@ -245,6 +246,41 @@ TEST_F(WiringTest, TheLogHoldsEveryRevealOfTheRunWithDayAndColour) {
   QTest::mouseClick(form->Button(Ctl::bouken_b), Qt::LeftButton);
   EXPECT_GE(log.entries().size(), 1u);
   EXPECT_EQ(log.entries().back().text, form->Label(Ctl::moji_l)->Caption());
+}
+
+// The run watch looks only once the outermost handler is over. A tick inside the
+// mysterious shop's question ends the game; the turn refreshes once more after the
+// answer, and the history keeps the run as that last refresh left it.
+TEST_F(WiringTest, ARunEndedByATickInsideAQuestionIsSummedUpAfterTheTurn) {
+  auto form = Open(3u);
+  PlayerRecord& t = form->state().tmy;
+  bool asked = false;
+  modals.Then([&](QMessageBox* b) {
+    asked = true;
+    EXPECT_EQ(b->text(), QString::fromUtf8("持っているITEMを半分売りますか?"));
+    // Dead, and again when revived: the refresh runs while the question is open.
+    for (int i = 0; i < 100 && form->TimerOf(Timer::Timer2)->isActive(); ++i) {
+      t.hp = 0;
+      QTest::qWait(15);
+    }
+    EXPECT_FALSE(form->TimerOf(Timer::Timer2)->isActive()) << "no refresh ended the game during the question";
+    EXPECT_TRUE(form->History().runs().empty()) << "the turn is not over yet";
+    static_cast<app::ConfirmBox*>(b)->NoButton()->click();
+  });
+  QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
+  for (int turn = 0; turn < 1000 && !asked; ++turn) {
+    t.hp = t.maxhp = 99;
+    t.days = 300;
+    QTest::mouseClick(form->Button(Ctl::bouken_b), Qt::LeftButton);
+  }
+  ASSERT_TRUE(asked) << "no mysterious shop in 1000 turns";
+  ASSERT_FALSE(form->TimerOf(Timer::Timer2)->isActive());
+  ASSERT_EQ(form->History().runs().size(), 1u);
+  const RunRecord& run = form->History().runs()[0];
+  EXPECT_EQ(run.score, form->state().score) << "the score of the turn's last refresh";
+  EXPECT_EQ(run.level, t.lv);
+  EXPECT_EQ(run.ending, RunEnding::Died);
+  EXPECT_EQ(run.record, form->Control(Ctl::entry_box)->isVisible());
 }
 
 // A damaged history is told once, in a box that holds nothing; the game goes on, the
