@@ -4,8 +4,9 @@
 # log after a few turns, the help and the records window. Not a test: run it by hand
 # to look at the window or to renew the pictures.
 # Usage: xvfb_screenshots.sh <game folder of the build> <wm_delete> <output folder>
-#   ZABEL_SEED_DAT=<folder>: files copied over dat/ before the start (a history.dat,
-#   my.dat and ex.dat), so that the records window has runs and titles to show.
+#   ZABEL_SEED_DAT=<folder>: files copied over dat/ before the start; by default
+#   screenshot_dat/ here: a made-up history.dat of 42 runs with the my.dat and ex.dat
+#   that go with it, so that the records window has runs and titles to show.
 set -euo pipefail
 game_dir=$1
 wm_delete=$2
@@ -28,7 +29,7 @@ mkdir "$game"
 cp "$game_dir/zabel2" "$game/"
 cp -r "$game_dir/dat" "$game_dir/cg" "$game/"
 rm -f "$game/dat/settings.ini" "$game/dat/history.dat"
-if [ -n "${ZABEL_SEED_DAT:-}" ]; then cp "$ZABEL_SEED_DAT"/* "$game/dat/"; fi
+cp "${ZABEL_SEED_DAT:-$here/screenshot_dat}"/* "$game/dat/"
 
 start_xvfb "$tmp/xvfb.log"
 unset WAYLAND_DISPLAY || true
