@@ -9,6 +9,7 @@
 #include "app/ErrorBox.h"
 #include "app/Gauge.h"
 #include "app/MessageBox.h"
+#include "app/MessageLog.h"
 #include "app/NameEdit.h"
 #include "app/PictureImage.h"
 #include "app/TextLabel.h"
@@ -33,6 +34,7 @@ const QRect kTitleSource(QPoint(0, 0), QPoint(318 - 1, 253 - 1));
 }  // namespace
 
 void TForm1::ShowText(const std::string& text) {
+  log_->Add(state_.tmy.days, text, messageColour_, cgPicture_);
   gate_.BeginReveal();
   struct Leave {
     HandlerGate& gate;
@@ -49,6 +51,7 @@ void TForm1::ShowText(const std::string& text) {
 }
 
 void TForm1::PlayWave(const std::string& file) {
+  if (!settings_.sound) return;  // nothing is opened: the sound opened last stays the one to free
   try {
     const WaveMix::Handle h = mix_.OpenWave((gameDir_ / "dat" / file).string());
     if (h != WaveMix::kNoHandle) {
@@ -59,7 +62,10 @@ void TForm1::PlayWave(const std::string& file) {
   }
 }
 
-void TForm1::LoadPicture(const std::string& file) { Image(Ctl::cg)->Load(gameDir_ / "cg" / file); }
+void TForm1::LoadPicture(const std::string& file) {
+  Image(Ctl::cg)->Load(gameDir_ / "cg" / file);
+  cgPicture_ = file;  // a failed load throws before: the log keeps the picture cg still shows
+}
 
 void TForm1::LoadTitlePicture(const std::string& file) { Image(Ctl::bak)->Load(gameDir_ / "cg" / file); }
 
@@ -67,18 +73,27 @@ void TForm1::SetPictureStretch(bool on) { Image(Ctl::cg)->SetStretch(on); }
 
 void TForm1::PaintTitleFrame(int r) {
   if (r < 0 || r > 2) r = 0;
+  calm_.Painted(r);
   PictureImage* cg = Image(Ctl::cg);
   cg->CopyScaled(Image(Ctl::bak)->Picture(), kTitleSource, kTitleRects[r]);
   cg->repaint();
 }
 
 void TForm1::PaintBlackFrame() {
+  // Reduced flashing: the title frame painted last stands in for the black one.
+  if (const auto r = calm_.InsteadOfBlack(settings_.reducedFlashing)) {
+    PaintTitleFrame(*r);
+    return;
+  }
   PictureImage* cg = Image(Ctl::cg);
   cg->FillBlack();
   cg->repaint();
 }
 
-void TForm1::SetMessageColour(uint32_t colour) { Label(Ctl::moji_l)->SetFontColour(ToQColor(colour)); }
+void TForm1::SetMessageColour(uint32_t colour) {
+  messageColour_ = colour;
+  Label(Ctl::moji_l)->SetFontColour(ToQColor(colour));
+}
 
 void TForm1::SetCaption(Ctl c, const std::string& text) {
   if (TextLabel* l = Label(c)) l->SetCaption(text);

@@ -1,9 +1,14 @@
 #include "app/Unit1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -11,10 +16,14 @@
 #include "app/Application.h"
 #include "app/CloseBox.h"
 #include "app/EventLoopClock.h"
+#include "app/GameMenu.h"
 #include "app/Gauge.h"
+#include "app/HelpWindow.h"
+#include "app/MessageLog.h"
 #include "app/ModalCloseFilter.h"
 #include "app/NameEdit.h"
 #include "app/PictureImage.h"
+#include "app/RecordsWindow.h"
 #include "app/TextLabel.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
@@ -45,6 +54,14 @@ QPoint CentredFramePosition(const QRect& screen, const QSize& frame) {
   return {screen.left() + half(screen.width() - frame.width()), screen.top() + half(screen.height() - frame.height())};
 }
 
+QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved) {
+  // Right and bottom first, so that a frame larger than the screen keeps its top-left
+  // corner (and the caption) on it.
+  const int x = std::max(screen.left(), std::min(saved.x(), screen.left() + screen.width() - frame.width()));
+  const int y = std::max(screen.top(), std::min(saved.y(), screen.top() + screen.height() - frame.height()));
+  return {x, y};
+}
+
 TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64_t> seed,
                QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -55,21 +72,42 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
       game_(state_, *this, random_, gameDir_),
       gate_(HandlerGate::Hooks{
           [this](const std::exception& e) { ShowError(MessageOf(e)); },
-          [this] { QMetaObject::invokeMethod(this, [this] { gate_.Drain(); }, Qt::QueuedConnection); },
+          [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                  gate_.Drain();
+                  AfterHandlers();
+                },
+                Qt::QueuedConnection);
+          },
           [this] { return TryClose(); },
           [this] { close(); },
-      }) {
+      }),
+      history_(gameDir_ / "dat" / "history.dat") {
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FormCaption());
   setFont(UiFont(kPGothic, 12));
+  settings_ = LoadSettings(SettingsPath(gameDir_));
+  // The menu bar above the game area; the window is exactly as big as both.
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(QStringLiteral("menu_bar"));
+  menuBar_->setFont(QApplication::font(menuBar_));  // the desktop's menu font, not the game's
   area_ = new QWidget(this);
   area_->setObjectName(QStringLiteral("game_area"));
-  area_->setGeometry(0, 0, kGameAreaWidth, kGameAreaHeight);
-  setFixedSize(kGameAreaWidth, kGameAreaHeight);  // for now the window is the game area
+  area_->setFixedSize(kGameAreaWidth, kGameAreaHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar_);
+  layout->addWidget(area_);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   controls_ = BuildControls(area_);
+  BuildMenu();
+  layout->activate();
   Button(Ctl::re)->setFocus();
-  Centre();
+  Place();
   // A close request while a box of the game is open is not lost: the gate runs it
   // once the box is answered.
   modalClose_ = std::make_unique<ModalCloseFilter>(this, [this] {
@@ -84,6 +122,7 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
       QPointer<QPushButton> from(b);
       gate_.Click([this, handler] { (game_.*handler)(); },
                   [from] { return from && from->isEnabled() && from->isVisible(); });
+      AfterHandlers();
     });
   };
   wire(Ctl::bouken_b, &Game::bouken_bClick);
@@ -100,6 +139,7 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
   connect(&timer2_, &QTimer::timeout, this, [this] {
     gate_.Tick([this] { game_.Timer2Timer(); });
     Label(Ctl::score_l)->FlushPaint();
+    AfterHandlers();
   });
   connect(&timer3_, &QTimer::timeout, this, [this] { gate_.Tick([this] { game_.Timer3Timer(); }); });
   timer3_.start();
@@ -107,6 +147,8 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
   // FormCreate, step 1: the generator from the clock; the rest is the rules'.
   random_.Seed(seed ? *seed : ClockSeed());
   gate_.Run([this] { game_.FormCreate(); });
+  history_.Load();
+  if (auto e = history_.TakeError()) ShowHistoryProblem(this, *e);
 }
 
 TForm1::~TForm1() {
@@ -123,6 +165,10 @@ TForm1::~TForm1() {
 void TForm1::closeEvent(QCloseEvent* e) {
   const bool revealing = gate_.Revealing();
   if (gate_.RequestClose()) {
+    // The window's place is kept for the next start; a settings file that cannot be
+    // written changes nothing else.
+    settings_.windowPos = pos();
+    SaveSettingsNow();
     e->accept();
     return;
   }
@@ -154,24 +200,29 @@ bool TForm1::TryClose() {
 
 // --- placement ---
 
-void TForm1::Centre() {
+void TForm1::Place() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return;
-  centredFrame_ = frameGeometry().size();
-  centredAt_ = CentredFramePosition(s->availableGeometry(), centredFrame_);
-  move(centredAt_);  // a window's position is that of its frame
+  placedFrame_ = frameGeometry().size();
+  placedAt_ = CentredFramePosition(s->availableGeometry(), placedFrame_);
+  // The place the window had when it was last closed, as long as it is on a screen.
+  if (settings_.windowPos) {
+    if (QScreen* saved = QGuiApplication::screenAt(*settings_.windowPos + QPoint(8, 8)))
+      placedAt_ = KeptOnScreen(saved->availableGeometry(), placedFrame_, *settings_.windowPos);
+  }
+  move(placedAt_);  // a window's position is that of its frame
 }
 
 bool TForm1::event(QEvent* e) {
   const bool handled = QWidget::event(e);
-  // The frame a window manager adds is known only once the window is shown: centre
+  // The frame a window manager adds is known only once the window is shown: place it
   // again when it turns out other than assumed, unless the window was moved since.
   switch (e->type()) {
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-      if (isVisible() && frameGeometry().size() != centredFrame_ && pos() == centredAt_) Centre();
+      if (isVisible() && frameGeometry().size() != placedFrame_ && pos() == placedAt_) Place();
       break;
     default:
       break;
@@ -186,6 +237,71 @@ void TForm1::CoverShop(bool covered) {
   // Out of the focus chain: Tab passes it by and Space cannot buy what nobody sees.
   shop->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
   if (covered && shop->hasFocus()) Button(Ctl::tokkun_b)->setFocus();
+}
+
+// --- around the game ---
+
+void TForm1::BuildMenu() {
+  log_ = new MessageLogModel(gameDir_ / "cg", this);
+  logWindow_ = new MessageLogWindow(log_, this);
+  helpWindow_ = new HelpWindow(gameDir_, this);
+  recordsWindow_ = new RecordsWindow(this);
+  auto showBeside = [](QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  };
+  GameMenuHooks h;
+  h.showRecords = [this] { ShowRecordsWindow(); };
+  h.openFolder = [this] { OpenGameFolder(gameDir_); };
+  h.quit = [this] { close(); };  // the close of the close box: FormClose, its box, the saved place
+  h.showLog = [this, showBeside] { showBeside(logWindow_); };
+  h.showHelp = [this, showBeside] { showBeside(helpWindow_); };
+  h.showAbout = [this] { ShowAbout(this); };
+  h.setZoom = [this](int n) {
+    settings_.zoom = n;  // at the next start
+    SaveSettingsNow();
+  };
+  h.setSound = [this](bool on) {
+    settings_.sound = on;
+    SaveSettingsNow();
+  };
+  h.setReducedFlashing = [this](bool on) {
+    settings_.reducedFlashing = on;
+    SaveSettingsNow();
+  };
+  menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
+
+  // Enter in the new-record box presses OK !!!, as a click on it does.
+  QPushButton* ok = Button(Ctl::Button2);
+  connect(Edit(), &QLineEdit::returnPressed, ok, [ok] {
+    if (Reachable(ok)) ok->click();
+  });
+}
+
+void TForm1::ShowRecordsWindow() {
+  recordsWindow_->ShowRecords(state_.tmy, history_.runs());
+  recordsWindow_->show();
+  recordsWindow_->raise();
+  recordsWindow_->activateWindow();
+}
+
+void TForm1::SaveSettingsNow() { SaveSettings(SettingsPath(gameDir_), settings_); }
+
+void TForm1::AfterHandlers() {
+  if (gate_.Busy()) return;  // inside a handler (a tick during its question): its end comes later
+  const RunEvents ev =
+      runWatch_.AfterHandler(state_, {timer2_.isActive(), Control(Ctl::entry_box)->isVisibleTo(this)});
+  if (ev.started) log_->Clear();
+  if (ev.ended) {
+    RunRecord r = *ev.ended;
+    r.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+    history_.Append(r);
+  }
+  if (ev.recordName) history_.NameLastRun(*ev.recordName);
+  if (auto e = history_.TakeError()) ShowHistoryProblem(this, *e);
+  if ((ev.ended || ev.recordName) && recordsWindow_->isVisible())
+    recordsWindow_->ShowRecords(state_.tmy, history_.runs());  // an open records window follows
 }
 
 // --- controls by name ---

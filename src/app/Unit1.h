@@ -1,7 +1,10 @@
-// The main form: the one window of the game. It holds the game area (every control
-// of the layout table), the two timers and the wave mixer, implements GameWindow
-// over the controls (FormWindow.cpp), and hands every click, tick and close request
-// to the handler gate, which decides when they reach the rules in Game.
+// The main form: the one window of the game. It holds the menu bar and below it the
+// game area (every control of the layout table), the two timers and the wave mixer,
+// implements GameWindow over the controls (FormWindow.cpp), and hands every click,
+// tick and close request to the handler gate, which decides when they reach the rules
+// in Game. Around the game it keeps the message log, the history of runs, the
+// settings and the windows of the menu (records, log, help); none of them changes the
+// game area.
 //
 // The reveal holds the game still: while ShowText runs, clicks and keys wait and are
 // handled after it in order and the game's own timer ticks are skipped. A close
@@ -19,19 +22,28 @@
 
 #include "app/FormLayout.h"
 #include "app/HandlerGate.h"
+#include "app/Settings.h"
 #include "app/sound/WaveMix.h"
 #include "game/Clock.h"
 #include "game/Game.h"
 #include "game/GameState.h"
 #include "game/GameWindow.h"
 #include "game/Random.h"
+#include "game/RunEnd.h"
+#include "records/RunHistory.h"
 
+class QMenuBar;
 class QPushButton;
 
 namespace zabel::app {
 
 class EventLoopClock;
+class GameMenu;
 class Gauge;
+class HelpWindow;
+class MessageLogModel;
+class MessageLogWindow;
+class RecordsWindow;
 class ModalCloseFilter;
 class NameEdit;
 class PictureImage;
@@ -72,9 +84,11 @@ class TForm1 : public QWidget, public GameWindow {
   std::string EntryText() const override;
 
   // --- the controls, by their form names ---
-  // The game area: the 454 x 349 widget at the top of the window that holds every
-  // control; what stands around the game lies outside it.
+  // The game area: the 454 x 349 widget below the menu bar that holds every control;
+  // what stands around the game lies outside it.
   QWidget* GameArea() const { return area_; }
+  QMenuBar* MenuBar() const { return menuBar_; }
+  GameMenu* Menu() const { return menu_; }
   QWidget* Control(Ctl c) const { return controls_[static_cast<size_t>(c)]; }
   TextLabel* Label(Ctl c) const;        // nullptr when c is no label
   Gauge* GaugeOf(Ctl c) const;          // nullptr when c is no gauge
@@ -88,6 +102,14 @@ class TForm1 : public QWidget, public GameWindow {
   HandlerGate& gate() { return gate_; }
   bool Revealing() const { return gate_.Revealing(); }
 
+  // --- around the game ---
+  MessageLogModel& Log() const { return *log_; }
+  MessageLogWindow* LogWindow() const { return logWindow_; }
+  HelpWindow* Help() const { return helpWindow_; }
+  RecordsWindow* Records() const { return recordsWindow_; }
+  const RunHistory& History() const { return history_; }
+  const SettingsValues& Settings() const { return settings_; }
+
   // The handle of the sound opened last (no handle: 0).
   WaveMix::Handle wave = WaveMix::kNoHandle;
 
@@ -99,10 +121,18 @@ class TForm1 : public QWidget, public GameWindow {
   // The close: FormClose, and when it fails the box that offers to try again or to
   // close without saving. True when the window may close.
   bool TryClose();
-  // Places the window so that its whole frame is centred on the screen.
-  void Centre();
+  // Places the window where it was last closed, kept on the screen, or when that
+  // place is unknown or on no screen, with its whole frame centred on the screen.
+  void Place();
   // While the training button covers the shop, the shop is out of the focus chain.
   void CoverShop(bool covered);
+  // The menu bar, its windows and the Enter of the new-record box.
+  void BuildMenu();
+  // After the outermost handler of the form returned (never inside one, as in a tick
+  // during a question): tells the run watch, and feeds the log and the history.
+  void AfterHandlers();
+  void ShowRecordsWindow();
+  void SaveSettingsNow();
 
   std::filesystem::path gameDir_;
   std::unique_ptr<EventLoopClock> ownClock_;
@@ -116,12 +146,30 @@ class TForm1 : public QWidget, public GameWindow {
   QTimer timer3_;
   QWidget* area_ = nullptr;
   std::array<QWidget*, kControlCount> controls_{};
-  // Where Centre() put the window and for which frame size: re-centred when the
+  // Where Place() put the window and for which frame size: placed again when the
   // frame the window manager adds becomes known, unless the window was moved.
-  QPoint centredAt_;
-  QSize centredFrame_;
+  QPoint placedAt_;
+  QSize placedFrame_;
   std::unique_ptr<ModalCloseFilter> modalClose_;
+
+  QMenuBar* menuBar_ = nullptr;
+  GameMenu* menu_ = nullptr;
+  SettingsValues settings_;
+  MessageLogModel* log_ = nullptr;
+  MessageLogWindow* logWindow_ = nullptr;
+  HelpWindow* helpWindow_ = nullptr;
+  RecordsWindow* recordsWindow_ = nullptr;
+  RunHistory history_;
+  RunWatch runWatch_;
+  CalmTitle calm_;
+  std::string cgPicture_;  // the picture cg shows: the file of the last successful LoadPicture
+  uint32_t messageColour_ = colour::white;
 };
+
+// Where a window whose frame is `frame` big opens at its saved place `saved` on a
+// screen of `screen` (available area): the saved place, moved just as far as needed
+// for the whole frame to lie on the screen.
+QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved);
 
 // The window caption.
 QString FormCaption();

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QFontInfo>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -49,12 +50,17 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, CaptionSizeAndTitleBar) {
   EXPECT_TRUE(modals.seen().empty()) << "start-up showed a box: " << modals.seen()[0].text.toStdString();
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8("ザベルザベルミルト２ !!　ver1.0"));
-  // Every control lies in the game area of 454 x 349 at the top of the window; for now
-  // the window is exactly the game area.
-  EXPECT_EQ(form.GameArea()->geometry(), QRect(0, 0, 454, 349));
+  // Every control lies in the game area of 454 x 349 right below the menu bar; the
+  // window is exactly the menu bar and the game area, and keeps that size.
+  ASSERT_NE(form.MenuBar(), nullptr);
+  const int bar = form.MenuBar()->height();
+  EXPECT_GT(bar, 0);
+  EXPECT_EQ(form.MenuBar()->geometry(), QRect(0, 0, 454, bar));
+  EXPECT_EQ(form.GameArea()->geometry(), QRect(0, bar, 454, 349));
   EXPECT_EQ(form.GameArea()->parentWidget(), &form);
-  EXPECT_EQ(form.size(), form.GameArea()->size());
+  EXPECT_EQ(form.size(), QSize(454, bar + 349));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_EQ(form.minimumSize(), form.size());
   const Qt::WindowFlags f = form.windowFlags();
   EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
@@ -63,6 +69,9 @@ TEST_F(WindowTest, CaptionSizeAndTitleBar) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   // Nothing may append the application name to the caption.
   EXPECT_EQ(form.windowHandle()->title(), QString::fromUtf8("ザベルザベルミルト２ !!　ver1.0"));
+  // Shown, the window is still the menu bar over the game area.
+  EXPECT_EQ(form.GameArea()->geometry(), QRect(0, form.MenuBar()->height(), 454, 349));
+  EXPECT_EQ(form.size(), QSize(454, form.MenuBar()->height() + 349));
 }
 
 struct Place {

@@ -9,6 +9,7 @@
 
 #include <QInputMethodEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,7 @@ struct GameCase {
   const char* typed;     // UTF-8; what the player types over the selected old text
   const char* expected;  // UTF-8; the name the record takes
   bool pressTips;        // read the scoring tips before OK
+  bool pressEnter = false;  // Enter in the name edit instead of a click on OK !!!
 };
 
 std::ostream& operator<<(std::ostream& os, const GameCase& c) { return os << "seed " << c.seed; }
@@ -209,6 +211,30 @@ void ExpectGameOverWithRecordBox(TForm1& form) {
   EXPECT_GT(form.state().score, form.state().tmy.hiscore);
 }
 
+// The history of runs holds the one finished run: its date, score, level, days used,
+// how it ended, and the record's name.
+void ExpectOneRunInTheHistory(const GameFolder& folder, int32_t score, const PlayerRecord& t,
+                              const std::string& name) {
+  const std::vector<std::string> lines = CrLfLines(folder.dat("history.dat"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "ZABEL2 RUNS 1");
+  std::vector<std::string> f;
+  for (size_t at = 0;;) {
+    const size_t tab = lines[1].find('\t', at);
+    f.push_back(lines[1].substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+    if (tab == std::string::npos) break;
+    at = tab + 1;
+  }
+  ASSERT_EQ(f.size(), 7u) << lines[1];
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"))
+                  .match(QString::fromStdString(f[0]))
+                  .hasMatch())
+      << f[0];
+  const char* ending = t.days > 0 ? "died" : t.st_str >= 10 ? "final-won" : "final-lost";
+  EXPECT_EQ(std::vector<std::string>(f.begin() + 1, f.end()),
+            (std::vector<std::string>{Num(score), Num(t.lv), Num(365 - t.days), ending, "1", name}));
+}
+
 class WholeGame : public ::testing::TestWithParam<GameCase> {
  protected:
   GameFolder folder;
@@ -249,7 +275,12 @@ TEST_P(WholeGame, PlayedToTheEndTheRecordReachesEveryFile) {
   }
   TypeName(form.Edit(), c.typing, QString::fromUtf8(c.typed));
   EXPECT_EQ(form.Edit()->text(), QString::fromUtf8(c.expected));
-  Click(form.Button(Ctl::Button2));
+  // Before OK the run is in the history once, not yet named.
+  ASSERT_EQ(CrLfLines(folder.dat("history.dat")).size(), 2u) << "the header and the run that ended";
+  if (c.pressEnter)
+    QTest::keyClick(form.Edit(), Qt::Key_Return);
+  else
+    Click(form.Button(Ctl::Button2));
 
   EXPECT_FALSE(form.Control(Ctl::entry_box)->isVisible());
   EXPECT_TRUE(form.Control(Ctl::re)->isEnabled());
@@ -260,6 +291,7 @@ TEST_P(WholeGame, PlayedToTheEndTheRecordReachesEveryFile) {
   EXPECT_EQ(SaveLines(t), SaveLines(end));
   EXPECT_EQ(AchievementLines(t), AchievementLines(end));
   EXPECT_EQ(t.days, end.days);
+  ExpectOneRunInTheHistory(folder, score, t, sj(c.expected));
 
   CheckRecordFilesAndClose(form, folder, end);
   EXPECT_EQ(boxes.Errors(), "");
@@ -272,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Five full-width characters fill the edit's 10 bytes.
                       GameCase{42, Typing::InputMethod, "テストプレイヤー", "テストプレ", false},
                       GameCase{2024, Typing::KeyPerChar, "ﾌﾟﾚｲﾔｰ", "ﾌﾟﾚｲﾔｰ", false},
-                      GameCase{99991, Typing::KeepDefault, "", "？？？？", false}),
+                      GameCase{99991, Typing::KeepDefault, "", "？？？？", false},
+                      GameCase{31, Typing::InputMethod, "エンター", "エンター", false, true}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return "seed" + std::to_string(info.param.seed); });
 
 // Two games in one run. The first stores a record under a typed name. The second

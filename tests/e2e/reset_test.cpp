@@ -54,7 +54,8 @@ TEST(KeyboardReset, TabFromTheTitleReachesTheHiddenResetAndSpaceRewritesTheRecor
   ASSERT_EQ(QApplication::focusWidget(), form.Control(Ctl::re));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), form.Control(Ctl::BitBtn1));
-  EXPECT_FALSE(form.rect().intersects(form.Control(Ctl::BitBtn1)->geometry())) << "the reset button can be seen";
+  EXPECT_FALSE(form.GameArea()->rect().intersects(form.Control(Ctl::BitBtn1)->geometry()))
+      << "the reset button can be seen";
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   QTest::qWait(30);  // a few title frames
 

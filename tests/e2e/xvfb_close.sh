@@ -44,10 +44,12 @@ game_pid=$!
 wid=$(find_game_window "$game_pid" 20) || fail "no window with the game's caption"
 question() { xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -n1 || true; }
 
-# ＲｅＳＴＡＲＴ (276..453 x 308..333): the first starts a game, the second asks.
-xdotool mousemove --window "$wid" 364 320 click 1
+bar=$(menu_bar_height "$wid") || fail "the window is not a menu bar over the 454x349 game area"
+
+# ＲｅＳＴＡＲＴ (276..453 x 308..333 of the game area): the first starts a game, the second asks.
+area_click "$wid" "$bar" 364 320
 sleep 0.8
-xdotool mousemove --window "$wid" 364 320 click 1
+area_click "$wid" "$bar" 364 320
 until_true 5 test -n "$(question)" || fail "the second ＲｅＳＴＡＲＴ did not ask"
 
 "$wm_delete" "$wid" || fail "could not ask the window to close"

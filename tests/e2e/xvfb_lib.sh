@@ -5,6 +5,11 @@
 #   stop_xvfb            ends that Xvfb
 #   find_game_window <pid> <seconds>   prints the id of the game's window
 #   until_true <seconds> <command...>  retries a command every 0.05 s, time-boxed
+#   menu_bar_height <wid>  the height of the menu bar above the game area
+#   area_click <wid> <top> <x> <y>     clicks at (x, y) of the game area below a
+#                        menu bar <top> high
+#   area_region <region> <top>         a WxH+X+Y region of the game area as a region
+#                        of the window
 
 game_caption='^ザベルザベルミルト２ !!　ver1\.0$'
 xvfb_pid=""
@@ -60,4 +65,26 @@ find_game_window() {
     sleep 0.02
   done
   return 1
+}
+
+# The window is the menu bar over the 454 x 349 game area. Prints the menu bar's
+# height; fails when the window is not 454 wide or not the game area plus a bar of
+# a menu bar's height.
+menu_bar_height() {
+  local size w h
+  size=$(xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w " " h}')
+  w=${size% *}
+  h=${size#* }
+  [ "$w" = 454 ] || return 1
+  [ "$h" -ge $((349 + 12)) ] && [ "$h" -le $((349 + 60)) ] || return 1
+  echo $((h - 349))
+}
+
+area_click() {
+  xdotool mousemove --window "$1" "$3" $(($4 + $2)) click 1
+}
+
+area_region() {
+  local region=$1 top=$2 size=${1%%+*} rest=${1#*+}
+  echo "$size+${rest%%+*}+$((${rest#*+} + top))"
 }

@@ -66,8 +66,9 @@ sleep 1
 # The window's own pixels; regions are (width)x(height)+(left)+(top) of the client area.
 shot() { import -window "$wid" "$1" 2>/dev/null; }
 differing() { compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 || true; }
-message_panel=273x101+0+204
-status_panel=177x201+276+0
+bar=$(menu_bar_height "$wid") || fail "the window is not a menu bar over the 454x349 game area"
+message_panel=$(area_region 273x101+0+204 "$bar")
+status_panel=$(area_region 177x201+276+0 "$bar")
 # Only the picture is animated on the title screen: once the window has painted,
 # two shots agree everywhere else.
 still=""
@@ -85,7 +86,7 @@ done
 [ -n "$still" ] || fail "the title screen's message and status panels never stand still"
 
 # ＲｅＳＴＡＲＴ: (276, 308) 177 x 25; its middle-left, where the caption is.
-xdotool mousemove --window "$wid" 364 320 click 1
+area_click "$wid" "$bar" 364 320
 restarted=""
 for _ in $(seq 100); do
   sleep 0.1
