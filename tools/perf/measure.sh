@@ -67,7 +67,7 @@ echo "== idle cost: a game running after ＲｅＳＴＡＲＴ, no input, ${idle
 game_pid=$!
 wid=$(find_game_window "$game_pid" 20) || { cat "$tmp/game.log"; echo "no game window"; exit 1; }
 sleep 0.5
-xdotool mousemove --window "$wid" 364 320 click 1
+area_click "$wid" "$(menu_bar_height "$wid")" 364 320  # ＲｅＳＴＡＲＴ, below the menu bar
 sleep 2  # the restart's picture, sound and first refreshes
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)

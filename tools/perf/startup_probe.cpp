@@ -60,9 +60,17 @@ Window FindGameWindow(Display* d) {
   return found;
 }
 
-// Whether the rectangle shows more than one colour.
+// The top of the 454 x 349 game area in the window: the menu bar lies above it.
+int AreaTop(Display* d, Window w) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a)) return 0;
+  return a.height > 349 ? a.height - 349 : 0;
+}
+
+// Whether the rectangle at the game area's top-left corner shows more than one colour.
 bool Varied(Display* d, Window w, int width, int height) {
-  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  XImage* img = XGetImage(d, w, 0, AreaTop(d, w), static_cast<unsigned>(width), static_cast<unsigned>(height),
+                          AllPlanes, ZPixmap);
   if (!img) return false;
   const unsigned long first = XGetPixel(img, 0, 0);
   bool varied = false;
