@@ -154,20 +154,6 @@ QWidget* Build(const ControlRow& r, QWidget* parent) {
 
 const std::array<ControlRow, kControlCount>& FormControls() { return kControls; }
 
-std::string IntroText() {
-  std::string text = sj("ﾌｶｸ、ﾌｶｸ、ｺﾉﾎｺﾗﾉ、日ﾉ光果ﾃﾙﾊﾞｼｮﾍ");
-  for (int i = 0; i < 75; ++i) text += "\x81\x40";  // the ideographic space
-  text += "    ";
-  text += sj("ザベルザベルミルト２");
-  return text;
-}
-
-std::string TeaserText() {
-  // The gauges cover the right half of lines 3 and 4: the dots go there.
-  return sj("Braver\r\r・・・・・・・・・・・\r・・・・・・・・・・・\r\rﾄﾞｺﾏﾃﾞﾂﾂﾞｸﾉﾀﾞﾛｳ ?\r\r"
-            "Explorer !!!!!!!!!! Yet,body not broken\r\r・・・・・・・・・・・");
-}
-
 std::array<QWidget*, kControlCount> BuildControls(QWidget* area) {
   std::array<QWidget*, kControlCount> built{};
   auto at = [&](Ctl c) -> QWidget*& { return built[static_cast<size_t>(c)]; };

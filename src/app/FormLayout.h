@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/FormTexts.h"
 #include "game/GameWindow.h"
 
 class QWidget;
@@ -66,8 +67,7 @@ inline constexpr int kGameAreaHeight = 349;
 // controls are returned indexed by Ctl.
 std::array<QWidget*, kControlCount> BuildControls(QWidget* area);
 
-// The start texts of moji_l and state_l, code page 932.
-std::string IntroText();
-std::string TeaserText();
+using zabel::IntroText;   // the start texts of moji_l and state_l
+using zabel::TeaserText;
 
 }  // namespace zabel::app

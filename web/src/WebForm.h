@@ -18,6 +18,7 @@
 #include "game/Clock.h"
 #include "game/Game.h"
 #include "game/GameState.h"
+#include "game/FormTexts.h"
 #include "game/GameWindow.h"
 #include "game/Random.h"
 #include "game/RunEnd.h"
@@ -125,8 +126,7 @@ class WebForm : public GameWindow {
   RunWatch runWatch_;
 };
 
-// The start texts of moji_l and state_l, code page 932.
-std::string IntroText();
-std::string TeaserText();
+using zabel::IntroText;   // the start texts of moji_l and state_l
+using zabel::TeaserText;
 
 }  // namespace zabel::web
