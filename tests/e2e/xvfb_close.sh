@@ -16,31 +16,11 @@ for tool in xdotool xdpyinfo; do
 done
 . "$here/xvfb_lib.sh"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-e2e-close.XXXXXX")
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  stop_xvfb
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$tmp/game.log" ] && { echo "--- the game's output:"; cat "$tmp/game.log"; }
-  exit 1
-}
-
-game=$tmp/game
-mkdir "$game"
-cp "$game_dir/zabel2" "$game/"
-cp -r "$game_dir/dat" "$game_dir/cg" "$game/"
+game_folder e2e-close "$game_dir"
 touch -d '2001-01-01 00:00' "$game/dat/ex.dat"
 touch "$tmp/started"
 
-start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
-unset WAYLAND_DISPLAY || true
-(cd "$tmp" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$game/zabel2") >"$tmp/game.log" 2>&1 &
-game_pid=$!
+start_game
 wid=$(find_game_window "$game_pid" 20) || fail "no window with the game's caption"
 question() { xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -n1 || true; }
 
@@ -58,16 +38,8 @@ kill -0 "$game_pid" 2>/dev/null || fail "the game ended while its question was o
 [ -n "$(question)" ] || fail "the question went away by itself"
 
 xdotool key Escape  # いいえ: the game would go on, but the close was asked for
-status=""
-for _ in $(seq 50); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    set +e; wait "$game_pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
+wait_game_end 50
 [ -n "$status" ] || fail "the close made during the question was lost: the game still runs 5 s after the answer"
-game_pid=""
 [ "$status" = 0 ] || fail "the game ended with status $status"
 [ "$game/dat/ex.dat" -nt "$tmp/started" ] || fail "the close did not write dat/ex.dat"
 echo "a close made while the question was open ran once it was answered: status 0, ex.dat written"

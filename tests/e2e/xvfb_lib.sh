@@ -10,6 +10,12 @@
 #                        menu bar <top> high
 #   area_region <region> <top>         a WxH+X+Y region of the game area as a region
 #                        of the window
+#   game_folder <name> <game folder of the build>   a temporary folder $tmp with a
+#                        copy of the game in $game; at exit the game, Xvfb and the
+#                        folder go; fail <text> ends the script with the game's output
+#   start_game           starts Xvfb and the game copied by game_folder; sets game_pid
+#   wait_game_end <tenths>  waits that long at most for the game to end; sets status
+#                        (empty: it still runs) and clears game_pid once it ended
 
 game_caption='^ザベルザベルミルト２ !!　ver1\.0$'
 xvfb_pid=""
@@ -87,4 +93,46 @@ area_click() {
 area_region() {
   local region=$1 top=$2 size=${1%%+*} rest=${1#*+}
   echo "$size+${rest%%+*}+$((${rest#*+} + top))"
+}
+
+game_folder() {
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-$1.XXXXXX")
+  game_pid=""
+  trap game_folder_cleanup EXIT
+  game=$tmp/game
+  mkdir "$game"
+  cp "$2/zabel2" "$game/"
+  cp -r "$2/dat" "$2/cg" "$game/"
+}
+
+game_folder_cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+  stop_xvfb
+  rm -rf "$tmp"
+}
+
+fail() {
+  echo "FAIL: $*"
+  if [ -f "$tmp/game.log" ]; then echo "--- the game's output:"; cat "$tmp/game.log"; fi
+  exit 1
+}
+
+start_game() {
+  start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
+  unset WAYLAND_DISPLAY || true
+  (cd "$tmp" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$game/zabel2") >"$tmp/game.log" 2>&1 &
+  game_pid=$!
+}
+
+wait_game_end() {
+  status=""
+  local i
+  for ((i = 0; i < $1; ++i)); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      set +e; wait "$game_pid"; status=$?; set -e
+      game_pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
 }

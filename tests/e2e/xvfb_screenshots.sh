@@ -15,26 +15,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb_lib.sh"
 mkdir -p "$out"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-shots.XXXXXX")
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  stop_xvfb
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-game=$tmp/game
-mkdir "$game"
-cp "$game_dir/zabel2" "$game/"
-cp -r "$game_dir/dat" "$game_dir/cg" "$game/"
+game_folder shots "$game_dir"
 rm -f "$game/dat/settings.ini" "$game/dat/history.dat"
 cp "${ZABEL_SEED_DAT:-$here/screenshot_dat}"/* "$game/dat/"
 
-start_xvfb "$tmp/xvfb.log"
-unset WAYLAND_DISPLAY || true
-(cd "$tmp" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$game/zabel2") >"$tmp/game.log" 2>&1 &
-game_pid=$!
+start_game
 wid=$(find_game_window "$game_pid" 20)
 bar=$(menu_bar_height "$wid")
 # Without a window manager every window opens where it likes: the main window is put

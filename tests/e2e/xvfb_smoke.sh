@@ -16,31 +16,11 @@ for tool in xdotool xdpyinfo xwininfo import compare convert; do
 done
 . "$here/xvfb_lib.sh"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-e2e-smoke.XXXXXX")
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
-  stop_xvfb
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$tmp/game.log" ] && { echo "--- the game's output:"; cat "$tmp/game.log"; }
-  exit 1
-}
-
-game=$tmp/game
-mkdir "$game"
-cp "$game_dir/zabel2" "$game/"
-cp -r "$game_dir/dat" "$game_dir/cg" "$game/"
+game_folder e2e-smoke "$game_dir"
 touch -d '2001-01-01 00:00' "$game/dat/ex.dat"
 touch "$tmp/started"
 
-start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
-unset WAYLAND_DISPLAY || true
-(cd "$tmp" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$game/zabel2") >"$tmp/game.log" 2>&1 &
-game_pid=$!
+start_game
 
 wid=$(find_game_window "$game_pid" 20) || fail "no window with the game's caption"
 size=$(xwininfo -id "$wid" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}')
@@ -98,16 +78,8 @@ until_true 5 test -n "$(xdotool search --onlyvisible --name '^遊び方 - ' 2>/d
   fail "F1 did not open the help"
 
 "$wm_delete" "$wid" || fail "could not ask the window to close"
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    set +e; wait "$game_pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
+wait_game_end 100
 [ -n "$status" ] || fail "the game did not end within 10 s of the close request"
-game_pid=""
 [ "$status" = 0 ] || fail "the game ended with status $status"
 [ "$game/dat/ex.dat" -nt "$tmp/started" ] || fail "closing did not write dat/ex.dat"
 [ "$(grep -cE $'^-?[0-9]+\r$' "$game/dat/ex.dat")" = 9 ] || fail "dat/ex.dat does not hold 9 number lines"

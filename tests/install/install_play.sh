@@ -103,19 +103,8 @@ kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the restart"
 [ -z "$(error_box)" ] || fail "an error box showed after the restart (cg/start.bmp not found?)"
 
 "$wm_delete" "$wid" || fail "could not ask the window to close"
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    set +e
-    wait "$game_pid"
-    status=$?
-    set -e
-    break
-  fi
-  sleep 0.1
-done
+wait_game_end 100
 [ -n "$status" ] || fail "the game did not end when its window was closed"
-game_pid=""
 [ "$status" = 0 ] || fail "the game ended with status $status"
 [ "$game/dat/ex.dat" -nt "$tmp/started" ] || fail "closing did not write dat/ex.dat"
 [ "$(tr -d '\r' <"$game/dat/ex.dat" | grep -cE '^-?[0-9]+$')" = 9 ] || fail "dat/ex.dat does not hold 9 numbers"
