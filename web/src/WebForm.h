@@ -72,6 +72,10 @@ class WebForm : public GameWindow {
   void ShowError(const std::string& message) override;
   std::string EntryText() const override;
 
+  // A label's caption as the page lays it out (Tokens()): the page fetches it when it
+  // paints a label whose change it was only told of.
+  std::string CaptionTokens(int ctl) const;
+
   // The history of finished runs, as JSON for the page's records window.
   std::string HistoryJson() const;
 
@@ -90,6 +94,8 @@ class WebForm : public GameWindow {
     bool coloured = false;
     uint32_t bar = 0;
     uint32_t back = 0;
+    double width = -1;  // in the page's pixels; -1: not asked yet
+    int drawn = -1;     // the bar's width as the page last drew it
   };
 
   // Runs one handler at the boundary: a file error shows the error box.
@@ -104,6 +110,8 @@ class WebForm : public GameWindow {
   // A box's own loop: the timers tick until the page has an answer.
   int WaitForBox();
   void UpdateBusy();
+  // The page redraws a gauge only when its bar changes by a pixel: no call for the rest.
+  void SendGauge(Ctl gauge);
   // After the outermost handler: a run that began, ended or was named goes into the
   // history of runs.
   // True when it wrote the history.
