@@ -383,13 +383,43 @@
   let shared = 0;
   const sharedWord = (k, before) => (shared ? Module.HEAP32[shared + k] : before);
   function wake() { if (waker) waker(); }
-  function queueEvent(ev) { queue.push(ev); if (!wakerForBox) wake(); }
+  function queueEvent(ev) {
+    queue.push(ev);
+    if (pumpIdle) kickPump();
+    else if (!wakerForBox) wake();
+  }
   function nextEvent() { return queue.length ? queue.shift() : -1; }
   // The reveal's waits. Tests may run them faster (?timescale=0.05); the page's own
   // players never do.
   function sleep(ms) { return new Promise((r) => setTimeout(r, ms * Zabel.timeScale)); }
-  // The form's idle wait ends early when an event comes; a box's wait (forBox) only
-  // when the box is answered: the clicks queued meanwhile are the form's, for later.
+  // The form's loop: the page calls each turn (zabel_pump) when the form said the next
+  // is due, or at once when an event comes. No turn starts while one runs (a turn
+  // whose handler waits through Asyncify has not ended).
+  let pumpIdle = false;
+  let pumpTimer = 0;
+  let pumpKicked = false;
+  function runPump() {
+    if (!pumpIdle) return;
+    pumpIdle = false;
+    pumpKicked = false;
+    if (pumpTimer) { clearTimeout(pumpTimer); pumpTimer = 0; }
+    Module._zabel_pump();
+  }
+  function kickPump() {
+    if (pumpKicked) return;
+    pumpKicked = true;
+    if (pumpTimer) { clearTimeout(pumpTimer); pumpTimer = 0; }
+    queueMicrotask(runPump);
+  }
+  function pumpDone(ms) {
+    pumpIdle = true;
+    // Events queued meanwhile: the next turn after the page has had its turn.
+    if (queue.length > 0) { pumpKicked = true; yieldNow().then(runPump); return; }
+    // Timers count whole milliseconds: rounding up spares a wakeup before the due time.
+    pumpTimer = setTimeout(runPump, Math.ceil(ms));
+  }
+  // A box's wait (forBox) ends early only when the box is answered: the clicks queued
+  // meanwhile are the form's, for later.
   const yieldChannel = new MessageChannel();
   const yielded = [];
   yieldChannel.port1.onmessage = () => { const r = yielded.shift(); if (r) r(); };
@@ -733,7 +763,7 @@
     setVisible: (i, on) => { el(i).hidden = !on; },
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
     loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
-    playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait,
+    playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone,
     persistRecords, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone, setRefreshRunning,
     cp932Decode, cp932Bytes, wrapTokens, wrapLabel, labelText, parseTokens, SoundQueue, store, log,
     sound: () => audio, trace: null, scale: 1, setMuted, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },

@@ -36,6 +36,7 @@ EM_JS(void, zw_message_shown, (const char* text), { Zabel.messageShown(UTF8ToStr
 EM_JS(int, zw_next_event, (), { return Zabel.nextEvent(); });
 EM_ASYNC_JS(void, zw_sleep, (double ms), { await Zabel.sleep(ms); });
 EM_ASYNC_JS(void, zw_wait, (double ms, int forBox), { await Zabel.wait(ms, !!forBox); });
+EM_JS(void, zw_pump_done, (double ms), { Zabel.pumpDone(ms); });
 EM_JS(double, zw_now, (), { return performance.now(); });
 EM_JS(void, zw_persist_records, (), { Zabel.persistRecords(); });
 EM_JS(void, zw_queue_event, (int ev), { Zabel.queueEvent(ev); });
@@ -77,6 +78,7 @@ void MessageShown(const std::string& utf8) { zw_message_shown(utf8.c_str()); }
 int NextEvent() { return zw_next_event(); }
 void Sleep(double ms) { zw_sleep(ms); }
 void Wait(double ms, bool forBox) { zw_wait(ms, forBox ? 1 : 0); }
+void PumpDone(double ms) { zw_pump_done(ms); }
 double Now() { return zw_now(); }
 void PersistRecords() { zw_persist_records(); }
 void SetBusy(bool busy) { shared[0] = busy ? 1 : 0; }

@@ -44,9 +44,11 @@ void MessageShown(const std::string& utf8);
 int NextEvent();
 // Sleeps through Asyncify: the page runs meanwhile, the form does not.
 void Sleep(double ms);
-// As Sleep, but the page may end the wait early: by queueing an event, or for a
-// box's wait, by answering the box.
-void Wait(double ms, bool forBox = false);
+// A box's wait: as Sleep, but the page ends it early when the box is answered.
+void Wait(double ms, bool forBox = true);
+// A turn of the form's loop has ended: the page calls the next (zabel_pump) in `ms`,
+// or at once when an event comes.
+void PumpDone(double ms);
 double Now();
 // Writes the record files that changed since the last call into the browser's store.
 void PersistRecords();

@@ -78,11 +78,12 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
 void WebForm::Run() {
   history_.Load();
   Handle([this] { game_.FormCreate(); });
-  for (;;) {
-    for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) Dispatch(ev);
-    const double wait = RunDueTimers(kIdleWaitMs);
-    js::Wait(wait);
-  }
+  Pump();
+}
+
+void WebForm::Pump() {
+  for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) Dispatch(ev);
+  js::PumpDone(RunDueTimers(kIdleWaitMs));
 }
 
 void WebForm::UpdateBusy() { js::SetBusy(handlerDepth_ > 0 || revealDepth_ > 0); }

@@ -2,8 +2,11 @@
 // the page (web/site/zabel.js). It implements GameWindow over the page's controls
 // and forwards every click and timer tick to the rules in Game.
 //
-// One loop runs the form: it takes the page's events in order, runs the due timer
-// ticks and then sleeps through Asyncify until the next tick or the next event. A
+// The page runs the form's loop: each turn (Pump) takes the page's events in order,
+// runs the due timer ticks and tells the page when the next tick is due; the page calls
+// the next turn then, or at once when an event comes. An idle turn thus costs no
+// Asyncify sleep; a handler that waits (a reveal, a box) sleeps through Asyncify inside
+// its turn, and the page calls no turn until that one has ended. A
 // reveal holds the game still, as on the desktop: clicks made meanwhile stay queued
 // and are handled after it, in order, and the timer ticks wait. A box (question,
 // message, error) waits in a loop of its own that keeps the timers ticking, as a
@@ -43,8 +46,11 @@ class WebForm : public GameWindow {
  public:
   WebForm(std::filesystem::path gameDir, uint64_t seed);
 
-  // FormCreate, then the form's loop; never returns.
-  [[noreturn]] void Run();
+  // FormCreate, then the first turn of the form's loop.
+  void Run();
+  // One turn of the form's loop: the queued events, the due ticks; then the page hears
+  // when the next turn is due.
+  void Pump();
 
   // The window is going away (the page is hidden): FormClose now, when no handler
   // runs. 0: done; 1: a handler runs, the page queues the close instead.

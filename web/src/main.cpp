@@ -50,6 +50,11 @@ EMSCRIPTEN_KEEPALIVE const char* zabel_caption_tokens(int ctl) {
   return tokens.c_str();
 }
 
+// The next turn of the form's loop (the page calls it when WebForm::Pump said).
+EMSCRIPTEN_KEEPALIVE void zabel_pump() {
+  if (form) form->Pump();
+}
+
 // The history of finished runs as JSON (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* zabel_history_json() {
   static std::string json;
