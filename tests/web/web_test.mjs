@@ -281,6 +281,29 @@ await test('clicks made during a reveal are handled after it, in order', async (
   await page.close();
 });
 
+await test('while the refresh runs the score is painted at most ten times a second, the gauge at its value', async () => {
+  const page = await openGame(browser, server.url);
+  await page.click('#re');
+  await idle(page);
+  const paints = await page.evaluate(() => new Promise((resolve) => {
+    const node = document.querySelector('#score_l .lines');
+    const seen = [];
+    const watch = new MutationObserver(() => seen.push({ t: performance.now(), text: node.textContent }));
+    watch.observe(node, { subtree: true, childList: true, characterData: true });
+    setTimeout(() => { watch.disconnect(); resolve(seen); }, 2000);
+  }));
+  // The score has a random term: it changes on nearly every tick, 100 times a second.
+  assert.ok(paints.length >= 10 && paints.length <= 21, `score paints in 2 s: ${paints.length}`);
+  for (let k = 1; k < paints.length; k++) {
+    assert.ok(paints[k].t - paints[k - 1].t >= 90, `paints ${(paints[k].t - paints[k - 1].t).toFixed(1)} ms apart`);
+  }
+  for (const p of paints) assert.match(p.text, /^POINT:.+点$/);
+  const gauge = await page.$eval('#score_ll', (n) => ({ now: +n.getAttribute('aria-valuenow'),
+    max: +n.getAttribute('aria-valuemax'), bar: parseFloat(n.firstElementChild.style.width) }));
+  assert.equal(gauge.bar, Math.floor((273 * gauge.now) / gauge.max), JSON.stringify(gauge));
+  await page.close();
+});
+
 await test('the question box: the refresh keeps ticking under it; No keeps the game, Yes restarts', async () => {
   const page = await openGame(browser, fast);
   await page.click('#re');

@@ -15,7 +15,8 @@
   const SCORE_PAINT_MS = 100;
 
   const $ = (id) => document.getElementById(id);
-  const el = (i) => $(CTL[i]);
+  const nodes = [];
+  const el = (i) => nodes[i] || (nodes[i] = $(CTL[i]));
 
   // Toolkit colour values: red in the low byte, blue in the high byte.
   const css = (c) => `rgb(${c & 255},${(c >> 8) & 255},${(c >> 16) & 255})`;
@@ -96,8 +97,18 @@
   // The width the style gives (a label in the hidden new-record box has no layout).
   const styleWidth = (node) => parseFloat(getComputedStyle(node).width) || 0;
 
+  // The tokens of a label whose change the form only told of come from the form.
+  function labelTokens(i, l) {
+    if (l.stale) {
+      l.tokens = Module.UTF8ToString(Module._zabel_caption_tokens(i));
+      l.stale = false;
+    }
+    return l.tokens;
+  }
+
   function paintLabel(i) {
     const l = labels.get(i);
+    labelTokens(i, l);
     const node = el(i);
     if (!l.font) { l.font = labelFont(node); l.width = styleWidth(node); l.wordWrap = node.classList.contains('wrap'); }
     const lines = wrapTokens(parseTokens(l.tokens), l.font, l.width, l.wordWrap);
@@ -113,10 +124,24 @@
     if (Zabel.trace && i === 0) Zabel.trace.push({ t: performance.now(), text: lines.join('\n') });
   }
 
-  function setCaption(i, tokens) {
+  function label(i) {
     let l = labels.get(i);
-    if (!l) labels.set(i, (l = { tokens: '', lastPaint: -1e9 }));
+    if (!l) labels.set(i, (l = { tokens: '', stale: false, lastPaint: -1e9 }));
+    return l;
+  }
+  function setCaption(i, tokens) {
+    const l = label(i);
     l.tokens = tokens;
+    l.stale = false;
+    paceLabel(i, l);
+  }
+  // The form tells of a change without the text (the score while the refresh runs).
+  function captionChanged(i) {
+    const l = label(i);
+    l.stale = true;
+    paceLabel(i, l);
+  }
+  function paceLabel(i, l) {
     // While the refresh runs the score changes on every tick: it is painted at most
     // ten times a second, the last score at once when the refresh stops.
     if (CTL[i] === 'score_l' && refreshRunning) {
@@ -141,8 +166,9 @@
   }
   // The text a label shows now (UTF-8, "\r" for a line break).
   function labelText(name) {
-    const l = labels.get(CTL.indexOf(name));
-    return l ? parseTokens(l.tokens).map((t) => (t.kind === 'L' ? '\r' : t.text)).join('') : '';
+    const i = CTL.indexOf(name);
+    const l = labels.get(i);
+    return l ? parseTokens(labelTokens(i, l)).map((t) => (t.kind === 'L' ? '\r' : t.text)).join('') : '';
   }
 
   function setRefreshRunning(on) {
@@ -156,10 +182,16 @@
 
   // --- gauges ---------------------------------------------------------------------
   const gauges = new Map();
+  function gauge(i) {
+    let g = gauges.get(i);
+    if (!g) gauges.set(i, (g = { bar: -1, width: styleWidth(el(i)) }));
+    return g;
+  }
+  // The form draws a gauge only when its bar changes by a pixel of this width.
+  function gaugeWidth(i) { return gauge(i).width; }
   function setGauge(i, max, progress) {
     const node = el(i);
-    let g = gauges.get(i);
-    if (!g) gauges.set(i, (g = { bar: -1, width: styleWidth(node) }));
+    const g = gauge(i);
     const w = max > 0 ? Math.floor((g.width * progress) / max) : 0;
     if (w !== g.bar) {
       g.bar = w;
@@ -346,15 +378,48 @@
   const queue = [];
   let waker = null;
   let wakerForBox = false;
-  let busy = true;
+  // Words of the form's memory that the page reads without a call: the form is busy,
+  // the ticks of timer 2 and of timer 3 (see Bridge.cpp).
+  let shared = 0;
+  const sharedWord = (k, before) => (shared ? Module.HEAP32[shared + k] : before);
   function wake() { if (waker) waker(); }
-  function queueEvent(ev) { queue.push(ev); if (!wakerForBox) wake(); }
+  function queueEvent(ev) {
+    queue.push(ev);
+    if (pumpIdle) kickPump();
+    else if (!wakerForBox) wake();
+  }
   function nextEvent() { return queue.length ? queue.shift() : -1; }
   // The reveal's waits. Tests may run them faster (?timescale=0.05); the page's own
   // players never do.
   function sleep(ms) { return new Promise((r) => setTimeout(r, ms * Zabel.timeScale)); }
-  // The form's idle wait ends early when an event comes; a box's wait (forBox) only
-  // when the box is answered: the clicks queued meanwhile are the form's, for later.
+  // The form's loop: the page calls each turn (zabel_pump) when the form said the next
+  // is due, or at once when an event comes. No turn starts while one runs (a turn
+  // whose handler waits through Asyncify has not ended).
+  let pumpIdle = false;
+  let pumpTimer = 0;
+  let pumpKicked = false;
+  function runPump() {
+    if (!pumpIdle) return;
+    pumpIdle = false;
+    pumpKicked = false;
+    if (pumpTimer) { clearTimeout(pumpTimer); pumpTimer = 0; }
+    Module._zabel_pump();
+  }
+  function kickPump() {
+    if (pumpKicked) return;
+    pumpKicked = true;
+    if (pumpTimer) { clearTimeout(pumpTimer); pumpTimer = 0; }
+    queueMicrotask(runPump);
+  }
+  function pumpDone(ms) {
+    pumpIdle = true;
+    // Events queued meanwhile: the next turn after the page has had its turn.
+    if (queue.length > 0) { pumpKicked = true; yieldNow().then(runPump); return; }
+    // Timers count whole milliseconds: rounding up spares a wakeup before the due time.
+    pumpTimer = setTimeout(runPump, Math.ceil(ms));
+  }
+  // A box's wait (forBox) ends early only when the box is answered: the clicks queued
+  // meanwhile are the form's, for later.
   const yieldChannel = new MessageChannel();
   const yielded = [];
   yieldChannel.port1.onmessage = () => { const r = yielded.shift(); if (r) r(); };
@@ -691,16 +756,17 @@
   }
 
   window.Zabel = {
-    CTL, setCaption, setMessageColour: (c) => { el(0).style.color = css(c); },
+    CTL, setCaption, captionChanged, gaugeWidth, shareState: (p) => { shared = p >> 2; },
+    setMessageColour: (c) => { el(0).style.color = css(c); },
     setGauge, setGaugeColours,
     setEnabled: (i, on) => { const n = el(i); if ('disabled' in n && n.tagName !== 'DIV') n.disabled = !on; else n.classList.toggle('disabled', !on); },
     setVisible: (i, on) => { el(i).hidden = !on; },
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
     loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
-    playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait,
-    persistRecords, setBusy: (b) => { busy = b; }, isBusy: () => busy, queueLength: () => queue.length, importDone, setRefreshRunning,
+    playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone,
+    persistRecords, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone, setRefreshRunning,
     cp932Decode, cp932Bytes, wrapTokens, wrapLabel, labelText, parseTokens, SoundQueue, store, log,
-    sound: () => audio, trace: null, scale: 1, setMuted, ticks: { 2: 0, 3: 0 },
+    sound: () => audio, trace: null, scale: 1, setMuted, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
     timeScale: 1,
   };
 

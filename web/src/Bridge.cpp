@@ -9,6 +9,9 @@
 
 // clang-format off
 EM_JS(void, zw_set_caption, (int ctl, const char* tokens), { Zabel.setCaption(ctl, UTF8ToString(tokens)); });
+EM_JS(void, zw_caption_changed, (int ctl), { Zabel.captionChanged(ctl); });
+EM_JS(double, zw_gauge_width, (int ctl), { return Zabel.gaugeWidth(ctl); });
+EM_JS(void, zw_share_state, (int32_t* words), { Zabel.shareState(words); });
 EM_JS(void, zw_set_message_colour, (uint32_t colour), { Zabel.setMessageColour(colour >>> 0); });
 EM_JS(void, zw_set_gauge, (int ctl, int32_t max, int32_t progress), { Zabel.setGauge(ctl, max, progress); });
 EM_JS(void, zw_set_gauge_colours, (int ctl, uint32_t bar, uint32_t back), { Zabel.setGaugeColours(ctl, bar >>> 0, back >>> 0); });
@@ -33,18 +36,24 @@ EM_JS(void, zw_message_shown, (const char* text), { Zabel.messageShown(UTF8ToStr
 EM_JS(int, zw_next_event, (), { return Zabel.nextEvent(); });
 EM_ASYNC_JS(void, zw_sleep, (double ms), { await Zabel.sleep(ms); });
 EM_ASYNC_JS(void, zw_wait, (double ms, int forBox), { await Zabel.wait(ms, !!forBox); });
+EM_JS(void, zw_pump_done, (double ms), { Zabel.pumpDone(ms); });
 EM_JS(double, zw_now, (), { return performance.now(); });
 EM_JS(void, zw_persist_records, (), { Zabel.persistRecords(); });
-EM_JS(void, zw_set_busy, (int busy), { Zabel.setBusy(!!busy); });
 EM_JS(void, zw_queue_event, (int ev), { Zabel.queueEvent(ev); });
 EM_JS(void, zw_import_done, (), { Zabel.importDone(); });
 EM_JS(void, zw_set_refresh_running, (int on), { Zabel.setRefreshRunning(!!on); });
-EM_JS(void, zw_ticked, (int timer), { Zabel.ticks[timer]++; });
 // clang-format on
 
 namespace zabel::web {
 
 namespace js {
+namespace {
+// Busy, the ticks of timer 2, the ticks of timer 3.
+int32_t shared[3] = {1, 0, 0};
+}  // namespace
+void ShareState() { zw_share_state(shared); }
+void CaptionChanged(int ctl) { zw_caption_changed(ctl); }
+double GaugeWidth(int ctl) { return zw_gauge_width(ctl); }
 void SetCaption(int ctl, const std::string& tokens) { zw_set_caption(ctl, tokens.c_str()); }
 void SetMessageColour(uint32_t colour) { zw_set_message_colour(colour); }
 void SetGauge(int ctl, int32_t max, int32_t progress) { zw_set_gauge(ctl, max, progress); }
@@ -69,13 +78,14 @@ void MessageShown(const std::string& utf8) { zw_message_shown(utf8.c_str()); }
 int NextEvent() { return zw_next_event(); }
 void Sleep(double ms) { zw_sleep(ms); }
 void Wait(double ms, bool forBox) { zw_wait(ms, forBox ? 1 : 0); }
+void PumpDone(double ms) { zw_pump_done(ms); }
 double Now() { return zw_now(); }
 void PersistRecords() { zw_persist_records(); }
-void SetBusy(bool busy) { zw_set_busy(busy ? 1 : 0); }
+void SetBusy(bool busy) { shared[0] = busy ? 1 : 0; }
 void QueueEvent(int event) { zw_queue_event(event); }
 void ImportDone() { zw_import_done(); }
 void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
-void Ticked(int timer) { zw_ticked(timer); }
+void Ticked(int timer) { ++shared[timer == 2 ? 1 : 2]; }
 }  // namespace js
 
 namespace {

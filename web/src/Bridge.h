@@ -18,6 +18,12 @@ constexpr int kImportEvent = 1002;  // the page has put files to import under /i
 
 namespace js {
 void SetCaption(int ctl, const std::string& tokens);
+// A caption changed; the page fetches its tokens (zabel_caption_tokens) when it paints
+// the label. For the score label while the refresh runs: the page paints it at most ten
+// times a second, so the tokens of the other changes are never made.
+void CaptionChanged(int ctl);
+// The width of a gauge in the page's pixels.
+double GaugeWidth(int ctl);
 void SetMessageColour(uint32_t colour);
 void SetGauge(int ctl, int32_t max, int32_t progress);
 void SetGaugeColours(int ctl, uint32_t bar, uint32_t back);
@@ -38,13 +44,19 @@ void MessageShown(const std::string& utf8);
 int NextEvent();
 // Sleeps through Asyncify: the page runs meanwhile, the form does not.
 void Sleep(double ms);
-// As Sleep, but the page may end the wait early: by queueing an event, or for a
-// box's wait, by answering the box.
-void Wait(double ms, bool forBox = false);
+// A box's wait: as Sleep, but the page ends it early when the box is answered.
+void Wait(double ms, bool forBox = true);
+// A turn of the form's loop has ended: the page calls the next (zabel_pump) in `ms`,
+// or at once when an event comes.
+void PumpDone(double ms);
 double Now();
 // Writes the record files that changed since the last call into the browser's store.
 void PersistRecords();
+// Hands the page the address of the words it reads without a call: the form is busy,
+// the ticks of timer 2 and of timer 3.
+void ShareState();
 // The form is idle (0) or inside a handler (1): the page may call in only when idle.
+// Kept in memory that the page reads; no call crosses.
 void SetBusy(bool busy);
 // Queues an event as the page does.
 void QueueEvent(int event);
@@ -52,7 +64,7 @@ void QueueEvent(int event);
 void ImportDone();
 // The 10 ms refresh runs (the page paces the score label's paints meanwhile).
 void SetRefreshRunning(bool on);
-// A timer ticked (2 or 3): the page counts the ticks.
+// A timer ticked (2 or 3): counted in memory that the page reads.
 void Ticked(int timer);
 }  // namespace js
 

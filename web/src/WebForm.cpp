@@ -1,6 +1,7 @@
 #include "WebForm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
       random_(seed),
       game_(state_, *this, random_, gameDir_),
       history_(gameDir_ / "dat" / "history.dat") {
+  js::ShareState();
   enabled_.fill(true);
   visible_.fill(true);
   for (Ctl c : {Ctl::bouken_b, Ctl::magic_b, Ctl::tokkun_b, Ctl::shop_b}) enabled_[Id(c)] = false;
@@ -76,11 +78,12 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
 void WebForm::Run() {
   history_.Load();
   Handle([this] { game_.FormCreate(); });
-  for (;;) {
-    for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) Dispatch(ev);
-    const double wait = RunDueTimers(kIdleWaitMs);
-    js::Wait(wait);
-  }
+  Pump();
+}
+
+void WebForm::Pump() {
+  for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) Dispatch(ev);
+  js::PumpDone(RunDueTimers(kIdleWaitMs));
 }
 
 void WebForm::UpdateBusy() { js::SetBusy(handlerDepth_ > 0 || revealDepth_ > 0); }
@@ -295,7 +298,28 @@ void WebForm::SetCaption(Ctl c, const std::string& text) {
   std::string& now = captions_[Id(c)];
   if (now == text) return;
   now = text;
+  // While the refresh runs the score changes on every tick and the page paints it at
+  // most ten times a second: it is only told, and fetches the tokens when it paints.
+  if (c == Ctl::score_l && timer2_.on) {
+    js::CaptionChanged(Id(c));
+    return;
+  }
   js::SetCaption(Id(c), Tokens(text));
+}
+
+std::string WebForm::CaptionTokens(int ctl) const {
+  if (ctl < 0 || ctl >= kCtlCount || !IsLabel(static_cast<Ctl>(ctl))) return std::string();
+  return Tokens(captions_[ctl]);
+}
+
+void WebForm::SendGauge(Ctl c) {
+  GaugeState& g = gauges_[Id(c)];
+  if (g.width < 0) g.width = js::GaugeWidth(Id(c));
+  // As the page computes it: floor(width * progress / max).
+  const int drawn = g.max > 0 ? static_cast<int>(std::floor(g.width * g.progress / g.max)) : 0;
+  if (drawn == g.drawn) return;
+  g.drawn = drawn;
+  js::SetGauge(Id(c), g.max, g.progress);
 }
 
 void WebForm::SetGaugeMax(Ctl c, int32_t max) {
@@ -306,7 +330,7 @@ void WebForm::SetGaugeMax(Ctl c, int32_t max) {
   if (max == g.max && progress == g.progress) return;
   g.max = max;
   g.progress = progress;
-  js::SetGauge(Id(c), g.max, g.progress);
+  SendGauge(c);
 }
 
 void WebForm::SetGaugeProgress(Ctl c, int32_t progress) {
@@ -315,7 +339,7 @@ void WebForm::SetGaugeProgress(Ctl c, int32_t progress) {
   progress = std::clamp<int32_t>(progress, 0, g.max);
   if (progress == g.progress) return;
   g.progress = progress;
-  js::SetGauge(Id(c), g.max, g.progress);
+  SendGauge(c);
 }
 
 void WebForm::SetGaugeColours(Ctl c, uint32_t bar, uint32_t back) {

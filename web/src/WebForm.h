@@ -2,8 +2,11 @@
 // the page (web/site/zabel.js). It implements GameWindow over the page's controls
 // and forwards every click and timer tick to the rules in Game.
 //
-// One loop runs the form: it takes the page's events in order, runs the due timer
-// ticks and then sleeps through Asyncify until the next tick or the next event. A
+// The page runs the form's loop: each turn (Pump) takes the page's events in order,
+// runs the due timer ticks and tells the page when the next tick is due; the page calls
+// the next turn then, or at once when an event comes. An idle turn thus costs no
+// Asyncify sleep; a handler that waits (a reveal, a box) sleeps through Asyncify inside
+// its turn, and the page calls no turn until that one has ended. A
 // reveal holds the game still, as on the desktop: clicks made meanwhile stay queued
 // and are handled after it, in order, and the timer ticks wait. A box (question,
 // message, error) waits in a loop of its own that keeps the timers ticking, as a
@@ -43,8 +46,11 @@ class WebForm : public GameWindow {
  public:
   WebForm(std::filesystem::path gameDir, uint64_t seed);
 
-  // FormCreate, then the form's loop; never returns.
-  [[noreturn]] void Run();
+  // FormCreate, then the first turn of the form's loop.
+  void Run();
+  // One turn of the form's loop: the queued events, the due ticks; then the page hears
+  // when the next turn is due.
+  void Pump();
 
   // The window is going away (the page is hidden): FormClose now, when no handler
   // runs. 0: done; 1: a handler runs, the page queues the close instead.
@@ -72,6 +78,10 @@ class WebForm : public GameWindow {
   void ShowError(const std::string& message) override;
   std::string EntryText() const override;
 
+  // A label's caption as the page lays it out (Tokens()): the page fetches it when it
+  // paints a label whose change it was only told of.
+  std::string CaptionTokens(int ctl) const;
+
   // The history of finished runs, as JSON for the page's records window.
   std::string HistoryJson() const;
 
@@ -90,6 +100,8 @@ class WebForm : public GameWindow {
     bool coloured = false;
     uint32_t bar = 0;
     uint32_t back = 0;
+    double width = -1;  // in the page's pixels; -1: not asked yet
+    int drawn = -1;     // the bar's width as the page last drew it
   };
 
   // Runs one handler at the boundary: a file error shows the error box.
@@ -104,6 +116,8 @@ class WebForm : public GameWindow {
   // A box's own loop: the timers tick until the page has an answer.
   int WaitForBox();
   void UpdateBusy();
+  // The page redraws a gauge only when its bar changes by a pixel: no call for the rest.
+  void SendGauge(Ctl gauge);
   // After the outermost handler: a run that began, ended or was named goes into the
   // history of runs.
   // True when it wrote the history.

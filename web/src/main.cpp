@@ -43,6 +43,18 @@ EMSCRIPTEN_KEEPALIVE const char* zabel_tokens(const char* utf8) {
   return tokens.c_str();
 }
 
+// A label's caption in tokens, for the page's paint (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_caption_tokens(int ctl) {
+  static std::string tokens;
+  tokens = form ? form->CaptionTokens(ctl) : std::string();
+  return tokens.c_str();
+}
+
+// The next turn of the form's loop (the page calls it when WebForm::Pump said).
+EMSCRIPTEN_KEEPALIVE void zabel_pump() {
+  if (form) form->Pump();
+}
+
 // The history of finished runs as JSON (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* zabel_history_json() {
   static std::string json;
