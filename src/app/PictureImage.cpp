@@ -29,10 +29,14 @@ void PictureImage::SetStretch(bool on) {
 }
 
 void PictureImage::PictureChanged() {
+  SurfaceChanged();
+  update();
+}
+
+void PictureImage::SurfaceChanged() {
   const bool covers = !picture_.isNull() && !picture_.hasAlphaChannel() &&
                       (stretch_ || (picture_.width() >= width() && picture_.height() >= height()));
   setAttribute(Qt::WA_OpaquePaintEvent, covers);
-  update();
 }
 
 void PictureImage::resizeEvent(QResizeEvent*) { PictureChanged(); }
@@ -57,7 +61,7 @@ void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRec
       if (f.source == source.cacheKey() && f.src == src && f.dest == dest && f.size == surface.size() &&
           f.format == surface.format()) {
         picture_ = f.image;
-        PictureChanged();
+        SurfaceChanged();
         return;
       }
   }
@@ -78,7 +82,7 @@ void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRec
     if (frames_.size() == kKeptFrames) frames_.erase(frames_.begin());
     frames_.push_back({source.cacheKey(), src, dest, surface.size(), surface.format(), picture_});
   }
-  PictureChanged();
+  SurfaceChanged();
 }
 
 void PictureImage::FillBlack() {
@@ -98,7 +102,7 @@ void PictureImage::FillBlack() {
     QPainter p(&surface);
     p.fillRect(area, Qt::black);
   }
-  PictureChanged();
+  SurfaceChanged();
 }
 
 void PictureImage::paintEvent(QPaintEvent*) {
