@@ -221,7 +221,9 @@ void TextLabel::DrawsChanged() {
   // every frame of the title animation.
   const bool draws = background_.isValid() || !caption_.empty();
   if (draws != testAttribute(Qt::WA_ForceUpdatesDisabled)) return;  // as it is
-  if (!draws && parentWidget() && isVisible()) parentWidget()->update(geometry());  // what it drew goes
+  // What it drew goes: its own rectangle is repainted, with what lies beneath it (a
+  // paint asked of the parent would leave out the opaque picture under the label).
+  if (!draws) update();
   setUpdatesEnabled(draws);  // enabled again, it is painted
 }
 
