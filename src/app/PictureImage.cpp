@@ -60,8 +60,7 @@ void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRec
     for (const Frame& f : frames_)
       if (f.source == source.cacheKey() && f.src == src && f.dest == dest && f.size == surface.size() &&
           f.format == surface.format()) {
-        picture_ = f.image;
-        SurfaceChanged();
+        picture_ = f.image;  // of the surface's size and format: it covers as the surface did
         return;
       }
   }
@@ -96,7 +95,8 @@ void PictureImage::FillBlack() {
       p.end();
       black_ = picture_;
     } else {
-      picture_ = black_;
+      picture_ = black_;  // of the surface's size and format: it covers as the surface did
+      return;
     }
   } else {
     QPainter p(&surface);
