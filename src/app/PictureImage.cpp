@@ -29,10 +29,14 @@ void PictureImage::SetStretch(bool on) {
 }
 
 void PictureImage::PictureChanged() {
+  SurfaceChanged();
+  update();
+}
+
+void PictureImage::SurfaceChanged() {
   const bool covers = !picture_.isNull() && !picture_.hasAlphaChannel() &&
                       (stretch_ || (picture_.width() >= width() && picture_.height() >= height()));
   setAttribute(Qt::WA_OpaquePaintEvent, covers);
-  update();
 }
 
 void PictureImage::resizeEvent(QResizeEvent*) { PictureChanged(); }
@@ -56,8 +60,7 @@ void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRec
     for (const Frame& f : frames_)
       if (f.source == source.cacheKey() && f.src == src && f.dest == dest && f.size == surface.size() &&
           f.format == surface.format()) {
-        picture_ = f.image;
-        PictureChanged();
+        picture_ = f.image;  // of the surface's size and format: it covers as the surface did
         return;
       }
   }
@@ -78,7 +81,7 @@ void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRec
     if (frames_.size() == kKeptFrames) frames_.erase(frames_.begin());
     frames_.push_back({source.cacheKey(), src, dest, surface.size(), surface.format(), picture_});
   }
-  PictureChanged();
+  SurfaceChanged();
 }
 
 void PictureImage::FillBlack() {
@@ -92,13 +95,14 @@ void PictureImage::FillBlack() {
       p.end();
       black_ = picture_;
     } else {
-      picture_ = black_;
+      picture_ = black_;  // of the surface's size and format: it covers as the surface did
+      return;
     }
   } else {
     QPainter p(&surface);
     p.fillRect(area, Qt::black);
   }
-  PictureChanged();
+  SurfaceChanged();
 }
 
 void PictureImage::paintEvent(QPaintEvent*) {

@@ -33,6 +33,9 @@ class PictureImage : public QWidget {
   void CopyScaled(const QImage& source, const QRect& src, const QRect& dest);
   // Paints the whole control's rectangle of the surface black.
   void FillBlack();
+  // CopyScaled and FillBlack only draw on the surface: the caller shows it, with
+  // repaint() at once as the title animation does, or update(). They ask for no
+  // paint of their own, which would post one more event to the window on every tick.
 
   // How many whole-surface frames are kept: the title's three.
   static constexpr size_t kKeptFrames = 3;
@@ -52,8 +55,11 @@ class PictureImage : public QWidget {
   };
 
   QImage& Surface();
-  // The picture covers the control with opaque pixels: nothing beneath need paint.
+  // The picture changed: SurfaceChanged, and a paint asked for.
   void PictureChanged();
+  // Whether the picture covers the control with opaque pixels: nothing beneath need
+  // paint then.
+  void SurfaceChanged();
 
   QImage picture_;
   bool stretch_ = false;

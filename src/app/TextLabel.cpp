@@ -212,11 +212,25 @@ QStringList TextLabel::WrapText(const std::string& cp932, const QFontMetrics& fm
 
 TextLabel::TextLabel(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
+  DrawsChanged();
+}
+
+void TextLabel::DrawsChanged() {
+  // A transparent label without a caption draws nothing. The window leaves it out of
+  // its paints altogether: the two over the picture would otherwise be painted on
+  // every frame of the title animation.
+  const bool draws = background_.isValid() || !caption_.empty();
+  if (draws != testAttribute(Qt::WA_ForceUpdatesDisabled)) return;  // as it is
+  // What it drew goes: its own rectangle is repainted, with what lies beneath it (a
+  // paint asked of the parent would leave out the opaque picture under the label).
+  if (!draws) update();
+  setUpdatesEnabled(draws);  // enabled again, it is painted
 }
 
 void TextLabel::SetCaption(const std::string& cp932) {
   if (cp932 == caption_) return;
   caption_ = cp932;
+  DrawsChanged();
   if (paintInterval_ > 0 && sincePaint_.isValid() && sincePaint_.elapsed() < paintInterval_) {
     laidOut_ = false;
     paintWaiting_ = true;
@@ -250,6 +264,7 @@ void TextLabel::SetBackground(const QColor& c) {
   // With a background the label covers its rectangle: nothing under it need repaint.
   setAttribute(Qt::WA_OpaquePaintEvent, c.isValid());
   update();
+  DrawsChanged();
 }
 
 void TextLabel::SetRightAligned(bool on) {
@@ -312,8 +327,8 @@ void TextLabel::changeEvent(QEvent* e) {
 void TextLabel::resizeEvent(QResizeEvent*) { Invalidate(); }
 
 void TextLabel::paintEvent(QPaintEvent*) {
-  // A transparent label without a caption draws nothing; the two over the picture
-  // are asked to paint on every frame of the title animation.
+  // A transparent label without a caption draws nothing (and is not painted at all,
+  // see DrawsChanged; a paint that comes all the same, from render(), draws nothing).
   if (!background_.isValid() && caption_.empty()) return;
   QPainter p(this);
   if (background_.isValid()) p.fillRect(rect(), background_);

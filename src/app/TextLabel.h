@@ -81,6 +81,8 @@ class TextLabel : public QWidget {
 
  private:
   void Invalidate();
+  // Keeps the label out of the window's paints while it draws nothing.
+  void DrawsChanged();
   const std::vector<Line>& LaidOut() const;
 
   std::string caption_;

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 #include <set>
 
 #include "AppTestSupport.h"
 #include "app/PictureImage.h"
+#include "app/TextLabel.h"
 #include "app/Unit1.h"
+#include "records/CodePage.h"
 #include "support/FakeClock.h"
 
 namespace zabel {
@@ -130,6 +133,79 @@ TEST(TitleFrames, AChangedSourceOrAPartialCopyIsDrawnAfresh) {
     old.CopyScaled(source, QRect(5, 5, 40, 70), small.translated(i * 30, 0));
     EXPECT_EQ(cg.Picture(), old.image()) << "round " << i;
   }
+}
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// What the window shows of `w`'s rectangle within the picture: the pixels the window
+// flushed, not a fresh rendering (a text that was not erased stays in them).
+QImage OnScreen(TForm1& form, QWidget* w) {
+  // Both are children of the game area.
+  const QRect part = w->geometry() & form.Image(Ctl::cg)->geometry();
+  const QPixmap shot = form.screen()->grabWindow(form.winId());
+  return shot.toImage().convertToFormat(QImage::Format_RGB32).copy(part.translated(form.GameArea()->mapTo(&form, QPoint(0, 0))));
+}
+
+TEST(TitleFrames, TheEmptyLabelsOverThePictureAreNotPaintedAndATextOnThemShowsAndGoes) {
+  test::GameFolder folder;
+  test::FakeClock clock;
+  TForm1 form(folder.path(), &clock, 3u);
+  form.TimerOf(Timer::Timer3)->stop();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QCoreApplication::processEvents();
+  PictureImage* cg = form.Image(Ctl::cg);
+  app::TextLabel* stage = form.Label(Ctl::stage_l);
+  app::TextLabel* time = form.Label(Ctl::time_l);
+  ASSERT_TRUE(stage->Transparent() && stage->Caption().empty() && time->Caption().empty());
+  PaintCount cgPaints(cg), stagePaints(stage), timePaints(time);
+  const QRect inCg = (stage->geometry() & cg->geometry()).translated(-cg->pos());
+  ASSERT_GE(inCg.height(), 15) << "the label lies over the picture";
+  auto frameUnder = [&] { return cg->Picture().convertToFormat(QImage::Format_RGB32).copy(inCg); };
+
+  for (int i = 0; i < 6; ++i) i % 2 ? form.PaintTitleFrame(i % 3) : form.PaintBlackFrame();
+  EXPECT_EQ(cgPaints.paints, 6);
+  EXPECT_EQ(stagePaints.paints, 0);
+  EXPECT_EQ(timePaints.paints, 0);
+  EXPECT_EQ(OnScreen(form, stage), frameUnder());
+
+  // A caption on the label shows over the next frame, and on every one after it.
+  form.SetCaption(Ctl::stage_l, sj("STAGE 1"));
+  form.PaintTitleFrame(0);
+  EXPECT_GE(stagePaints.paints, 1);
+  const QImage withText = OnScreen(form, stage);
+  EXPECT_NE(withText, frameUnder()) << "the caption is not drawn over the picture";
+  form.PaintBlackFrame();
+  form.PaintTitleFrame(0);
+  EXPECT_EQ(OnScreen(form, stage), withText);
+
+  // Emptied, it goes from the window without another frame, and is left out again.
+  form.SetCaption(Ctl::stage_l, "");
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(OnScreen(form, stage), frameUnder()) << "the old caption stays on screen";
+  const int before = stagePaints.paints;
+  form.PaintBlackFrame();
+  form.PaintTitleFrame(1);
+  EXPECT_EQ(stagePaints.paints, before);
+  EXPECT_EQ(OnScreen(form, stage), frameUnder());
+
+  // A background makes an empty label draw: it is painted again.
+  time->SetBackground(QColor(10, 20, 30));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  QImage filled(OnScreen(form, time).size(), QImage::Format_RGB32);
+  filled.fill(QColor(10, 20, 30));
+  EXPECT_EQ(OnScreen(form, time), filled);
 }
 
 }  // namespace

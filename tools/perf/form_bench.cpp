@@ -318,6 +318,47 @@ void BM_BareWindowRepaint5ms(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWindowRepaint5ms)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The same floor with the title's own pixel work: the child shows a kept 273 x 200
+// picture (the title picture, converted and scaled once) and black in turn, each
+// repainted at once on a tick of the 5 ms timer, as the title animation paints them.
+class PictureOrBlack : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QImage picture;
+  bool black = true;
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (black)
+      p.fillRect(rect(), Qt::black);
+    else
+      p.drawImage(QPoint(0, 0), picture);
+  }
+};
+
+void BM_BareWindowPictureRepaint5ms(benchmark::State& state) {
+  QWidget bare;
+  bare.resize(454, 349);
+  PictureOrBlack child(&bare);
+  child.setAttribute(Qt::WA_OpaquePaintEvent);
+  child.setGeometry(0, 0, 273, 200);
+  QImage title(QString::fromStdString((fs::path(ZABEL_DATA) / "cg" / "title.bmp").string()));
+  if (title.isNull()) {
+    state.SkipWithError("no title picture");
+    return;
+  }
+  child.picture = title.convertToFormat(QImage::Format_RGB32).scaled(273, 200);
+  bare.show();
+  if (!QTest::qWaitForWindowExposed(&bare)) std::abort();
+  RunIdle(state, bare, [&child](QTimer& t) {
+    QObject::connect(&t, &QTimer::timeout, &child, [&child] {
+      child.black = !child.black;
+      child.repaint();
+    });
+    t.start(5);
+  });
+}
+BENCHMARK(BM_BareWindowPictureRepaint5ms)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // One title frame on its own, the picture and the black frame in turn, each painted
 // at once as the tick paints it.
 void BM_TitleFramePaint(benchmark::State& state) {
