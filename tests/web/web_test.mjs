@@ -71,6 +71,13 @@ async function answerAnyBox(page) {
   return true;
 }
 
+// Waits until the form is at rest, answering the boxes a turn may open on its way
+// (the mysterious shop asks a question in the middle of its turn).
+async function settle(page) {
+  do await idle(page, true); while (await answerAnyBox(page));
+  await idle(page);
+}
+
 // Plays from the restart until the game is over, pressing enabled action buttons
 // (mostly the adventure); returns when the new-record box is open or every action
 // button is disabled.
@@ -231,7 +238,7 @@ await test('the reveal: two bytes a step, 20 ms a step and 400 ms after, within 
   for (let k = 0; k < 3; k++) {
     await page.evaluate(() => { Zabel.trace = []; });
     await page.click('#bouken_b');
-    await idle(page);
+    await settle(page);
     runs.push(await page.evaluate(() => { const t = Zabel.trace; Zabel.trace = null; return t; }));
   }
   // The live region holds the last message, whole, once its reveal is over.
@@ -269,7 +276,9 @@ await test('clicks made during a reveal are handled after it, in order', async (
   assert.equal(await page.evaluate(() => Zabel.isBusy()), true);
   await page.click('#bouken_b');
   await page.click('#bouken_b');
-  await idle(page);
+  // A turn may meet the mysterious shop, whose question holds the turn (and the
+  // clicks behind it) until it is answered.
+  await settle(page);
   const trace = await page.evaluate(() => { const t = Zabel.trace; Zabel.trace = null; return t; });
   // Three whole reveals, one after the other: each announced before the next starts.
   const marks = trace.map((e) => (e.shown !== undefined ? 'S' : e.text === '' ? 'E' : '')).join('');
@@ -309,7 +318,7 @@ await test('the question box: the refresh keeps ticking under it; No keeps the g
   await page.click('#re');
   await idle(page);
   await page.click('#bouken_b');
-  await idle(page);
+  await settle(page);
   if (!(await enabled(page, 'bouken_b'))) return;  // died on the first turn: nothing to ask over
   const daysText = await labelText(page, 'time_l');
   await page.click('#re');
@@ -374,7 +383,7 @@ await test('the sounds of a game play one after the other, after the first click
   await page.click('#re');
   await idle(page);
   await page.click('#bouken_b');
-  await idle(page);
+  await settle(page);
   const r = await page.evaluate(async () => { await Zabel.sound().queue.chain; return { state: Zabel.sound().ctx.state, log: Zabel.sound().queue.log }; });
   assert.equal(r.state, 'running');
   assert.deepEqual(r.log.slice(0, 2).map((e) => e.path), ['/game/dat/1.wav', '/game/dat/start.wav']);
@@ -414,7 +423,7 @@ await test('a record written by the desktop imports and plays on in the browser'
   await idle(page);
   assert.match(await labelText(page, 'hi_l'), /4321.*デスクトップ/);
   await page.click('#bouken_b');
-  await idle(page);
+  await settle(page);
   assert.match(await labelText(page, 'time_l'), /36[13]日|死/);
   await page.close();
 });
