@@ -173,7 +173,9 @@ let finalRecord = null;
 await test('a whole game: new record, name typed, OK, reload: the high score and the name come back', async () => {
   const page = await openGame(browser, fast);
   const turns = await playToTheEnd(page);
-  assert.ok(turns > 20, `turns ${turns}`);
+  // The game is seeded from the clock: it may end in the final battle or, early, by a
+  // death without revival; either way it is over and its score is a new record.
+  assert.ok(turns >= 1, `turns ${turns}`);
   assert.equal(await enabled(page, 'bouken_b'), false, 'the game is over');
   assert.equal(await page.$eval('#entry_box', (n) => !n.hidden), true, 'the new-record box is open (high score 0)');
   assert.equal(await enabled(page, 're'), false, 're is disabled under the new-record box');
