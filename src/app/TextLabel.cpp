@@ -22,11 +22,8 @@ struct Token {
   size_t begin = 0, end = 0;  // its bytes in the text
 };
 
-bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-// One character of the code page as drawn. The converter's answers are kept: the
-// score label changes on every refresh and would otherwise convert each character
-// 100 times a second.
+// One character of the code page as drawn, as a QString; the Qt strings are kept as
+// well, for the same reason DrawnCharacter keeps its answers.
 QString Decode(std::string_view bytes) {
   static std::unordered_map<uint16_t, QString> known;
   const uint16_t key = bytes.size() == 2
@@ -35,12 +32,7 @@ QString Decode(std::string_view bytes) {
                            : static_cast<unsigned char>(bytes[0]);
   auto it = known.find(key);
   if (it != known.end()) return it->second;
-  QString text = QString::fromStdString(ToUtf8(bytes));
-  // No control character has a glyph: draw the replacement mark for it, as for a
-  // byte that does not decode.
-  if (text.isEmpty() || (text.size() == 1 && text.at(0).unicode() < 0x20)) text = QString(QChar(0xFFFD));
-  known.emplace(key, text);
-  return text;
+  return known.emplace(key, QString::fromStdString(DrawnCharacter(bytes))).first->second;
 }
 
 // One character at `i` (never past `end`): a lead byte with its trail byte is one

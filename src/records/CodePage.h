@@ -23,5 +23,14 @@ std::string ToUtf8(std::string_view cp932);
 constexpr bool IsLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+// True when `b` can be the second byte of a two-byte character.
+constexpr bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// One character of code page 932 (one byte, or a lead and a trail byte) as a label
+// draws it, in UTF-8: a control character or a byte that does not decode is the
+// replacement mark. The answers are kept: the score label changes on every refresh
+// and would otherwise convert each character 100 times a second. Every front end
+// draws its labels' characters through this.
+const std::string& DrawnCharacter(std::string_view bytes);
 
 }  // namespace zabel

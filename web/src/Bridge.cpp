@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <unordered_map>
 
 #include "records/CodePage.h"
 
@@ -88,29 +87,6 @@ void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
 void Ticked(int timer) { ++shared[timer == 2 ? 1 : 2]; }
 }  // namespace js
 
-namespace {
-
-bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-// One character as drawn. The answers are kept: the score label changes on every
-// refresh and would otherwise convert each character 100 times a second.
-const std::string& Decode(std::string_view bytes) {
-  static std::unordered_map<uint16_t, std::string> known;
-  const uint16_t key = bytes.size() == 2
-                           ? static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
-                                                   static_cast<unsigned char>(bytes[1]))
-                           : static_cast<unsigned char>(bytes[0]);
-  auto it = known.find(key);
-  if (it != known.end()) return it->second;
-  std::string text = ToUtf8(bytes);
-  // No control character has a glyph: the replacement mark stands for it, as for a
-  // byte that does not decode.
-  if (text.empty() || (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x20)) text = "\xEF\xBF\xBD";
-  return known.emplace(key, std::move(text)).first->second;
-}
-
-}  // namespace
-
 std::string Tokens(const std::string& s) {
   std::string out;
   out.reserve(s.size() * 3);
@@ -130,7 +106,7 @@ std::string Tokens(const std::string& s) {
       kind = 'T';
     }
     out += kind;
-    out += Decode(std::string_view(s).substr(i, n));
+    out += DrawnCharacter(std::string_view(s).substr(i, n));
     i += n;
   }
   return out;

@@ -1,0 +1,23 @@
+#include <cstdint>
+#include <unordered_map>
+
+#include "records/CodePage.h"
+
+namespace zabel {
+
+const std::string& DrawnCharacter(std::string_view bytes) {
+  static std::unordered_map<uint16_t, std::string> known;
+  const uint16_t key = bytes.size() == 2
+                           ? static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
+                                                   static_cast<unsigned char>(bytes[1]))
+                           : static_cast<unsigned char>(bytes[0]);
+  auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  std::string text = ToUtf8(bytes);
+  // No control character has a glyph: the replacement mark stands for it, as for a
+  // byte that does not decode.
+  if (text.empty() || (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x20)) text = "\xEF\xBF\xBD";
+  return known.emplace(key, std::move(text)).first->second;
+}
+
+}  // namespace zabel
