@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "session/FormControls.h"
+
 namespace zabel::app {
 
 // "ザベル２": the caption of every message box and error box.
@@ -38,8 +40,8 @@ void InstallFontSubstitutions();
 QFont UiFont(const char* family, int px, bool bold = false, bool italic = false);
 
 // The families the form names.
-inline constexpr const char* kPGothic = "ＭＳ Ｐゴシック";
-inline constexpr const char* kPMincho = "ＭＳ Ｐ明朝";
-inline constexpr const char* kGothic = "ＭＳ ゴシック";
+using zabel::kGothic;   // the form's fonts (session/FormControls.h)
+using zabel::kPGothic;
+using zabel::kPMincho;
 
 }  // namespace zabel::app

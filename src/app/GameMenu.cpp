@@ -15,24 +15,13 @@
 namespace zabel::app {
 
 const std::vector<MenuRow>& MenuRows() {
-  static const std::vector<MenuRow> rows = {
-      {MenuItem::Bouken, "冒険(&B)", QKeySequence(Qt::Key_B), Ctl::bouken_b},
-      {MenuItem::Magic, "魔法で回復(&M)", QKeySequence(Qt::Key_M), Ctl::magic_b},
-      {MenuItem::Tokkun, "修行(&T)", QKeySequence(Qt::Key_T), Ctl::tokkun_b},
-      {MenuItem::Shop, "ショッピング(&S)", QKeySequence(Qt::Key_S), Ctl::shop_b},
-      {MenuItem::Restart, "ＲｅＳＴＡＲＴ(&R)", QKeySequence(Qt::Key_R), Ctl::re},
-      {MenuItem::Records, "記録(&K)…", QKeySequence(Qt::CTRL | Qt::Key_R), std::nullopt},
-      {MenuItem::OpenFolder, "ゲームのフォルダを開く(&O)", QKeySequence(Qt::CTRL | Qt::Key_O), std::nullopt},
-      {MenuItem::Quit, "終了(&X)", QKeySequence(Qt::CTRL | Qt::Key_Q), std::nullopt},
-      {MenuItem::Log, "メッセージ履歴(&L)…", QKeySequence(Qt::CTRL | Qt::Key_L), std::nullopt},
-      {MenuItem::Zoom1, "×&1", QKeySequence(Qt::CTRL | Qt::Key_1), std::nullopt},
-      {MenuItem::Zoom2, "×&2", QKeySequence(Qt::CTRL | Qt::Key_2), std::nullopt},
-      {MenuItem::Zoom3, "×&3", QKeySequence(Qt::CTRL | Qt::Key_3), std::nullopt},
-      {MenuItem::Sound, "音を鳴らす(&S)", QKeySequence(Qt::CTRL | Qt::Key_M), std::nullopt},
-      {MenuItem::CalmTitle, "タイトルの点滅を抑える(&F)", QKeySequence(Qt::CTRL | Qt::Key_F), std::nullopt},
-      {MenuItem::Help, "遊び方(&H)…", QKeySequence(Qt::Key_F1), std::nullopt},
-      {MenuItem::About, "このゲームについて(&A)…", QKeySequence(Qt::SHIFT | Qt::Key_F1), std::nullopt},
-  };
+  static const std::vector<MenuRow> rows = [] {
+    std::vector<MenuRow> out;
+    for (const MenuEntry& e : MenuEntries())
+      out.push_back({e.item, e.text, QKeySequence::fromString(QString::fromLatin1(e.keys), QKeySequence::PortableText),
+                     e.button});
+    return out;
+  }();
   return rows;
 }
 

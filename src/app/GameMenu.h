@@ -16,6 +16,7 @@
 
 #include "app/Settings.h"
 #include "game/GameWindow.h"
+#include "session/MenuRows.h"
 
 class QAction;
 class QActionGroup;
@@ -24,14 +25,10 @@ class QPushButton;
 
 namespace zabel::app {
 
-enum class MenuItem {
-  Bouken, Magic, Tokkun, Shop, Restart, Records, OpenFolder, Quit,  // ゲーム
-  Log, Zoom1, Zoom2, Zoom3, Sound, CalmTitle,                        // 表示
-  Help, About,                                                       // ヘルプ
-};
+using zabel::MenuItem;
 
-// One row of the menu table: the item, its text with mnemonic, its shortcut, and the
-// button it clicks (for the five actions).
+// One row of the menu table (session/MenuRows.h) with its shortcut as the toolkit's
+// key sequence.
 struct MenuRow {
   MenuItem item;
   const char* text;  // UTF-8, "&" before the mnemonic

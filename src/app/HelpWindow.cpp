@@ -8,57 +8,24 @@
 
 #include "app/Application.h"
 #include "app/GameMenu.h"
-#include "game/Numbers.h"
+#include "session/HelpText.h"
 
 namespace zabel::app {
 
 namespace {
-
-QString N(int v) { return QString::number(v); }
 
 QString Path(const std::filesystem::path& p) { return QFile::decodeName(QByteArray(p.c_str())).toHtmlEscaped(); }
 
 }  // namespace
 
 QString HelpHtml(const std::filesystem::path& gameDir) {
-  using namespace numbers;
   QString keys;
   for (const ShortcutInfo& k : ShortcutList())
     keys += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(k.keys.toHtmlEscaped(), k.what.toHtmlEscaped());
 
   QString h;
-  h += QStringLiteral("<h3>ボタン</h3><p>"
-                      "「ＲｅＳＴＡＲＴ !!!」で新しいゲームが始まります。"
-                      "「冒険！！！」を押すたびに、戦い・宝箱・わな・仲間などの出来事が１つ起こります。"
-                      "「魔法で回復！！！」はMPを%1使ってHPを（INT＋%2）回復します。"
-                      "「★ショッピング」は持っているお金を全部使って品物を１つ買います。お金が多いほど良い品が出ます。"
-                      "冒険のあと%3回に１回くらい「修行(-20G)」が現れます。修行は%4G使い、何かが少し強くなります。</p>")
-           .arg(N(kMagicMp), N(kMagicHealBonus), N(kTrainingShowOneIn), N(kTrainingGold));
-  h += QStringLiteral("<h3>日数</h3><p>"
-                      "あなたの寿命は%1日です。冒険は%2日（%3回に１回は%4日）、魔法は%5日、修行は%6日、"
-                      "買い物は%7日かかります。出来事によって日数が増えたり減ったりもします。</p>")
-           .arg(N(kStartDays), N(kTurnDays), N(kLongTurnOneIn), N(kTurnDays * 2), N(kMagicDays), N(kTrainingDays),
-                N(kShopDays));
-  h += QStringLiteral("<h3>経験とレベル</h3><p>"
-                      "経験値が%1たまるとレベルが１上がり、最大HPと最大MPが１ずつ増えて全回復します。"
-                      "能力（STR・INT・VIT・ADX）のどれかが上がることもあります。%1を超えた分の経験値は持ち越されません。</p>")
-           .arg(N(kLevelUpExp));
-  h += QStringLiteral("<h3>死と復活</h3><p>"
-                      "HPが０以下になると死にます。%1回に１回は聖ペテロの力で復活し、冒険を続けられます。"
-                      "復活しなければゲームオーバーです。</p>")
-           .arg(N(kRevivalOneIn));
-  h += QStringLiteral("<h3>最後の戦い</h3><p>"
-                      "日数が０になると最後のボスとの戦いになります。<b>STRが%1以上</b>なら勝ってレベルが３上がりますが、"
-                      "勝っても負けても寿命が尽きてゲームは終わります。</p>")
-           .arg(N(kFinalBattleStr));
-  h += QStringLiteral("<h3>得点</h3><p>"
-                      "得点はいまのヒーローの状態（レベル、レアアイテム、仲間、マップ、能力、アイテム、お金、経過日数など）"
-                      "から毎回計算されます。ゲームが終わったとき最高得点を超えていれば、名前（全角%1文字まで）を入れて"
-                      "記録を残せます。くわしくは記録の枠の「ＴＩＰＳ」を見てください。</p>")
-           .arg(N(kNameBytes / 2));
-  h += QStringLiteral("<h3>かくしリセット</h3><p>"
-                      "画面の外に見えないボタンがあります。Tabキーで最後までフォーカスを送ってSpaceキーを押すと、"
-                      "確認なしに最高得点・名前・称号がすべて消えます。</p>");
+  for (const HelpSection& section : HelpSections())
+    h += QStringLiteral("<h3>%1</h3><p>%2</p>").arg(QString::fromUtf8(section.title), QString::fromUtf8(section.body));
   h += QStringLiteral("<h3>キー</h3><table cellspacing=\"2\">%1</table>").arg(keys);
   const std::filesystem::path dat = gameDir / "dat";
   h += QStringLiteral("<h3>ファイル</h3><p>ゲームのフォルダ %1 の中:</p><ul>"

@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "records/CodePage.h"
 #include "records/RecordFiles.h"
+#include "session/Endings.h"
 
 namespace zabel::app {
 
@@ -69,14 +70,7 @@ std::vector<AchievementRow> AchievementRows(const PlayerRecord& rec) {
   return rows;
 }
 
-QString EndingText(RunEnding e) {
-  switch (e) {
-    case RunEnding::Died: return QStringLiteral("力尽きた");
-    case RunEnding::FinalWon: return QStringLiteral("ボスに勝ち寿命");
-    case RunEnding::FinalLost: return QStringLiteral("ボスに敗れた");
-  }
-  return {};
-}
+QString EndingText(RunEnding e) { return QString::fromUtf8(EndingName(e)); }
 
 ScoreChart::ScoreChart(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ScoreChart"));

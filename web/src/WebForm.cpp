@@ -11,6 +11,7 @@
 #include "records/CodePage.h"
 #include "records/FileError.h"
 #include "records/RecordFiles.h"
+#include "session/Endings.h"
 
 namespace zabel::web {
 
@@ -150,8 +151,7 @@ std::string WebForm::HistoryJson() const {
   std::string out = "[";
   for (const RunRecord& r : history_.runs()) {
     if (out.size() > 1) out += ',';
-    const char* ending = r.ending == RunEnding::Died ? "力尽きた"
-                         : r.ending == RunEnding::FinalWon ? "ボスに勝ち寿命" : "ボスに敗れた";
+    const char* ending = EndingName(r.ending);
     out += "{\"date\":" + quoted(r.date) + ",\"score\":" + std::to_string(r.score) +
            ",\"level\":" + std::to_string(r.level) + ",\"days\":" + std::to_string(r.daysUsed) +
            ",\"ending\":" + quoted(ending) + ",\"record\":" + (r.record ? "true" : "false") +
