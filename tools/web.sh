@@ -40,13 +40,14 @@ install() {
 build() {
   install
   mkdir -p "$out"
-  emcmake cmake -S "$root/web" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release ${ZABEL_WEB_CMAKE_ARGS:-} >/dev/null
+  emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZABEL_WERROR=ON \
+    ${ZABEL_WEB_CMAKE_ARGS:-} >/dev/null
   cmake --build "$out/cmake" -j "${ZABEL_JOBS:-4}"
   rm -rf "$site.new"
   mkdir -p "$site.new/fonts" "$site.new/icons"
   cp "$root"/web/site/index.html "$root"/web/site/style.css "$root"/web/site/zabel.js \
      "$root"/web/site/manifest.webmanifest "$site.new/"
-  cp "$out"/cmake/zabel2.js "$out"/cmake/zabel2.wasm "$out"/cmake/zabel2.data "$site.new/"
+  cp "$out"/cmake/web/zabel2.js "$out"/cmake/web/zabel2.wasm "$out"/cmake/web/zabel2.data "$site.new/"
   cp "$root"/data/icons/*.bmp "$root"/data/icons/*.png "$site.new/icons/"
   /usr/bin/python3 "$root/web/tools/fonts.py" "$root" "$site.new/fonts"
   /usr/bin/python3 "$root/web/tools/service_worker.py" "$root/web/site/sw.js" "$site.new"
