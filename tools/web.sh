@@ -45,8 +45,8 @@ build() {
   cmake --build "$out/cmake" -j "${ZABEL_JOBS:-4}"
   rm -rf "$site.new"
   mkdir -p "$site.new/fonts" "$site.new/icons"
-  cp "$root"/web/site/index.html "$root"/web/site/style.css "$root"/web/site/zabel.js \
-     "$root"/web/site/manifest.webmanifest "$site.new/"
+  cp "$root"/web/site/zabel.js "$root"/web/site/manifest.webmanifest "$site.new/"
+  cp "$out"/cmake/web/page/index.html "$out"/cmake/web/page/style.css "$out"/cmake/web/page/form.js "$site.new/"
   cp "$out"/cmake/web/zabel2.js "$out"/cmake/web/zabel2.wasm "$out"/cmake/web/zabel2.data "$site.new/"
   cp "$root"/data/icons/*.bmp "$root"/data/icons/*.png "$site.new/icons/"
   /usr/bin/python3 "$root/web/tools/fonts.py" "$root" "$site.new/fonts"

@@ -6,9 +6,8 @@
 
 (() => {
   // The controls, in the order of the form's control list (GameWindow's Ctl).
-  const CTL = ['moji_l', 'state_l', 'cg', 'stage_l', 'score_l', 'hi_l', 'score_ll', 'time_l', 'hp_l',
-    'mp_l', 'bak', 'bouken_b', 're', 'magic_b', 'entry_box', 'tokkun_b', 'shop_b', 'BitBtn1', 'Label10',
-    'Label12', 'entry_l', 'Label1', 'Button3', 'Button2', 'Label13'];
+  // (form.js, written from the control table when the page is built).
+  const CTL = window.ZabelForm.controls;
   const CLOSE_EVENT = 1000;
   const IMPORT_EVENT = 1002;
   const RECORD_FILES = ['/game/dat/my.dat', '/game/dat/ex.dat', '/game/結果.txt', '/game/dat/history.dat'];
