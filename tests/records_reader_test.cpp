@@ -95,7 +95,8 @@ const std::vector<NumberCase>& NumberCases() {
       {"only blanks and line ends", "\r\n\r\n \t\n", 0, ""},
       {"empty lines before the number", "\r\n\r\n\t 5 \r\nnext", 5, "next"},
       {"two numbers on a line: the second is skipped", "1 2\r\n3\r\n", 1, "3"},
-      {"line feeds only: the rest of the file is one line", "5\n6\n7", 5, ""},
+      {"line feeds alone end the number's line", "5\n6\n7", 5, "6"},
+      {"the rest of the line up to a line feed", "5 days\nnext\r\n", 5, "next"},
       {"the 33rd character goes with the rest of the line",
        std::string(32, '0') + "42\r\n9\r\n", 0, "9"},
       {"a byte 26 ends the number and the file", "12\x1a" "34\r\n", 12, ""},
@@ -143,8 +144,9 @@ struct LineCase {
 
 TEST(TextLine, LineEndsByteTwentySixAndOrdinaryBytes) {
   const std::vector<LineCase> cases = {
-      {"a lone line feed is an ordinary byte", "a\nb\r\nc", {"a\nb", "c"}},
-      {"one line feed after CR belongs to the line end", "a\r\n\nb\r\n", {"a", "\nb"}},
+      {"a line feed alone ends a line", "a\nb\r\nc", {"a", "b", "c"}},
+      {"one line feed after CR belongs to the line end", "a\r\n\nb\r\n", {"a", "", "b"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
       {"a CR alone ends a line", "a\rb", {"a", "b"}},
       {"CR CR LF is two line ends", "a\r\r\nb", {"a", "", "b"}},
       {"a byte 26 ends the file", "ab\x1a" "cd\r\nef\r\n", {"ab"}},
@@ -162,8 +164,10 @@ TEST(TextLine, LineEndsByteTwentySixAndOrdinaryBytes) {
       TextReader reader(oneByteAtATime ? static_cast<ByteSource&>(one) : mem);
       for (const std::string& expected : c.lines) EXPECT_EQ(reader.ReadLine(), expected);
       EXPECT_TRUE(reader.AtEnd());
+      EXPECT_FALSE(reader.endedEarly()) << "every line read was in the file";
       EXPECT_EQ(reader.ReadLine(), "") << "the end of the file reads as an empty line";
       EXPECT_EQ(reader.ReadNumber(), 0) << "and as the number 0";
+      EXPECT_TRUE(reader.endedEarly()) << "a value read past the end is not the file's";
     }
   }
 }
@@ -175,7 +179,7 @@ TEST(TextLine, AFiftyMegabyteLineIsOneLine) {
     std::string big(size, 'x');
     big[0] = 'A';
     big[size - 1] = 'Z';
-    big[size / 2] = '\n';  // an ordinary byte in the middle
+    big[size / 2] = '\0';  // an ordinary byte in the middle
     WriteBytes(dir / "big.dat", big + "\r\nsecond\r\n");
   }
   ReadTextFile(dir / "big.dat", [&](InputTextFile& f) {
@@ -183,7 +187,7 @@ TEST(TextLine, AFiftyMegabyteLineIsOneLine) {
     ASSERT_EQ(line.size(), size);
     EXPECT_EQ(line.front(), 'A');
     EXPECT_EQ(line.back(), 'Z');
-    EXPECT_EQ(line[size / 2], '\n');
+    EXPECT_EQ(line[size / 2], '\0');
     EXPECT_EQ(f.ReadLine(), "second");
   });
 }

@@ -78,20 +78,36 @@ int TextReader::Peek() {
 bool TextReader::AtEnd() { return Peek() < 0; }
 
 void TextReader::SkipLineEnd() {
-  if (Peek() == kCR) {
+  const int c = Peek();
+  if (c == kCR) {
     ++pos_;
     if (Peek() == kLF) ++pos_;
+  } else if (c == kLF) {
+    ++pos_;
   }
 }
 
+namespace {
+
+// The first CR or LF of [start, start + n), or nullptr.
+const char* FindLineEnd(const char* start, size_t n) {
+  const void* cr = std::memchr(start, kCR, n);
+  const size_t beforeCr = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : n;
+  const void* lf = std::memchr(start, kLF, beforeCr);
+  return static_cast<const char*>(lf ? lf : cr);
+}
+
+}  // namespace
+
 std::string TextReader::ReadLine() {
   std::string line;
+  if (Peek() < 0) endedEarly_ = true;
   while (Peek() >= 0) {
     const char* start = buf_.get() + pos_;
     const size_t avail = len_ - pos_;
-    const void* cr = std::memchr(start, kCR, avail);
-    if (cr != nullptr) {
-      const size_t k = static_cast<size_t>(static_cast<const char*>(cr) - start);
+    const char* end = FindLineEnd(start, avail);
+    if (end != nullptr) {
+      const size_t k = static_cast<size_t>(end - start);
       line.append(start, k);
       pos_ += k;
       break;
@@ -109,7 +125,10 @@ std::string TextReader::ReadLine() {
 int32_t TextReader::ReadNumber() {
   int c;
   while ((c = Peek()) >= 0 && c <= ' ') ++pos_;
-  if (c < 0) return 0;
+  if (c < 0) {
+    endedEarly_ = true;
+    return 0;
+  }
 
   char token[32];
   size_t length = 0;
@@ -121,9 +140,9 @@ int32_t TextReader::ReadNumber() {
   if (!value) throw IoError(kNotANumber);
 
   // The rest of the line, characters beyond the 32nd included, up to its line end.
-  while ((c = Peek()) >= 0 && c != kCR) {
-    const void* cr = std::memchr(buf_.get() + pos_, kCR, len_ - pos_);
-    pos_ = cr ? static_cast<size_t>(static_cast<const char*>(cr) - buf_.get()) : len_;
+  while ((c = Peek()) >= 0 && c != kCR && c != kLF) {
+    const char* end = FindLineEnd(buf_.get() + pos_, len_ - pos_);
+    pos_ = end ? static_cast<size_t>(end - buf_.get()) : len_;
   }
   SkipLineEnd();
   return *value;
@@ -191,6 +210,14 @@ InputTextFile::InputTextFile(const fs::path& path) {
 
 InputTextFile::~InputTextFile() {
   if (src_.fd >= 0) (void)OsClose(src_.fd);
+}
+
+std::string InputTextFile::ReadAllBytes() {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(std::min<uint64_t>(src_.left, SIZE_MAX / 2)));
+  char chunk[64 * 1024];
+  while (const size_t n = src_.Read(chunk, sizeof chunk)) bytes.append(chunk, n);
+  return bytes;
 }
 
 void InputTextFile::Close() {

@@ -2,9 +2,10 @@
 // (a file or a test's bytes in memory go through the same parser), and files opened
 // for reading. A failed step throws IoError (see TextFile.h for the codes).
 //
-// Text line format: a line is every byte up to the next carriage return; the CR and
-// one line feed right after it are the line end. A line feed on its own is an
-// ordinary byte. A byte 26 ends the file. Lines have no length limit.
+// Text line format: a line is every byte up to the next carriage return or line feed;
+// CR LF, a CR alone and a line feed alone are each one line end (a file from a Unix
+// editor reads as the game's own, which end their lines with CR LF). A byte 26 ends
+// the file. Lines have no length limit.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -49,15 +50,20 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
 
   // The next line without its line end, then past the line end. At the end of the
-  // file the empty text, which is no error.
+  // file the empty text, which is no error (but see endedEarly).
   std::string ReadLine();
   // A number line: characters of code 32 or below are skipped across line ends; at
-  // the end of the file the value is 0 (no error); then at most 32 characters above
-  // code 32 are converted (ParseNumberToken), and the rest of the line with its line
-  // end is skipped. Throws IoError(106) when the characters are no number.
+  // the end of the file the value is 0 (no error, but see endedEarly); then at most
+  // 32 characters above code 32 are converted (ParseNumberToken), and the rest of the
+  // line with its line end is skipped. Throws IoError(106) when the characters are no
+  // number.
   int32_t ReadNumber();
   // True when no byte is left (the end of the bytes or a byte 26).
   bool AtEnd();
+  // True once a ReadLine or ReadNumber found the end of the file instead of its value:
+  // the file was short or cut, and what it gave for the missing values is no value the
+  // file holds.
+  bool endedEarly() const { return endedEarly_; }
 
  private:
   // The next byte, or -1 at the end of the file; does not consume it.
@@ -72,6 +78,7 @@ class TextReader {
   size_t pos_ = 0;
   bool end_ = false;         // the source ran out, or the bytes before a byte 26 are used up
   bool eofPending_ = false;  // the buffer ends where a byte 26 stood
+  bool endedEarly_ = false;
 };
 
 // The number of a number line's characters: an optional "+" or "-" and one or more
@@ -94,6 +101,10 @@ class InputTextFile {
 
   std::string ReadLine() { return reader_.ReadLine(); }
   int32_t ReadNumber() { return reader_.ReadNumber(); }
+  bool endedEarly() const { return reader_.endedEarly(); }
+  // Every byte of the file as it is (no line or byte-26 rule applies), for a file
+  // parsed as a whole; only before any line or number was read.
+  std::string ReadAllBytes();
   // Closes the file; a failing close throws IoError with the OS error code.
   void Close();
 
