@@ -26,7 +26,7 @@ void EventLoopClock::Sleep(int ms) {
   timer.start(static_cast<int>(remainingMs));
   QEventLoop* outer = running_;
   running_ = &loop;
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec();
   running_ = outer;
 }
 

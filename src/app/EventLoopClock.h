@@ -1,6 +1,8 @@
-// The window's clock: waits in a local event loop that handles no user input, so the
-// window keeps painting (and the window system sees it alive) while a reveal sleeps;
-// clicks and keys stay queued until the wait is over.
+// The window's clock: waits in a local event loop, so the window keeps painting (and
+// the window system sees it alive) while a reveal sleeps. Clicks and keys made
+// meanwhile are delivered too: the handler gate keeps them in line until the handler
+// is over, and a close request drops them. Left in the window system's queue they
+// would run one turn each, with the close behind them.
 //
 // Waits that follow each other closely (the steps of one reveal) are measured from
 // the moment the previous one was due to end, not from the call: the repaint between

@@ -79,6 +79,8 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
     QAction* a = menu->addAction(QString::fromUtf8(r.text));
     a->setShortcut(r.keys);
     a->setShortcutContext(Qt::WindowShortcut);
+    // A key held down plays one turn, not one for each of the keyboard's repeats.
+    a->setAutoRepeat(false);
     actions_[r.item] = a;
     if (r.button) {
       QPushButton* b = button(*r.button);

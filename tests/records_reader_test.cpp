@@ -1,5 +1,5 @@
-// The text-file layer: how lines and number lines are read, and what each failure
-// of a file step reports and leaves behind on disk.
+// The reader: how lines and number lines are read, and what opening and closing a
+// file for reading reports.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -95,7 +95,8 @@ const std::vector<NumberCase>& NumberCases() {
       {"only blanks and line ends", "\r\n\r\n \t\n", 0, ""},
       {"empty lines before the number", "\r\n\r\n\t 5 \r\nnext", 5, "next"},
       {"two numbers on a line: the second is skipped", "1 2\r\n3\r\n", 1, "3"},
-      {"line feeds only: the rest of the file is one line", "5\n6\n7", 5, ""},
+      {"line feeds alone end the number's line", "5\n6\n7", 5, "6"},
+      {"the rest of the line up to a line feed", "5 days\nnext\r\n", 5, "next"},
       {"the 33rd character goes with the rest of the line",
        std::string(32, '0') + "42\r\n9\r\n", 0, "9"},
       {"a byte 26 ends the number and the file", "12\x1a" "34\r\n", 12, ""},
@@ -143,8 +144,9 @@ struct LineCase {
 
 TEST(TextLine, LineEndsByteTwentySixAndOrdinaryBytes) {
   const std::vector<LineCase> cases = {
-      {"a lone line feed is an ordinary byte", "a\nb\r\nc", {"a\nb", "c"}},
-      {"one line feed after CR belongs to the line end", "a\r\n\nb\r\n", {"a", "\nb"}},
+      {"a line feed alone ends a line", "a\nb\r\nc", {"a", "b", "c"}},
+      {"one line feed after CR belongs to the line end", "a\r\n\nb\r\n", {"a", "", "b"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
       {"a CR alone ends a line", "a\rb", {"a", "b"}},
       {"CR CR LF is two line ends", "a\r\r\nb", {"a", "", "b"}},
       {"a byte 26 ends the file", "ab\x1a" "cd\r\nef\r\n", {"ab"}},
@@ -162,8 +164,10 @@ TEST(TextLine, LineEndsByteTwentySixAndOrdinaryBytes) {
       TextReader reader(oneByteAtATime ? static_cast<ByteSource&>(one) : mem);
       for (const std::string& expected : c.lines) EXPECT_EQ(reader.ReadLine(), expected);
       EXPECT_TRUE(reader.AtEnd());
+      EXPECT_FALSE(reader.endedEarly()) << "every line read was in the file";
       EXPECT_EQ(reader.ReadLine(), "") << "the end of the file reads as an empty line";
       EXPECT_EQ(reader.ReadNumber(), 0) << "and as the number 0";
+      EXPECT_TRUE(reader.endedEarly()) << "a value read past the end is not the file's";
     }
   }
 }
@@ -175,7 +179,7 @@ TEST(TextLine, AFiftyMegabyteLineIsOneLine) {
     std::string big(size, 'x');
     big[0] = 'A';
     big[size - 1] = 'Z';
-    big[size / 2] = '\n';  // an ordinary byte in the middle
+    big[size / 2] = '\0';  // an ordinary byte in the middle
     WriteBytes(dir / "big.dat", big + "\r\nsecond\r\n");
   }
   ReadTextFile(dir / "big.dat", [&](InputTextFile& f) {
@@ -183,7 +187,7 @@ TEST(TextLine, AFiftyMegabyteLineIsOneLine) {
     ASSERT_EQ(line.size(), size);
     EXPECT_EQ(line.front(), 'A');
     EXPECT_EQ(line.back(), 'Z');
-    EXPECT_EQ(line[size / 2], '\n');
+    EXPECT_EQ(line[size / 2], '\0');
     EXPECT_EQ(f.ReadLine(), "second");
   });
 }
@@ -213,139 +217,6 @@ TEST(TextFileErrors, AFailedReadClosesTheFile) {
             }),
             106);
   EXPECT_EQ(OpenDescriptors(), before);
-}
-
-// --- writing: the old file stays whole whatever fails ---
-
-TEST(TextFileWrite, LinesEndWithCrLfAndReplaceTheOldFileWhole) {
-  TempDir dir;
-  WriteBytes(dir / "out.dat", std::string(5000, 'o'));
-  WriteTextFile(dir / "out.dat", [](OutputTextFile& f) {
-    f.WriteLine("abc");
-    f.WriteNumber(-3);
-    f.WriteLine("");
-  });
-  EXPECT_EQ(ReadBytes(dir / "out.dat"), "abc\r\n-3\r\n\r\n");
-  EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"out.dat"});
-}
-
-TEST(TextFileWrite, AFolderInPlaceOfTheFileOrAMissingFolderIs103) {
-  TempDir dir;
-  fs::create_directory(dir / "my.dat");
-  WriteBytes(dir / "my.dat" / "inside", "keep");
-  const int before = OpenDescriptors();
-  PlayerRecord rec;
-  rec.name = "n";
-  EXPECT_EQ(IoCode([&] { WriteSaveFile(dir / "my.dat", rec); }), 103);
-  EXPECT_TRUE(fs::is_directory(dir / "my.dat"));
-  EXPECT_EQ(ReadBytes(dir / "my.dat" / "inside"), "keep");
-  EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"my.dat"}) << "no temporary file left";
-
-  EXPECT_EQ(IoCode([&] { WriteSaveFile(dir / "dat" / "my.dat", rec); }), 103);
-  EXPECT_FALSE(fs::exists(dir / "dat"));
-  EXPECT_EQ(OpenDescriptors(), before);
-}
-
-TEST(TextFileWrite, AWriteAbandonedByItsCallerLeavesTheOldFile) {
-  TempDir dir;
-  WriteBytes(dir / "ex.dat", "1\r\n2\r\n");
-  EXPECT_EQ(IoCode([&] {
-              WriteTextFile(dir / "ex.dat", [](OutputTextFile& f) {
-                f.WriteLine(std::string(40000, 'n'));  // past the buffer: bytes reach the temporary file
-                throw IoError(5);
-              });
-            }),
-            5);
-  EXPECT_EQ(ReadBytes(dir / "ex.dat"), "1\r\n2\r\n");
-  EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"ex.dat"});
-}
-
-// A save that runs into the file-size limit in a child process, with SIGXFSZ as the
-// shell leaves it after `ulimit -f`: a write beyond the limit raises it, and it would
-// end the game. The child's exit status carries the error code; a child ended by a
-// signal gives 300 + the signal.
-int SaveUnderFileSizeLimit(const fs::path& target, const PlayerRecord& rec, rlim_t limit) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_DFL);
-    struct rlimit rl{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(250);
-    int code = 0;
-    try {
-      WriteSaveFile(target, rec);
-    } catch (const IoError& e) {
-      code = e.code();
-    } catch (...) {
-      code = 251;
-    }
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status)) return 300 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 252;
-}
-
-TEST(TextFileWrite, AWriteThatFailsPartWayKeepsThePreviousFile) {
-  struct Row {
-    const char* what;
-    rlim_t limit;
-    size_t nameSize;
-    int code;
-  };
-  const std::vector<Row> rows = {
-      {"nothing can be written: the OS code (EFBIG)", 0, 4, EFBIG},
-      {"part of the file written at close: disk full", 10, 4, 101},
-      {"part of a long name written mid-file: disk full", 1000, 40000, 101},
-      {"the limit reached exactly mid-file: the next write is EFBIG", 16384, 16382, EFBIG},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    TempDir dir;
-    const std::string previous = "old name\r\n1\r\n2\r\n";
-    WriteBytes(dir / "my.dat", previous);
-    PlayerRecord rec;
-    rec.name = std::string(row.nameSize, 'N');
-    rec.gold = 123456;
-    EXPECT_EQ(SaveUnderFileSizeLimit(dir / "my.dat", rec, row.limit), row.code);
-    EXPECT_EQ(ReadBytes(dir / "my.dat"), previous);
-    EXPECT_EQ(FolderEntries(dir.path), std::vector<std::string>{"my.dat"});
-  }
-}
-
-// Permission bits do not stop root, so this runs the steps as an ordinary user in a
-// child process. A read-only save file must not be replaced behind the player's
-// back just because its folder is writable: it is 103, as when it cannot be opened.
-TEST(TextFileWrite, AsAnOrdinaryUserReadOnlyAndUnreadableFilesAre103) {
-  TempDir dir;
-  fs::permissions(dir.path, fs::perms::all);
-  WriteBytes(dir / "my.dat", "kept\r\n");
-  fs::permissions(dir / "my.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  WriteBytes(dir / "secret.dat", "x\r\n");
-  fs::permissions(dir / "secret.dat", fs::perms::none);
-
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(250);
-    const std::optional<int> write = IoCode([&] { WriteSaveFile(dir / "my.dat", PlayerRecord{}); });
-    const std::optional<int> read = IoCode([&] { ReadTextFile(dir / "secret.dat", [](InputTextFile&) {}); });
-    ::_exit(write == 103 && read == 103 ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(ReadBytes(dir / "my.dat"), "kept\r\n");
-  EXPECT_EQ(FolderEntries(dir.path), (std::vector<std::string>{"my.dat", "secret.dat"}));
-}
-
-TEST(TextFileWrite, AReplacedFileKeepsItsPermissions) {
-  TempDir dir;
-  WriteBytes(dir / "my.dat", "x\r\n");
-  fs::permissions(dir / "my.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  WriteSaveFile(dir / "my.dat", PlayerRecord{});
-  EXPECT_EQ(fs::status(dir / "my.dat").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 }  // namespace
