@@ -34,12 +34,7 @@ const QRect kTitleSource(QPoint(0, 0), QPoint(318 - 1, 253 - 1));
 }  // namespace
 
 void TForm1::ShowText(const std::string& text) {
-  log_->Add(state_.tmy.days, text, messageColour_, cgPicture_);
-  gate_.BeginReveal();
-  struct Leave {
-    HandlerGate& gate;
-    ~Leave() { gate.EndReveal(); }
-  } leave{gate_};
+  log_->Add(session_.state().tmy.days, text, messageColour_, cgPicture_);
   TextLabel* moji = Label(Ctl::moji_l);
   RevealText(
       text,
@@ -47,7 +42,7 @@ void TForm1::ShowText(const std::string& text) {
         moji->SetCaption(shown);
         moji->repaint();
       },
-      *clock_, [this] { return gate_.Hurry(); });
+      *clock_, [this] { return session_.Hurry(); });
 }
 
 void TForm1::PlayWave(const std::string& file) {

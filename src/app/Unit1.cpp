@@ -38,13 +38,6 @@ uint64_t ClockSeed() {
   return a ^ (b * 0x9E3779B97F4A7C15ull);
 }
 
-std::string MessageOf(const std::exception& e) {
-  if (const auto* f = dynamic_cast<const FileError*>(&e)) return f->message();
-  std::string text;
-  if (!TryToCp932(e.what(), text)) text = e.what();
-  return text;
-}
-
 }  // namespace
 
 QString FormCaption() { return QStringLiteral("ザベルザベルミルト２ !!　ver1.0"); }
@@ -69,22 +62,21 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
       gameDir_(std::move(gameDir)),
       ownClock_(clock ? nullptr : new EventLoopClock),
       clock_(clock ? clock : ownClock_.get()),
-      game_(state_, *this, random_, gameDir_),
-      gate_(HandlerGate::Hooks{
-          [this](const std::exception& e) { ShowError(MessageOf(e)); },
-          [this] {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                  gate_.Drain();
-                  AfterHandlers();
-                },
-                Qt::QueuedConnection);
-          },
-          [this] { return TryClose(); },
-          [this] { close(); },
-      }),
-      history_(gameDir_ / "dat" / "history.dat") {
+      session_(gameDir_, *this, random_,
+               Session::Hooks{
+                   [this] {
+                     QMetaObject::invokeMethod(
+                         this,
+                         [this] {
+                           session_.Drain();
+                           AfterHandlers();
+                         },
+                         Qt::QueuedConnection);
+                   },
+                   [this] { return TryClose(); },
+                   [this] { close(); },
+                   [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(); },
+               }) {
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FormCaption());
@@ -111,44 +103,36 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
   // A close request while a box of the game is open is not lost: the gate runs it
   // once the box is answered.
   modalClose_ = std::make_unique<ModalCloseFilter>(this, [this] {
-    if (gate_.RequestClose()) close();
+    if (session_.RequestClose()) close();
   });
 
-  // Every click goes through the gate; one that had to wait runs only if its button
-  // still takes it.
-  auto wire = [this](Ctl c, void (Game::*handler)()) {
-    QPushButton* b = Button(c);
-    connect(b, &QPushButton::clicked, this, [this, b, handler] {
-      QPointer<QPushButton> from(b);
-      gate_.Click([this, handler] { (game_.*handler)(); },
-                  [from] { return from && from->isEnabled() && from->isVisible(); });
+  // Every click goes to the session, which runs its handler through the gate; one that
+  // had to wait runs only if its control still takes it.
+  for (const ControlRow& r : FormControls()) {
+    if (!ClickHandler(r.ctl)) continue;
+    const Ctl c = r.ctl;
+    connect(Button(c), &QPushButton::clicked, this, [this, c] {
+      session_.Click(c);
       AfterHandlers();
     });
-  };
-  wire(Ctl::bouken_b, &Game::bouken_bClick);
-  wire(Ctl::re, &Game::reClick);
-  wire(Ctl::magic_b, &Game::magic_bClick);
-  wire(Ctl::tokkun_b, &Game::tokkun_bClick);
-  wire(Ctl::shop_b, &Game::shop_bClick);
-  wire(Ctl::Button2, &Game::Button2Click);
-  wire(Ctl::Button3, &Game::Button3Click);
-  wire(Ctl::BitBtn1, &Game::BitBtn1Click);
+  }
 
-  timer2_.setInterval(10);
-  timer3_.setInterval(5);
+  timer2_.setInterval(TimerIntervalMs(Timer::Timer2));
+  timer3_.setInterval(TimerIntervalMs(Timer::Timer3));
   connect(&timer2_, &QTimer::timeout, this, [this] {
-    gate_.Tick([this] { game_.Timer2Timer(); });
+    session_.Tick(Timer::Timer2);
     Label(Ctl::score_l)->FlushPaint();
     AfterHandlers();
   });
-  connect(&timer3_, &QTimer::timeout, this, [this] { gate_.Tick([this] { game_.Timer3Timer(); }); });
-  timer3_.start();
+  connect(&timer3_, &QTimer::timeout, this, [this] { session_.Tick(Timer::Timer3); });
+  for (Timer t : {Timer::Timer2, Timer::Timer3})
+    if (TimerStartsOn(t)) TimerOf(t)->start();
 
-  // FormCreate, step 1: the generator from the clock; the rest is the rules'.
+  // FormCreate, step 1: the generator from the clock; the rest is the rules'. Then the
+  // history of runs.
   random_.Seed(seed ? *seed : ClockSeed());
-  gate_.Run([this] { game_.FormCreate(); });
-  history_.Load();
-  if (auto e = history_.TakeError()) ShowHistoryProblem(this, *e);
+  session_.Start();
+  if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
 }
 
 TForm1::~TForm1() {
@@ -163,8 +147,8 @@ TForm1::~TForm1() {
 // --- the close ---
 
 void TForm1::closeEvent(QCloseEvent* e) {
-  const bool revealing = gate_.Revealing();
-  if (gate_.RequestClose()) {
+  const bool revealing = session_.Revealing();
+  if (session_.RequestClose()) {
     // The window's place is kept for the next start; a settings file that cannot be
     // written changes nothing else.
     settings_.windowPos = pos();
@@ -180,14 +164,15 @@ bool TForm1::TryClose() {
   for (;;) {
     std::string message;
     try {
-      game_.FormClose();
+      session_.FormClose();
       return true;
     } catch (const std::exception& e) {
-      message = MessageOf(e);
+      message = ErrorMessageOf(e);
     }
     std::string record;
-    if (state_.record_unsaved) {
-      record = state_.tmy.name + sj("さん　") + GroupedNumberText(state_.tmy.hiscore) + sj("点");
+    const GameState& state = session_.state();
+    if (state.record_unsaved) {
+      record = state.tmy.name + sj("さん　") + GroupedNumberText(state.tmy.hiscore) + sj("点");
     }
     CloseBox box(message, record, this);
     switch (box.Ask()) {
@@ -280,7 +265,7 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::ShowRecordsWindow() {
-  recordsWindow_->ShowRecords(state_.tmy, history_.runs());
+  recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());
   recordsWindow_->show();
   recordsWindow_->raise();
   recordsWindow_->activateWindow();
@@ -289,19 +274,12 @@ void TForm1::ShowRecordsWindow() {
 void TForm1::SaveSettingsNow() { SaveSettings(SettingsPath(gameDir_), settings_); }
 
 void TForm1::AfterHandlers() {
-  if (gate_.Busy()) return;  // inside a handler (a tick during its question): its end comes later
-  const RunEvents ev =
-      runWatch_.AfterHandler(state_, {timer2_.isActive(), Control(Ctl::entry_box)->isVisibleTo(this)});
-  if (ev.started) log_->Clear();
-  if (ev.ended) {
-    RunRecord r = *ev.ended;
-    r.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
-    history_.Append(r);
-  }
-  if (ev.recordName) history_.NameLastRun(*ev.recordName);
-  if (auto e = history_.TakeError()) ShowHistoryProblem(this, *e);
-  if ((ev.ended || ev.recordName) && recordsWindow_->isVisible())
-    recordsWindow_->ShowRecords(state_.tmy, history_.runs());  // an open records window follows
+  const std::optional<Session::After> after = session_.AfterHandlers();
+  if (!after) return;  // inside a handler (a tick during its question): its end comes later
+  if (after->events.started) log_->Clear();
+  if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
+  if (after->wroteHistory && recordsWindow_->isVisible())
+    recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());  // an open records window follows
 }
 
 // --- controls by name ---

@@ -1,8 +1,8 @@
 // The main form: the one window of the game. It holds the menu bar and below it the
 // game area (every control of the layout table), the two timers and the wave mixer,
 // implements GameWindow over the controls (FormWindow.cpp), and hands every click,
-// tick and close request to the handler gate, which decides when they reach the rules
-// in Game. Around the game it keeps the message log, the history of runs, the
+// tick and close request to the session (session/Session.h), which decides when they
+// reach the rules and passes the rules' orders back. Around the game it keeps the message log, the history of runs, the
 // settings and the windows of the menu (records, log, help); none of them changes the
 // game area.
 //
@@ -21,7 +21,6 @@
 #include <string>
 
 #include "app/FormLayout.h"
-#include "app/HandlerGate.h"
 #include "app/Settings.h"
 #include "app/sound/WaveMix.h"
 #include "game/Clock.h"
@@ -31,6 +30,7 @@
 #include "game/Random.h"
 #include "game/RunEnd.h"
 #include "records/RunHistory.h"
+#include "session/Session.h"
 
 class QMenuBar;
 class QPushButton;
@@ -97,17 +97,20 @@ class TForm1 : public QWidget, public GameWindow {
   NameEdit* Edit() const;
   QTimer* TimerOf(Timer t) { return t == Timer::Timer2 ? &timer2_ : &timer3_; }
 
-  GameState& state() { return state_; }
-  Game& game() { return game_; }
-  HandlerGate& gate() { return gate_; }
-  bool Revealing() const { return gate_.Revealing(); }
+  Session& session() { return session_; }
+  GameState& state() { return session_.state(); }
+  Game& game() { return session_.game(); }
+  HandlerGate& gate() { return session_.gate(); }
+  bool Revealing() const { return session_.Revealing(); }
+  // The rules' window: the orders through the session, which keeps what they leave.
+  GameWindow& Orders() { return session_.Orders(); }
 
   // --- around the game ---
   MessageLogModel& Log() const { return *log_; }
   MessageLogWindow* LogWindow() const { return logWindow_; }
   HelpWindow* Help() const { return helpWindow_; }
   RecordsWindow* Records() const { return recordsWindow_; }
-  const RunHistory& History() const { return history_; }
+  const RunHistory& History() const { return session_.History(); }
   const SettingsValues& Settings() const { return settings_; }
 
   // The handle of the sound opened last (no handle: 0).
@@ -137,11 +140,9 @@ class TForm1 : public QWidget, public GameWindow {
   std::filesystem::path gameDir_;
   std::unique_ptr<EventLoopClock> ownClock_;
   Clock* clock_;
-  GameState state_;
   SeededRandom random_{0};
   WaveMix mix_;
-  Game game_;
-  HandlerGate gate_;
+  Session session_;
   QTimer timer2_;
   QTimer timer3_;
   QWidget* area_ = nullptr;
@@ -159,8 +160,6 @@ class TForm1 : public QWidget, public GameWindow {
   MessageLogWindow* logWindow_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   RecordsWindow* recordsWindow_ = nullptr;
-  RunHistory history_;
-  RunWatch runWatch_;
   CalmTitle calm_;
   std::string cgPicture_;  // the picture cg shows: the file of the last successful LoadPicture
   uint32_t messageColour_ = colour::white;

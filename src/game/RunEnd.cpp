@@ -25,7 +25,7 @@ bool IsFreshRun(const GameState& s) {
          t.gold == 0 && t.reaitem == 0 && t.nakama == 0 && t.days == numbers::kStartDays && s.lv3_f == 0;
 }
 
-RunEvents RunWatch::AfterHandler(const GameState& s, const FormFacts& facts) {
+RunEvents RunWatch::AfterHandler(const GameState& s, const RunFacts& facts) {
   RunEvents ev;
   const bool fresh = facts.timer2On && IsFreshRun(s);
   // A run begins when the refresh starts, or when a restart mid-game put a fresh hero

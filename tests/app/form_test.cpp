@@ -78,7 +78,7 @@ TEST_F(FormTest, RevealShowsEveryStepInTheMessageLabel) {
     SCOPED_TRACE("a text of " + std::to_string(c.text.size()) + " bytes");
     clock.waits.clear();
     clock.captions.clear();
-    form->ShowText(c.text);
+    form->Orders().ShowText(c.text);
     std::vector<std::string> steps = c.steps;
     steps.push_back(c.text);  // the caption stays during the closing pause
     EXPECT_EQ(clock.captions, steps);
@@ -88,7 +88,7 @@ TEST_F(FormTest, RevealShowsEveryStepInTheMessageLabel) {
     EXPECT_EQ(form->Label(Ctl::moji_l)->Caption(), c.text);
   }
   // The label leaves out the half character until its second byte comes.
-  form->ShowText(mixed.substr(0, 2));
+  form->Orders().ShowText(mixed.substr(0, 2));
   EXPECT_EQ(form->Label(Ctl::moji_l)->Text(), QString::fromUtf8("ｱ"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(FormTest, InputAndTicksDuringARevealWaitUntilItEnds) {
   Open();
   Click(Ctl::re);  // the first restart: the game runs, Timer2 refreshes
   ASSERT_TRUE(form->TimerOf(Timer::Timer2)->isActive());
-  form->SetTimerEnabled(Timer::Timer2, false);
+  form->Orders().SetTimerEnabled(Timer::Timer2, false);
   form->state().tmy.gold = 777;
   form->SetCaption(Ctl::state_l, "before");
   bool refreshedDuringReveal = false;
@@ -106,14 +106,14 @@ TEST_F(FormTest, InputAndTicksDuringARevealWaitUntilItEnds) {
   const int mpBefore = form->state().tmy.mp;
   clock.duringWait = [&](size_t i) {
     if (i == 0) {
-      form->SetTimerEnabled(Timer::Timer2, true);
+      form->Orders().SetTimerEnabled(Timer::Timer2, true);
       QTest::mouseClick(form->Button(Ctl::magic_b), Qt::LeftButton);
     }
     QTest::qWait(15);  // Timer2 comes due meanwhile
     if (form->Label(Ctl::state_l)->Caption() != "before") refreshedDuringReveal = true;
     if (form->state().tmy.mp != mpBefore) magicDuringReveal = true;
   };
-  form->ShowText(sj("まほう"));
+  form->Orders().ShowText(sj("まほう"));
   clock.duringWait = nullptr;
   EXPECT_FALSE(refreshedDuringReveal);
   EXPECT_FALSE(magicDuringReveal);
@@ -128,10 +128,10 @@ TEST_F(FormTest, InputAndTicksDuringARevealWaitUntilItEnds) {
 TEST_F(FormTest, ClicksDuringARevealAreHandledInOrder) {
   Open();
   Click(Ctl::re);
-  form->SetTimerEnabled(Timer::Timer2, false);
+  form->Orders().SetTimerEnabled(Timer::Timer2, false);
   // TIPS and the restart both play 1.wav; the restart then asks, TIPS shows its box:
   // the order of the boxes is the order of the clicks.
-  form->SetVisible(Ctl::entry_box, true);
+  form->Orders().SetVisible(Ctl::entry_box, true);
   clock.duringWait = [&](size_t i) {
     if (i == 0) {
       QTest::mouseClick(form->Button(Ctl::Button3), Qt::LeftButton);
@@ -140,7 +140,7 @@ TEST_F(FormTest, ClicksDuringARevealAreHandledInOrder) {
   };
   modals.Then([](QMessageBox* b) { b->accept(); });
   modals.Then([](QMessageBox* b) { static_cast<app::ConfirmBox*>(b)->NoButton()->click(); });
-  form->ShowText("ab");
+  form->Orders().ShowText("ab");
   clock.duringWait = nullptr;
   EXPECT_TRUE(modals.seen().empty());
   QTest::qWait(100);
@@ -160,7 +160,7 @@ TEST_F(FormTest, CloseDuringARevealEndsItAndClosesAfterIt) {
     if (i == 0) form->close();
     if (!form->isVisible()) closedDuringReveal = true;
   };
-  form->ShowText("abcdef");
+  form->Orders().ShowText("abcdef");
   clock.duringWait = nullptr;
   EXPECT_FALSE(closedDuringReveal);
   EXPECT_EQ(clock.waits, std::vector<int>{20}) << "the reveal went on after the close";
@@ -179,7 +179,7 @@ TEST_F(FormTest, CloseEndsARevealOnTheRealClock) {
   QTimer::singleShot(100, &own, [&] { own.close(); });
   QElapsedTimer took;
   took.start();
-  own.ShowText(std::string(2000, 'x'));
+  own.Orders().ShowText(std::string(2000, 'x'));
   EXPECT_LT(took.elapsed(), 5000) << "the reveal ran on after the close";
   EXPECT_EQ(own.Label(Ctl::moji_l)->Caption(), std::string(2000, 'x'));
   QTest::qWait(20);
@@ -191,7 +191,7 @@ TEST_F(FormTest, CloseEndsARevealOnTheRealClock) {
 TEST_F(FormTest, CloseDuringATurnComesBeforeTheClicksInLine) {
   Open();
   Click(Ctl::re);
-  form->SetTimerEnabled(Timer::Timer2, false);
+  form->Orders().SetTimerEnabled(Timer::Timer2, false);
   const int32_t days = form->state().tmy.days;
   size_t revealsStarted = 0;
   clock.duringWait = [&](size_t) {
@@ -415,7 +415,7 @@ TEST_F(FormTest, PlayWaveKeepsTheLastHandle) {
 // title picture at one of its three rectangles, and so on by turns.
 TEST_F(FormTest, TitleAnimationAlternatesBlackAndTitle) {
   Open();
-  form->SetTimerEnabled(Timer::Timer3, false);
+  form->Orders().SetTimerEnabled(Timer::Timer3, false);
   ASSERT_EQ(form->state().flick, 0);
   const QImage& pic = form->Image(Ctl::cg)->Picture();
   auto coloured = [&] {

@@ -58,7 +58,7 @@ TEST(RevealEdge, AStepThatCutsATwoByteCharacterShowsItOnlyWhenWhole) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   const std::string text = sj("!!\rモンスターが現れた。ｱ\rメメメ");
-  form.ShowText(text);
+  form.Orders().ShowText(text);
 
   TextLabel reference(&form);  // moji_l's twin, given the caption without the cut byte
   TextLabel* moji = form.Label(Ctl::moji_l);

@@ -270,7 +270,7 @@ TEST_F(WindowTest, InsideTheNewRecordBoxTheEditComesFirst) {
   form.show();
   QApplication::setActiveWindow(&form);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.SetVisible(Ctl::entry_box, true);
+  form.Orders().SetVisible(Ctl::entry_box, true);
   form.Control(Ctl::magic_b)->setEnabled(true);
   form.Control(Ctl::magic_b)->setFocus();
   std::vector<std::string> order;
@@ -292,7 +292,7 @@ TEST_F(WindowTest, LabelsAndGaugesAreReadable) {
   EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("It's too Far,Don't remenber yours...."));
   form.SetCaption(Ctl::score_l, sj("POINT:9点"));
   EXPECT_EQ(label->text(QAccessible::Name), QString::fromUtf8("POINT:9点"));
-  form.SetEnabled(Ctl::score_l, false);
+  form.Orders().SetEnabled(Ctl::score_l, false);
   EXPECT_TRUE(label->state().disabled);
 
   QAccessibleInterface* gauge = QAccessible::queryAccessibleInterface(form.Control(Ctl::hp_l));
@@ -306,7 +306,7 @@ TEST_F(WindowTest, LabelsAndGaugesAreReadable) {
   EXPECT_EQ(value->currentValue().toInt(), 12);
   EXPECT_EQ(value->maximumValue().toInt(), 40);
   EXPECT_EQ(value->minimumValue().toInt(), 0);
-  form.SetVisible(Ctl::hp_l, false);
+  form.Orders().SetVisible(Ctl::hp_l, false);
   EXPECT_TRUE(gauge->state().invisible);
 }
 
@@ -318,7 +318,7 @@ TEST_F(WindowTest, TheCoveredShopIsOutOfTheFocusChain) {
   QApplication::setActiveWindow(&form);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(form.Control(Ctl::re), Qt::Key_Space);  // the first restart
-  form.SetTimerEnabled(Timer::Timer2, false);
+  form.Orders().SetTimerEnabled(Timer::Timer2, false);
   form.state().tmy.gold = 500;
   QSignalSpy bought(form.Button(Ctl::shop_b), &QPushButton::clicked);
   auto tabRound = [&] {
@@ -333,7 +333,7 @@ TEST_F(WindowTest, TheCoveredShopIsOutOfTheFocusChain) {
 
   // The shop has the focus when a turn shows the training button over it.
   form.Control(Ctl::shop_b)->setFocus();
-  form.SetVisible(Ctl::tokkun_b, true);
+  form.Orders().SetVisible(Ctl::tokkun_b, true);
   EXPECT_NE(QApplication::focusWidget(), form.Control(Ctl::shop_b));
   EXPECT_EQ(tabRound(), (std::vector<std::string>{"bouken_b", "re", "magic_b", "tokkun_b", "BitBtn1", "bouken_b"}));
   for (int i = 0; i < 8; ++i) {
@@ -344,8 +344,8 @@ TEST_F(WindowTest, TheCoveredShopIsOutOfTheFocusChain) {
   // Space where the shop had the focus presses what lies there now: training, once,
   // which hides its button; the shop is back in its place in the chain.
   form.Control(Ctl::shop_b)->setFocus();
-  form.SetVisible(Ctl::tokkun_b, false);
-  form.SetVisible(Ctl::tokkun_b, true);
+  form.Orders().SetVisible(Ctl::tokkun_b, false);
+  form.Orders().SetVisible(Ctl::tokkun_b, true);
   ASSERT_EQ(QApplication::focusWidget(), form.Control(Ctl::tokkun_b));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   QTest::qWait(20);

@@ -128,8 +128,8 @@ TEST_F(WiringTest, ShortcutsOfTheRealFormRunTheButtonsHandlersOnlyWhenAClickCoul
       ASSERT_TRUE(timer2->isActive());
       t.gold = 25;
       t.hp = t.maxhp = 50;  // no death in the middle of the table
-      form->SetEnabled(Ctl::bouken_b, row.setup != Setup::GameBoukenOff);
-      form->SetVisible(Ctl::tokkun_b, row.setup == Setup::GameCovered);
+      form->Orders().SetEnabled(Ctl::bouken_b, row.setup != Setup::GameBoukenOff);
+      form->Orders().SetVisible(Ctl::tokkun_b, row.setup == Setup::GameCovered);
       form->SetCaption(Ctl::moji_l, sj("-"));
     }
     const std::string before = caption();
@@ -149,8 +149,8 @@ TEST_F(WiringTest, ShortcutsOfTheRealFormRunTheButtonsHandlersOnlyWhenAClickCoul
     }
   }
   // The adventure by B: a turn charges its days and says what happened.
-  form->SetEnabled(Ctl::bouken_b, true);
-  form->SetVisible(Ctl::tokkun_b, false);
+  form->Orders().SetEnabled(Ctl::bouken_b, true);
+  form->Orders().SetVisible(Ctl::tokkun_b, false);
   const int32_t days = t.days;
   const size_t reveals = clock.reveals.size();
   QTest::keyClick(form.get(), Qt::Key_B);

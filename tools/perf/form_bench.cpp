@@ -431,7 +431,7 @@ void BM_Reveal60Bytes(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    p.form->ShowText(text);
+    p.form->Orders().ShowText(text);
     const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (ms > worst) worst = ms;
     state.SetIterationTime(ms / 1000.0);

@@ -22,7 +22,7 @@
 #include <functional>
 #include <string>
 
-namespace zabel::app {
+namespace zabel {
 
 class HandlerGate {
  public:
@@ -95,4 +95,4 @@ class HandlerGate {
 // What an exception that is no std::exception is, as far as can be told.
 std::string UnknownExceptionName();
 
-}  // namespace zabel::app
+}  // namespace zabel

@@ -1,4 +1,4 @@
-#include "app/HandlerGate.h"
+#include "session/HandlerGate.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <cxxabi.h>
 #endif
 
-namespace zabel::app {
+namespace zabel {
 
 std::string UnknownExceptionName() {
 #if defined(__GNUG__)
@@ -125,4 +125,4 @@ void HandlerGate::Drain() {
   Schedule();
 }
 
-}  // namespace zabel::app
+}  // namespace zabel

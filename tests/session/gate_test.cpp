@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HandlerGate.h"
+#include "session/HandlerGate.h"
 
-namespace zabel::app {
+namespace zabel {
 namespace {
 
 // A front end in a few lines: an event loop of deferred calls, a log, and an action
@@ -174,4 +174,4 @@ TEST(HandlerGate, WhatAHandlerThrowsIsReportedAndTheGateGoesOn) {
 }
 
 }  // namespace
-}  // namespace zabel::app
+}  // namespace zabel
