@@ -4,14 +4,16 @@
 #include <cstdlib>
 #include <memory>
 
-#if defined(__GNUG__)
+// The type of an unknown exception, where the C++ runtime can tell it (Emscripten's
+// cannot).
+#if defined(__GNUG__) && !defined(__EMSCRIPTEN__)
 #include <cxxabi.h>
 #endif
 
 namespace zabel {
 
 std::string UnknownExceptionName() {
-#if defined(__GNUG__)
+#if defined(__GNUG__) && !defined(__EMSCRIPTEN__)
   if (const std::type_info* t = abi::__cxa_current_exception_type()) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t->name(), nullptr, nullptr, &status),

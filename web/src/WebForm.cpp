@@ -22,17 +22,9 @@ constexpr double kIdleWaitMs = 1000;  // no timer runs: wake now and then all th
 
 int Id(Ctl c) { return static_cast<int>(c); }
 
-bool IsLabel(Ctl c) {
-  switch (c) {
-    case Ctl::moji_l: case Ctl::state_l: case Ctl::stage_l: case Ctl::score_l: case Ctl::hi_l:
-    case Ctl::time_l: case Ctl::Label10: case Ctl::Label12: case Ctl::Label1: case Ctl::Label13:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsLabel(Ctl c) { return RowOf(c).kind == Kind::Label; }
 
-bool IsGauge(Ctl c) { return c == Ctl::hp_l || c == Ctl::mp_l || c == Ctl::score_ll; }
+bool IsGauge(Ctl c) { return RowOf(c).kind == Kind::Gauge; }
 
 std::string ReadWhole(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -53,32 +45,44 @@ void WebClock::Sleep(int ms) {
 WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
     : gameDir_(std::move(gameDir)),
       random_(seed),
-      game_(state_, *this, random_, gameDir_),
-      history_(gameDir_ / "dat" / "history.dat") {
+      session_(gameDir_, *this, random_,
+               Session::Hooks{
+                   {},  // no click waits in the gate: the page holds them until the turn is over
+                   [this] {
+                     session_.FormClose();
+                     return true;
+                   },
+                   {},
+                   [] {
+                     const std::time_t now = std::time(nullptr);
+                     char date[32] = "";
+                     if (const std::tm* local = std::localtime(&now))
+                       std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
+                     return std::string(date);
+                   },
+               }) {
   js::ShareState();
-  enabled_.fill(true);
-  visible_.fill(true);
-  for (Ctl c : {Ctl::bouken_b, Ctl::magic_b, Ctl::tokkun_b, Ctl::shop_b}) enabled_[Id(c)] = false;
-  for (Ctl c : {Ctl::tokkun_b, Ctl::entry_box, Ctl::bak}) visible_[Id(c)] = false;
-  gauges_[Id(Ctl::score_ll)].max = 9999;
-  timer2_.intervalMs = 10;
-  timer3_.intervalMs = 5;
-  timer3_.on = true;
-  timer3_.due = js::Now() + timer3_.intervalMs;
-
-  SetCaption(Ctl::moji_l, IntroText());
-  SetCaption(Ctl::state_l, TeaserText());
-  SetCaption(Ctl::score_l, kScoreStartCaption);
-  SetCaption(Ctl::hi_l, "whrer is here ? Why am I here ? GO! GO! still destroy my body !!!!!!!!!!!!!!!");
-  SetCaption(Ctl::Label10, sj("新記録達成！！！"));
-  SetCaption(Ctl::Label12, sj("ENTRY YOUR NAME！！"));
-  SetCaption(Ctl::Label1, sj("PRESENTED BY ザベル工房 ★ TEAM ZABEL"));
-  SetCaption(Ctl::Label13, sj("インターネットランキングにチャレンジしよう!!"));
+  // The page starts each control as the control table has it (the markup is written
+  // from the same table).
+  for (const ControlRow& r : FormControls()) {
+    enabled_[Id(r.ctl)] = r.enabled;
+    visible_[Id(r.ctl)] = r.shown;
+    if (r.kind == Kind::Gauge) gauges_[Id(r.ctl)].max = r.max;
+    if (r.kind != Kind::Label) continue;
+    if (r.ctl == Ctl::moji_l) SetCaption(r.ctl, IntroText());
+    else if (r.ctl == Ctl::state_l) SetCaption(r.ctl, TeaserText());
+    else SetCaption(r.ctl, sj(r.text));
+  }
+  for (Timer t : {Timer::Timer2, Timer::Timer3}) {
+    TimerState& s = t == Timer::Timer2 ? timer2_ : timer3_;
+    s.intervalMs = TimerIntervalMs(t);
+    s.on = TimerStartsOn(t);
+    if (s.on) s.due = js::Now() + s.intervalMs;
+  }
 }
 
 void WebForm::Run() {
-  history_.Load();
-  Handle([this] { game_.FormCreate(); });
+  Handle([this] { session_.Start(); });
   Pump();
 }
 
@@ -92,12 +96,8 @@ void WebForm::UpdateBusy() { js::SetBusy(handlerDepth_ > 0 || revealDepth_ > 0);
 void WebForm::Guarded(const std::function<void()>& handler) {
   try {
     handler();
-  } catch (const FileError& e) {
-    ShowError(e.message());
   } catch (const std::exception& e) {
-    std::string text;
-    if (!TryToCp932(e.what(), text)) text = e.what();
-    ShowError(text);
+    ShowError(ErrorMessageOf(e));
   } catch (...) {
   }
 }
@@ -117,25 +117,15 @@ void WebForm::Handle(const std::function<void()>& handler, bool tick) {
 }
 
 bool WebForm::WatchRun() {
-  const RunEvents ev = runWatch_.AfterHandler(state_, {timer2_.on, visible_[Id(Ctl::entry_box)]});
-  if (ev.ended) {
-    RunRecord run = *ev.ended;
-    const std::time_t now = std::time(nullptr);
-    char date[32] = "";
-    if (const std::tm* local = std::localtime(&now)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
-    run.date = date;
-    history_.Append(run);
-  }
-  if (ev.recordName) history_.NameLastRun(*ev.recordName);
-  const bool wrote = ev.ended || ev.recordName;
-  if (std::optional<std::string> problem = history_.TakeError()) {
+  const std::optional<Session::After> after = session_.AfterHandlers();
+  if (std::optional<std::string> problem = session_.TakeHistoryError()) {
     ++handlerDepth_;
     UpdateBusy();
     ShowMessage(*problem);
     --handlerDepth_;
     UpdateBusy();
   }
-  return wrote;
+  return after && after->wroteHistory;
 }
 
 std::string WebForm::HistoryJson() const {
@@ -149,7 +139,7 @@ std::string WebForm::HistoryJson() const {
     return q + "\"";
   };
   std::string out = "[";
-  for (const RunRecord& r : history_.runs()) {
+  for (const RunRecord& r : session_.History().runs()) {
     if (out.size() > 1) out += ',';
     const char* ending = EndingName(r.ending);
     out += "{\"date\":" + quoted(r.date) + ",\"score\":" + std::to_string(r.score) +
@@ -162,7 +152,7 @@ std::string WebForm::HistoryJson() const {
 
 void WebForm::Dispatch(int ev) {
   if (ev == kCloseEvent) {
-    Handle([this] { game_.FormClose(); });
+    Handle([this] { session_.FormClose(); });
     return;
   }
   if (ev == kImportEvent) {
@@ -173,26 +163,11 @@ void WebForm::Dispatch(int ev) {
 }
 
 void WebForm::Click(Ctl c) {
-  // A click waits in line while an action runs; when its turn comes, a button that
-  // has been disabled or hidden meanwhile no longer takes it.
-  if (!enabled_[Id(c)] || !visible_[Id(c)]) return;
-  if (c == Ctl::entry_box || IsLabel(c) || IsGauge(c)) return;
-  if ((c == Ctl::Button2 || c == Ctl::Button3) &&
-      (!enabled_[Id(Ctl::entry_box)] || !visible_[Id(Ctl::entry_box)]))
-    return;
-  void (Game::*handler)() = nullptr;
-  switch (c) {
-    case Ctl::bouken_b: handler = &Game::bouken_bClick; break;
-    case Ctl::re: handler = &Game::reClick; break;
-    case Ctl::magic_b: handler = &Game::magic_bClick; break;
-    case Ctl::tokkun_b: handler = &Game::tokkun_bClick; break;
-    case Ctl::shop_b: handler = &Game::shop_bClick; break;
-    case Ctl::Button2: handler = &Game::Button2Click; break;
-    case Ctl::Button3: handler = &Game::Button3Click; break;
-    case Ctl::BitBtn1: handler = &Game::BitBtn1Click; break;
-    default: return;
-  }
-  Handle([this, handler] { (game_.*handler)(); });
+  // A click waits in line in the page while an action runs; when its turn comes, a
+  // control that no longer takes it (as the session knows from the orders) drops it
+  // without a turn of its own.
+  if (!ClickHandler(c) || !session_.Takes(c)) return;
+  Handle([this, c] { session_.Click(c); });
 }
 
 void WebForm::Import() {
@@ -219,7 +194,7 @@ void WebForm::Import() {
     for (const auto& p : {my, ex, runs}) {
       if (!std::filesystem::exists(p)) continue;
       const std::string bytes = ReadWhole(p);
-      std::ofstream out(game_.DatPath(p.filename().string()), std::ios::binary | std::ios::trunc);
+      std::ofstream out(session_.DatPath(p.filename().string()), std::ios::binary | std::ios::trunc);
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
   }
@@ -230,15 +205,15 @@ void WebForm::Import() {
 
 double WebForm::RunDueTimers(double idleMs) {
   const double now = js::Now();
-  auto tick = [&](TimerState& t, void (Game::*handler)()) {
+  auto tick = [&](TimerState& t, Timer which) {
     if (!t.on || now < t.due) return;
-    js::Ticked(&t == &timer2_ ? 2 : 3);
+    js::Ticked(which == Timer::Timer2 ? 2 : 3);
     // Like the toolkit's timers, a late timer fires once and keeps its interval from now.
     t.due = std::max(t.due + t.intervalMs, now + 1);
-    Handle([this, handler] { (game_.*handler)(); }, true);
+    Handle([this, which] { session_.Tick(which); }, true);
   };
-  tick(timer3_, &Game::Timer3Timer);
-  tick(timer2_, &Game::Timer2Timer);
+  tick(timer3_, Timer::Timer3);
+  tick(timer2_, Timer::Timer2);
   const double after = js::Now();
   double next = idleMs;
   for (const TimerState* t : {&timer2_, &timer3_})
@@ -250,7 +225,7 @@ int WebForm::CloseNow() {
   if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
   // No box can open now: a failure to write is shown by the loop when the page comes back.
   try {
-    game_.FormClose();
+    session_.FormClose();
   } catch (const FileError&) {
     js::QueueEvent(kCloseEvent);
     return 1;

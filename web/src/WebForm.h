@@ -1,6 +1,7 @@
 // The main form of the browser edition: the same window as the desktop's, drawn by
 // the page (web/site/zabel.js). It implements GameWindow over the page's controls
-// and forwards every click and timer tick to the rules in Game.
+// and hands every click and timer tick to the session (session/Session.h), which runs
+// the rules and passes their orders back.
 //
 // The page runs the form's loop: each turn (Pump) takes the page's events in order,
 // runs the due timer ticks and tells the page when the next tick is due; the page calls
@@ -19,13 +20,10 @@
 #include <string>
 
 #include "game/Clock.h"
-#include "game/Game.h"
-#include "game/GameState.h"
 #include "game/FormTexts.h"
 #include "game/GameWindow.h"
 #include "game/Random.h"
-#include "game/RunEnd.h"
-#include "records/RunHistory.h"
+#include "session/Session.h"
 
 namespace zabel::web {
 
@@ -124,10 +122,9 @@ class WebForm : public GameWindow {
   bool WatchRun();
 
   std::filesystem::path gameDir_;
-  GameState state_;
   SeededRandom random_;
   WebClock clock_;
-  Game game_;
+  Session session_;
   std::array<std::string, kCtlCount> captions_;
   std::array<bool, kCtlCount> enabled_{};
   std::array<bool, kCtlCount> visible_{};
@@ -136,8 +133,6 @@ class WebForm : public GameWindow {
   TimerState timer3_;
   int revealDepth_ = 0;
   int handlerDepth_ = 0;
-  RunHistory history_;
-  RunWatch runWatch_;
 };
 
 using zabel::IntroText;   // the start texts of moji_l and state_l
