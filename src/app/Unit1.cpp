@@ -128,8 +128,8 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
   for (Timer t : {Timer::Timer2, Timer::Timer3})
     if (TimerStartsOn(t)) TimerOf(t)->start();
 
-  // FormCreate, step 1: the generator from the clock; the rest is the rules'. Then the
-  // history of runs.
+  // The rules' start, step 1: the generator from the clock; the rest is the rules'.
+  // Then the history of runs.
   random_.Seed(seed ? *seed : ClockSeed());
   session_.Start();
   if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
@@ -164,7 +164,7 @@ bool TForm1::TryClose() {
   for (;;) {
     std::string message;
     try {
-      session_.FormClose();
+      session_.RunClose();
       return true;
     } catch (const std::exception& e) {
       message = ErrorMessageOf(e);
@@ -239,7 +239,7 @@ void TForm1::BuildMenu() {
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
   h.openFolder = [this] { OpenGameFolder(gameDir_); };
-  h.quit = [this] { close(); };  // the close of the close box: FormClose, its box, the saved place
+  h.quit = [this] { close(); };  // the close of the close box: the rules' close, its box, the saved place
   h.showLog = [this, showBeside] { showBeside(logWindow_); };
   h.showHelp = [this, showBeside] { showBeside(helpWindow_); };
   h.showAbout = [this] { ShowAbout(this); };

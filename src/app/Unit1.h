@@ -54,11 +54,11 @@ class TForm1 : public QWidget, public GameWindow {
 
  public:
   // `gameDir` holds dat/ and cg/. Without a clock the form waits in its own event
-  // loop; without a seed the generator is seeded from the clock. FormCreate runs
+  // loop; without a seed the generator is seeded from the clock. the rules' start runs
   // here, before the window is shown.
   explicit TForm1(std::filesystem::path gameDir, Clock* clock = nullptr,
                   std::optional<uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
-  // FormDestroy: frees the sound opened last.
+  // On the way out: frees the sound opened last.
   ~TForm1() override;
 
   // --- GameWindow (FormWindow.cpp) ---
@@ -121,7 +121,7 @@ class TForm1 : public QWidget, public GameWindow {
   bool event(QEvent* e) override;
 
  private:
-  // The close: FormClose, and when it fails the box that offers to try again or to
+  // The close: the rules' close, and when it fails the box that offers to try again or to
   // close without saving. True when the window may close.
   bool TryClose();
   // Places the window where it was last closed, kept on the screen, or when that

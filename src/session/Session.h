@@ -49,8 +49,8 @@ class Session : private GameWindow {
   struct Hooks {
     // Calls Session::Drain() soon from the front end's loop, not from inside the caller.
     std::function<void()> schedule;
-    // Runs the close (the rules' FormClose through Session::FormClose, with the front
-    // end's box when it fails): true when the window may close.
+    // Runs the close (the rules' close through Session::RunClose, with the front end's
+    // box when it fails): true when the window may close.
     std::function<bool()> close;
     // Closes the window for good, after a close that had to wait succeeded.
     std::function<void()> closeWindow;
@@ -73,8 +73,8 @@ class Session : private GameWindow {
   // A close request. True: the window may close now. False: it stays open for now;
   // when the close had to wait, Hooks::closeWindow follows once it succeeds.
   bool RequestClose();
-  // The rules' FormClose (for Hooks::close): throws what it throws.
-  void FormClose() { game_.FormClose(); }
+  // The rules' close, FormClose (for Hooks::close): throws what it throws.
+  void RunClose() { game_.FormClose(); }
   // Runs what waited in the gate (Hooks::schedule calls for it).
   void Drain() { gate_.Drain(); }
 

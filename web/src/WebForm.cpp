@@ -49,7 +49,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
                Session::Hooks{
                    {},  // no click waits in the gate: the page holds them until the turn is over
                    [this] {
-                     session_.FormClose();
+                     session_.RunClose();
                      return true;
                    },
                    {},
@@ -152,7 +152,7 @@ std::string WebForm::HistoryJson() const {
 
 void WebForm::Dispatch(int ev) {
   if (ev == kCloseEvent) {
-    Handle([this] { session_.FormClose(); });
+    Handle([this] { session_.RunClose(); });
     return;
   }
   if (ev == kImportEvent) {
@@ -225,7 +225,7 @@ int WebForm::CloseNow() {
   if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
   // No box can open now: a failure to write is shown by the loop when the page comes back.
   try {
-    session_.FormClose();
+    session_.RunClose();
   } catch (const FileError&) {
     js::QueueEvent(kCloseEvent);
     return 1;

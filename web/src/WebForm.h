@@ -44,13 +44,13 @@ class WebForm : public GameWindow {
  public:
   WebForm(std::filesystem::path gameDir, uint64_t seed);
 
-  // FormCreate, then the first turn of the form's loop.
+  // The rules' start, then the first turn of the form's loop.
   void Run();
   // One turn of the form's loop: the queued events, the due ticks; then the page hears
   // when the next turn is due.
   void Pump();
 
-  // The window is going away (the page is hidden): FormClose now, when no handler
+  // The window is going away (the page is hidden): the rules' close now, when no handler
   // runs. 0: done; 1: a handler runs, the page queues the close instead.
   int CloseNow();
 
