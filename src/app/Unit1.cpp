@@ -177,9 +177,25 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 bool TForm1::TryClose() {
+  // The new-record box still open: the record was earned, so the close stores it
+  // under the name in the box, as OK !!! would, before the achievements. An emptied
+  // name stands back at the box's own start text.
+  bool storeRecord = Control(Ctl::entry_box)->isVisibleTo(this);
+  if (storeRecord && Edit()->text().isEmpty()) Edit()->setText(QString::fromUtf8(RowOf(Ctl::entry_l).text));
   for (;;) {
     std::string message;
     try {
+      if (storeRecord) {
+        storeRecord = false;  // tried once: a failed save stays unsaved, and FormClose tries it again
+        // The history gets the record's name, also when its save fails.
+        try {
+          game_.Button2Click();
+        } catch (...) {
+          WatchRun();
+          throw;
+        }
+        WatchRun();
+      }
       game_.FormClose();
       return true;
     } catch (const std::exception& e) {
@@ -290,6 +306,10 @@ void TForm1::SaveSettingsNow() { SaveSettings(SettingsPath(gameDir_), settings_)
 
 void TForm1::AfterHandlers() {
   if (gate_.Busy()) return;  // inside a handler (a tick during its question): its end comes later
+  WatchRun();
+}
+
+void TForm1::WatchRun() {
   const RunEvents ev =
       runWatch_.AfterHandler(state_, {timer2_.isActive(), Control(Ctl::entry_box)->isVisibleTo(this)});
   if (ev.started) log_->Clear();

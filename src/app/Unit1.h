@@ -131,6 +131,8 @@ class TForm1 : public QWidget, public GameWindow {
   // After the outermost handler of the form returned (never inside one, as in a tick
   // during a question): tells the run watch, and feeds the log and the history.
   void AfterHandlers();
+  // Tells the run watch what the form shows now, and feeds the log and the history.
+  void WatchRun();
   void ShowRecordsWindow();
   void SaveSettingsNow();
 
