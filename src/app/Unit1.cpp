@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include "app/Application.h"
 #include "app/CloseBox.h"
 #include "app/EventLoopClock.h"
+#include "app/FormKeys.h"
 #include "app/GameMenu.h"
 #include "app/Gauge.h"
 #include "app/HelpWindow.h"
@@ -53,6 +55,14 @@ QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved
   const int x = std::max(screen.left(), std::min(saved.x(), screen.left() + screen.width() - frame.width()));
   const int y = std::max(screen.top(), std::min(saved.y(), screen.top() + screen.height() - frame.height()));
   return {x, y};
+}
+
+QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame) {
+  const int right = game.right() + 1, left = game.left() - frame.width();
+  const int roomRight = screen.right() + 1 - right, roomLeft = game.left() - screen.left();
+  int x = right;
+  if (roomRight < frame.width() && (roomLeft >= frame.width() || roomLeft > roomRight)) x = left;
+  return KeptOnScreen(screen, frame, QPoint(x, game.top()));
 }
 
 TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64_t> seed,
@@ -161,9 +171,25 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 bool TForm1::TryClose() {
+  // The new-record box still open: the record was earned, so the close stores it
+  // under the name in the box, as OK !!! would, before the achievements. An emptied
+  // name stands back at the box's own start text.
+  bool storeRecord = session_.Shown(Ctl::entry_box);
+  if (storeRecord && Edit()->text().isEmpty()) Edit()->setText(QString::fromUtf8(RowOf(Ctl::entry_l).text));
   for (;;) {
     std::string message;
     try {
+      if (storeRecord) {
+        storeRecord = false;  // tried once: a failed save stays unsaved, and the rules' close tries it again
+        // The history gets the record's name, also when its save fails.
+        try {
+          session_.StoreRecord();
+        } catch (...) {
+          WatchRun();
+          throw;
+        }
+        WatchRun();
+      }
       session_.RunClose();
       return true;
     } catch (const std::exception& e) {
@@ -231,17 +257,12 @@ void TForm1::BuildMenu() {
   logWindow_ = new MessageLogWindow(log_, this);
   helpWindow_ = new HelpWindow(gameDir_, this);
   recordsWindow_ = new RecordsWindow(this);
-  auto showBeside = [](QWidget* w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  };
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
   h.openFolder = [this] { OpenGameFolder(gameDir_); };
   h.quit = [this] { close(); };  // the close of the close box: the rules' close, its box, the saved place
-  h.showLog = [this, showBeside] { showBeside(logWindow_); };
-  h.showHelp = [this, showBeside] { showBeside(helpWindow_); };
+  h.showLog = [this] { ShowBeside(logWindow_); };
+  h.showHelp = [this] { ShowBeside(helpWindow_); };
   h.showAbout = [this] { ShowAbout(this); };
   h.setZoom = [this](int n) {
     settings_.zoom = n;  // at the next start
@@ -257,28 +278,54 @@ void TForm1::BuildMenu() {
   };
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
 
-  // Enter in the new-record box presses OK !!!, as a click on it does.
-  QPushButton* ok = Button(Ctl::Button2);
-  connect(Edit(), &QLineEdit::returnPressed, ok, [ok] {
-    if (Reachable(ok)) ok->click();
-  });
+  // Enter on a button, and anywhere in the new-record box.
+  auto* keys = new FormKeys(Control(Ctl::entry_box), Button(Ctl::Button2), this);
+  for (QWidget* w : controls_)
+    if (qobject_cast<QPushButton*>(w) || w == Edit()) keys->Watch(w);
+
+  // The windows of the menu take the game's keys too, and Escape closes them.
+  QList<QAction*> gameKeys;
+  for (const MenuRow& r : MenuRows()) gameKeys.append(menu_->Action(r.item));
+  for (QWidget* w : {static_cast<QWidget*>(logWindow_), static_cast<QWidget*>(helpWindow_),
+                     static_cast<QWidget*>(recordsWindow_)}) {
+    w->addActions(gameKeys);
+    auto* escape = new QAction(w);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    connect(escape, &QAction::triggered, w, &QWidget::close);
+    w->addAction(escape);
+  }
+}
+
+void TForm1::ShowBeside(QWidget* w) {
+  // The first time beside the game window; later it opens where the player left it.
+  const bool first = !w->property("placed").toBool();
+  w->show();  // first, so that its frame is known where the window system tells it at once
+  if (first) {
+    w->setProperty("placed", true);
+    if (QScreen* s = screen()) w->move(BesidePosition(s->availableGeometry(), frameGeometry(), w->frameGeometry().size()));
+  }
+  w->raise();
+  w->activateWindow();
 }
 
 void TForm1::ShowRecordsWindow() {
   recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());
-  recordsWindow_->show();
-  recordsWindow_->raise();
-  recordsWindow_->activateWindow();
+  ShowBeside(recordsWindow_);
 }
 
 void TForm1::SaveSettingsNow() { SaveSettings(SettingsPath(gameDir_), settings_); }
 
 void TForm1::AfterHandlers() {
-  const std::optional<Session::After> after = session_.AfterHandlers();
-  if (!after) return;  // inside a handler (a tick during its question): its end comes later
-  if (after->events.started) log_->Clear();
+  if (const std::optional<Session::After> after = session_.AfterHandlers()) Report(*after);
+}
+
+void TForm1::WatchRun() { Report(session_.WatchRun()); }
+
+void TForm1::Report(const Session::After& after) {
+  if (after.events.started) log_->Clear();
   if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
-  if (after->wroteHistory && recordsWindow_->isVisible())
+  if (after.wroteHistory && recordsWindow_->isVisible())
     recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());  // an open records window follows
 }
 

@@ -134,7 +134,15 @@ class TForm1 : public QWidget, public GameWindow {
   // After the outermost handler of the form returned (never inside one, as in a tick
   // during a question): tells the run watch, and feeds the log and the history.
   void AfterHandlers();
+  // Tells the run watch what the form shows now (also inside a handler: the close's
+  // own store of the record), and feeds the log and the history.
+  void WatchRun();
+  // What the run watch saw, around the game: the log, the history's problem box, an
+  // open records window.
+  void Report(const Session::After& after);
   void ShowRecordsWindow();
+  // Shows one of the menu's windows, placed beside the game window the first time.
+  void ShowBeside(QWidget* w);
   void SaveSettingsNow();
 
   std::filesystem::path gameDir_;
@@ -163,12 +171,19 @@ class TForm1 : public QWidget, public GameWindow {
   CalmTitle calm_;
   std::string cgPicture_;  // the picture cg shows: the file of the last successful LoadPicture
   uint32_t messageColour_ = colour::white;
+  bool focusToRestart_ = false;  // the new-record box closed with the focus: ＲｅＳＴＡＲＴ gets it next
 };
 
 // Where a window whose frame is `frame` big opens at its saved place `saved` on a
 // screen of `screen` (available area): the saved place, moved just as far as needed
 // for the whole frame to lie on the screen.
 QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved);
+
+// Where one of the menu's windows, `frame` big, opens the first time: beside the game
+// window's frame `game` on its screen (available area), to its right, or to its left
+// where only the left has room (or more of it), top edges level, moved onto the
+// screen as far as needed.
+QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame);
 
 // The window caption.
 QString FormCaption();

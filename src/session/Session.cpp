@@ -76,6 +76,10 @@ bool Session::RequestClose() { return gate_.RequestClose(); }
 
 std::optional<Session::After> Session::AfterHandlers() {
   if (gate_.Busy()) return std::nullopt;  // inside a handler: its end comes later
+  return WatchRun();
+}
+
+Session::After Session::WatchRun() {
   After a;
   a.events = runWatch_.AfterHandler(state_, {TimerOn(Timer::Timer2), Shown(Ctl::entry_box)});
   if (a.events.ended) {

@@ -75,6 +75,9 @@ class Session : private GameWindow {
   bool RequestClose();
   // The rules' close, FormClose (for Hooks::close): throws what it throws.
   void RunClose() { game_.FormClose(); }
+  // A close while the new-record box is up stores the record first, as its OK !!! does
+  // (Button2Click): throws what that throws.
+  void StoreRecord() { game_.Button2Click(); }
   // Runs what waited in the gate (Hooks::schedule calls for it).
   void Drain() { gate_.Drain(); }
 
@@ -85,6 +88,8 @@ class Session : private GameWindow {
     bool wroteHistory = false;  // a run was added or named
   };
   std::optional<After> AfterHandlers();
+  // The same look, also inside a handler (the close's own store of the record).
+  After WatchRun();
   // A problem with the history file since the last call, for a message box.
   std::optional<std::string> TakeHistoryError() { return history_.TakeError(); }
 
