@@ -19,6 +19,7 @@
 #include "app/GameMenu.h"
 #include "app/Gauge.h"
 #include "app/HelpWindow.h"
+#include "app/MessageBox.h"
 #include "app/MessageLog.h"
 #include "app/ModalCloseFilter.h"
 #include "app/NameEdit.h"
@@ -85,6 +86,9 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
           [this] { close(); },
       }),
       history_(gameDir_ / "dat" / "history.dat") {
+  // One game per folder: a second one would write over the first one's records.
+  lock_ = std::make_unique<FolderLock>(gameDir_);
+  if (lock_->heldElsewhere()) return;  // setVisible says so; nothing is read or written
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FormCaption());
@@ -162,13 +166,23 @@ TForm1::~TForm1() {
 
 // --- the close ---
 
+void TForm1::setVisible(bool visible) {
+  if (visible && AnotherGameRuns()) {
+    ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    return;
+  }
+  QWidget::setVisible(visible);
+}
+
 void TForm1::closeEvent(QCloseEvent* e) {
   const bool revealing = gate_.Revealing();
   if (gate_.RequestClose()) {
     // The window's place is kept for the next start; a settings file that cannot be
     // written changes nothing else.
     settings_.windowPos = pos();
-    SaveSettingsNow();
+    SaveSettingsNow(/*quietly=*/true);
+    RecordRun();  // a record whose save the close retried gets its name in the history
     e->accept();
     return;
   }
@@ -286,10 +300,20 @@ void TForm1::ShowRecordsWindow() {
   recordsWindow_->activateWindow();
 }
 
-void TForm1::SaveSettingsNow() { SaveSettings(SettingsPath(gameDir_), settings_); }
+void TForm1::SaveSettingsNow(bool quietly) {
+  std::string error;
+  if (SaveSettings(SettingsPath(gameDir_), settings_, &error) || quietly || settingsProblemShown_) return;
+  settingsProblemShown_ = true;  // once a session: the game goes on with the settings chosen
+  ShowHistoryProblem(this, sj("設定 settings.ini を保存できませんでした: ") + error +
+                               sj("。選んだ設定はこのゲームを終了するまで使われます"));
+}
 
 void TForm1::AfterHandlers() {
   if (gate_.Busy()) return;  // inside a handler (a tick during its question): its end comes later
+  RecordRun();
+}
+
+void TForm1::RecordRun() {
   const RunEvents ev =
       runWatch_.AfterHandler(state_, {timer2_.isActive(), Control(Ctl::entry_box)->isVisibleTo(this)});
   if (ev.started) log_->Clear();

@@ -30,6 +30,7 @@
 #include "game/GameWindow.h"
 #include "game/Random.h"
 #include "game/RunEnd.h"
+#include "records/FolderLock.h"
 #include "records/RunHistory.h"
 
 class QMenuBar;
@@ -56,6 +57,10 @@ class TForm1 : public QWidget, public GameWindow {
   // `gameDir` holds dat/ and cg/. Without a clock the form waits in its own event
   // loop; without a seed the generator is seeded from the clock. FormCreate runs
   // here, before the window is shown.
+  //
+  // The form first takes the game folder's lock. When another game already runs on
+  // the folder, it reads and writes nothing: showing it shows one box that says so
+  // instead, and then ends the application's event loop with exit code 1.
   explicit TForm1(std::filesystem::path gameDir, Clock* clock = nullptr,
                   std::optional<uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
   // FormDestroy: frees the sound opened last.
@@ -101,6 +106,8 @@ class TForm1 : public QWidget, public GameWindow {
   Game& game() { return game_; }
   HandlerGate& gate() { return gate_; }
   bool Revealing() const { return gate_.Revealing(); }
+  // Another game runs on this folder: this one does not play.
+  bool AnotherGameRuns() const { return lock_ && lock_->heldElsewhere(); }
 
   // --- around the game ---
   MessageLogModel& Log() const { return *log_; }
@@ -115,6 +122,7 @@ class TForm1 : public QWidget, public GameWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void setVisible(bool visible) override;
   bool event(QEvent* e) override;
 
  private:
@@ -131,10 +139,14 @@ class TForm1 : public QWidget, public GameWindow {
   // After the outermost handler of the form returned (never inside one, as in a tick
   // during a question): tells the run watch, and feeds the log and the history.
   void AfterHandlers();
+  // Tells the history what RunWatch saw since the last look.
+  void RecordRun();
   void ShowRecordsWindow();
-  void SaveSettingsNow();
+  // Saves the settings; a failure shows one box per session, unless `quietly` (the close).
+  void SaveSettingsNow(bool quietly = false);
 
   std::filesystem::path gameDir_;
+  std::unique_ptr<FolderLock> lock_;  // held while the form lives: one game per folder
   std::unique_ptr<EventLoopClock> ownClock_;
   Clock* clock_;
   GameState state_;
@@ -155,6 +167,7 @@ class TForm1 : public QWidget, public GameWindow {
   QMenuBar* menuBar_ = nullptr;
   GameMenu* menu_ = nullptr;
   SettingsValues settings_;
+  bool settingsProblemShown_ = false;
   MessageLogModel* log_ = nullptr;
   MessageLogWindow* logWindow_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
