@@ -164,16 +164,20 @@ TForm1::~TForm1() {
   }
 }
 
-// --- the close ---
+// --- one game per folder ---
 
+// A second game on the folder shows its box in place of the window, and ends.
 void TForm1::setVisible(bool visible) {
   if (visible && AnotherGameRuns()) {
-    ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
+    ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r"
+                               "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
     return;
   }
   QWidget::setVisible(visible);
 }
+
+// --- the close ---
 
 void TForm1::closeEvent(QCloseEvent* e) {
   const bool revealing = gate_.Revealing();
