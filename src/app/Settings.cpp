@@ -1,4 +1,5 @@
-// The settings file, read and written with QSettings in INI format.
+// The settings file in INI format: read with QSettings, written by the records
+// layer's writer like every other file of the game.
 #include "app/Settings.h"
 
 #include <QFile>
@@ -6,6 +7,9 @@
 #include <QSettings>
 #include <cstdlib>
 #include <system_error>
+
+#include "records/FileError.h"
+#include "records/TextFile.h"
 
 namespace zabel::app {
 
@@ -36,6 +40,7 @@ std::filesystem::path SettingsPath(const std::filesystem::path& gameDir) { retur
 
 SettingsValues LoadSettings(const std::filesystem::path& file) {
   SettingsValues v;
+  RemoveStaleTemporaryFiles(file);  // of a settings save that was killed
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return v;
   QSettings s(FileName(file), QSettings::IniFormat);
@@ -48,18 +53,27 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
   return v;
 }
 
-bool SaveSettings(const std::filesystem::path& file, const SettingsValues& v) {
-  QSettings s(FileName(file), QSettings::IniFormat);
-  s.clear();
-  s.setValue(QStringLiteral("display/zoom"), v.zoom);
-  s.setValue(QStringLiteral("display/reducedFlashing"), v.reducedFlashing);
-  s.setValue(QStringLiteral("sound/enabled"), v.sound);
-  if (v.windowPos) {
-    s.setValue(QStringLiteral("window/x"), v.windowPos->x());
-    s.setValue(QStringLiteral("window/y"), v.windowPos->y());
+std::string SettingsText(const SettingsValues& v) {
+  // As QSettings lays out an INI file: groups and keys in order, a blank line between
+  // groups; the lines end with CR LF like every file the game writes.
+  auto b = [](bool on) { return std::string(on ? "true" : "false"); };
+  std::string text = "[display]\r\nreducedFlashing=" + b(v.reducedFlashing) + "\r\nzoom=" + std::to_string(v.zoom) +
+                     "\r\n\r\n[sound]\r\nenabled=" + b(v.sound) + "\r\n";
+  if (v.windowPos)
+    text += "\r\n[window]\r\nx=" + std::to_string(v.windowPos->x()) + "\r\ny=" + std::to_string(v.windowPos->y()) +
+            "\r\n";
+  return text;
+}
+
+bool SaveSettings(const std::filesystem::path& file, const SettingsValues& v, std::string* error) {
+  try {
+    const std::string text = SettingsText(v);
+    WriteTextFile(file, [&](OutputTextFile& f) { f.WriteBytes(text); });
+    return true;
+  } catch (const FileError& e) {
+    if (error) *error = e.message();
+    return false;
   }
-  s.sync();
-  return s.status() == QSettings::NoError;
 }
 
 int ApplyZoomBeforeStart() {

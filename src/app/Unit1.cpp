@@ -21,6 +21,7 @@
 #include "app/GameMenu.h"
 #include "app/Gauge.h"
 #include "app/HelpWindow.h"
+#include "app/MessageBox.h"
 #include "app/MessageLog.h"
 #include "app/ModalCloseFilter.h"
 #include "app/NameEdit.h"
@@ -87,6 +88,9 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
                    [this] { close(); },
                    [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(); },
                }) {
+  // One game per folder: a second one would write over the first one's records.
+  lock_ = std::make_unique<FolderLock>(gameDir_);
+  if (lock_->heldElsewhere()) return;  // setVisible says so; nothing is read or written
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FormCaption());
@@ -154,6 +158,19 @@ TForm1::~TForm1() {
   }
 }
 
+// --- one game per folder ---
+
+// A second game on the folder shows its box in place of the window, and ends.
+void TForm1::setVisible(bool visible) {
+  if (visible && AnotherGameRuns()) {
+    ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r"
+                               "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    return;
+  }
+  QWidget::setVisible(visible);
+}
+
 // --- the close ---
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -162,7 +179,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
     // The window's place is kept for the next start; a settings file that cannot be
     // written changes nothing else.
     settings_.windowPos = pos();
-    SaveSettingsNow();
+    SaveSettingsNow(/*quietly=*/true);
+    WatchRun();  // a record whose save the close retried gets its name in the history
     e->accept();
     return;
   }
@@ -314,7 +332,13 @@ void TForm1::ShowRecordsWindow() {
   ShowBeside(recordsWindow_);
 }
 
-void TForm1::SaveSettingsNow() { SaveSettings(SettingsPath(gameDir_), settings_); }
+void TForm1::SaveSettingsNow(bool quietly) {
+  std::string error;
+  if (SaveSettings(SettingsPath(gameDir_), settings_, &error) || quietly || settingsProblemShown_) return;
+  settingsProblemShown_ = true;  // once a session: the game goes on with the settings chosen
+  ShowHistoryProblem(this, sj("設定 settings.ini を保存できませんでした: ") + error +
+                               sj("。選んだ設定はこのゲームを終了するまで使われます"));
+}
 
 void TForm1::AfterHandlers() {
   if (const std::optional<Session::After> after = session_.AfterHandlers()) Report(*after);

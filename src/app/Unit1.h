@@ -29,6 +29,7 @@
 #include "game/GameWindow.h"
 #include "game/Random.h"
 #include "game/RunEnd.h"
+#include "records/FolderLock.h"
 #include "records/RunHistory.h"
 #include "session/Session.h"
 
@@ -56,6 +57,10 @@ class TForm1 : public QWidget, public GameWindow {
   // `gameDir` holds dat/ and cg/. Without a clock the form waits in its own event
   // loop; without a seed the generator is seeded from the clock. the rules' start runs
   // here, before the window is shown.
+  //
+  // The form first takes the game folder's lock. When another game already runs on
+  // the folder, it reads and writes nothing: showing it shows one box that says so
+  // instead, and then ends the application's event loop with exit code 1.
   explicit TForm1(std::filesystem::path gameDir, Clock* clock = nullptr,
                   std::optional<uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
   // On the way out: frees the sound opened last.
@@ -104,6 +109,8 @@ class TForm1 : public QWidget, public GameWindow {
   bool Revealing() const { return session_.Revealing(); }
   // The rules' window: the orders through the session, which keeps what they leave.
   GameWindow& Orders() { return session_.Orders(); }
+  // Another game runs on this folder: this one does not play.
+  bool AnotherGameRuns() const { return lock_ && lock_->heldElsewhere(); }
 
   // --- around the game ---
   MessageLogModel& Log() const { return *log_; }
@@ -118,6 +125,7 @@ class TForm1 : public QWidget, public GameWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void setVisible(bool visible) override;
   bool event(QEvent* e) override;
 
  private:
@@ -143,9 +151,11 @@ class TForm1 : public QWidget, public GameWindow {
   void ShowRecordsWindow();
   // Shows one of the menu's windows, placed beside the game window the first time.
   void ShowBeside(QWidget* w);
-  void SaveSettingsNow();
+  // Saves the settings; a failure shows one box per session, unless `quietly` (the close).
+  void SaveSettingsNow(bool quietly = false);
 
   std::filesystem::path gameDir_;
+  std::unique_ptr<FolderLock> lock_;  // held while the form lives: one game per folder
   std::unique_ptr<EventLoopClock> ownClock_;
   Clock* clock_;
   SeededRandom random_{0};
@@ -164,6 +174,7 @@ class TForm1 : public QWidget, public GameWindow {
   QMenuBar* menuBar_ = nullptr;
   GameMenu* menu_ = nullptr;
   SettingsValues settings_;
+  bool settingsProblemShown_ = false;
   MessageLogModel* log_ = nullptr;
   MessageLogWindow* logWindow_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
