@@ -123,9 +123,9 @@ TEST_F(KeyboardTest, TheNameBoxTakesTheNameAtOnce) {
 
   // The box again, the default name back in it: a click near its end selects it all.
   edit->setText(QString::fromUtf8("？？？？"));
-  form->SetVisible(Ctl::entry_box, false);
+  form->Orders().SetVisible(Ctl::entry_box, false);
   form->Button(Ctl::magic_b)->setFocus();
-  form->SetVisible(Ctl::entry_box, true);
+  form->Orders().SetVisible(Ctl::entry_box, true);
   QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
   EXPECT_EQ(edit->selectedText(), QString::fromUtf8("？？？？"));
   QTest::keyClicks(edit, QStringLiteral("ab"));

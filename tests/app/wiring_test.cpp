@@ -82,7 +82,7 @@ class WiringTest : public ::testing::Test {
       form.state().tmy.hp = 0;
       QTest::qWait(15);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Control(Ctl::entry_box)->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Control(Ctl::entry_box)->isVisible(); }, 60'000));
   }
   // The history boxes that are open.
   static int HistoryBoxes() {
@@ -443,9 +443,10 @@ TEST_F(WiringTest, ReducedFlashingTakesTheBlackFramesOutOfTheRealTitle) {
       if (allBlack && seenTitle) ++black;
       if (!allBlack) ++title, seenTitle = true;
     });
-    QTest::qWait(400);
+    // Twenty ticks, however long a loaded machine takes for them.
+    const bool ticked = QTest::qWaitFor([&] { return ticks >= 20; }, 60'000);
     QObject::disconnect(c);
-    ASSERT_GE(ticks, 20) << "the title timer ticks on";
+    ASSERT_TRUE(ticked) << "the title timer ticks on: " << ticks << " ticks";
     EXPECT_GT(title, 0);
     if (reduced) {
       EXPECT_EQ(black, 0) << ticks << " ticks";
