@@ -194,11 +194,12 @@ TEST_F(WaveMixTest, KeptSamplesServeOnlyWhileSizeAndTimeAreUnchanged) {
       WaveMix mix;
       std::string path = Write("kept.wav", DeviceWave(1000, 1000));
       fs::last_write_time(path, old);
-      mix.Play(mix.OpenWave(path));
-      mix.Play(mix.OpenWave(path));
+      // All opened before the first plays, so that channel 0 never runs dry between them.
+      const WaveMix::Handle first = mix.OpenWave(path), second = mix.OpenWave(path);
       Write("kept.wav", DeviceWave(c.frames, -500));
       fs::last_write_time(path, old + c.later);
-      mix.Play(mix.OpenWave(path));
+      const WaveMix::Handle third = mix.OpenWave(path);
+      for (WaveMix::Handle h : {first, second, third}) mix.Play(h);
       PlayOut(mix);
     }
     EXPECT_EQ(Sounded(Output()), c.expected);
