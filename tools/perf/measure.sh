@@ -70,7 +70,7 @@ bench_round() {  # filter, label
     "$base/tools/perf/form_bench" --benchmark_filter="$1" 2>/dev/null | sed -n '/^BM_/p'
   fi
 }
-goal_filter='BM_TitleScreen$|BM_BareWindowPictureRepaint60Hz|BM_IdleGame$|BM_IdleEmptyTimer|BM_PlayWave'
+goal_filter='BM_TitleScreen/|BM_BareWindowPictureRepaint60Hz|BM_IdleGame/|BM_IdleEmptyTimer|BM_PlayWave'
 if want goals; then
   echo "== goals, side by side (offscreen platform), $rounds rounds"
   for r in $(seq "$rounds"); do
