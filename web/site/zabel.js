@@ -259,14 +259,27 @@
     }
     const [l, t, w, h] = TITLE_RECTS[r];
     surface().drawImage(titlePiece, l, t, w, h);
-    paintCg();
-    if (Zabel.firstTitleFrame === undefined) Zabel.firstTitleFrame = performance.now();
+    showTitleFrame(true);
   }
   function blackFrame() {
     const s = surface();
     s.fillStyle = '#000';
     s.fillRect(0, 0, cg.surface.width, cg.surface.height);
-    paintCg();
+    showTitleFrame(false);
+  }
+  // Every tick draws its frame on the surface; the screen shows the latest one at its
+  // next refresh, once per refresh, however many ticks came in between.
+  let titleShowing = 0, titleDrawn = false;
+  function showTitleFrame(title) {
+    titleDrawn = titleDrawn || title;
+    Zabel.titleFramesDrawn = (Zabel.titleFramesDrawn || 0) + 1;
+    if (titleShowing) return;
+    titleShowing = requestAnimationFrame(() => {
+      titleShowing = 0;
+      paintCg();
+      Zabel.titleFramesShown = (Zabel.titleFramesShown || 0) + 1;
+      if (titleDrawn && Zabel.firstTitleFrame === undefined) Zabel.firstTitleFrame = performance.now();
+    });
   }
 
   async function decodePictures(FS) {
