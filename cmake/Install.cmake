@@ -79,6 +79,15 @@ set(ZABEL_DEB_WORK ${CMAKE_BINARY_DIR}/packaging/deb)
 set(ZABEL_DEB_REVISION 1 CACHE STRING "The Debian revision of the package (1.0-<revision>)")
 if(TARGET zabel2)
   install(TARGETS zabel2 RUNTIME DESTINATION games COMPONENT deb EXCLUDE_FROM_ALL)
+  # A stripped program keeps the compiler's notes in .comment and .note; Debian's own
+  # strip (dh_strip) removes them too.
+  if(CMAKE_STRIP)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/zabel2\")
+      endif()" COMPONENT deb EXCLUDE_FROM_ALL)
+  endif()
 endif()
 # The starting my.dat and ex.dat are data here: the game copies them into the
 # player's folder at the first start and never writes them.
@@ -141,9 +150,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZABEL_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
+# packaging/debian/description: the synopsis on its first line, then the long description.
 file(READ ${ZABEL_PACKAGING}/debian/description ZABEL_DEB_DESCRIPTION)
 string(STRIP "${ZABEL_DEB_DESCRIPTION}" ZABEL_DEB_DESCRIPTION)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${ZABEL_DEB_DESCRIPTION}")
+string(FIND "${ZABEL_DEB_DESCRIPTION}" "\n" eol)
+string(SUBSTRING "${ZABEL_DEB_DESCRIPTION}" 0 ${eol} CPACK_ZABEL_DEB_SYNOPSIS)
+math(EXPR eol "${eol} + 1")
+string(SUBSTRING "${ZABEL_DEB_DESCRIPTION}" ${eol} -1 CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
