@@ -165,8 +165,9 @@ RecordsWindow::RecordsWindow(QWidget* parent)
   layout->addWidget(folder_);
 }
 
-void RecordsWindow::SetFolder(const std::filesystem::path& folder) {
-  folder_->setText(QStringLiteral("記録のフォルダ：") + QFile::decodeName(QByteArray(folder.c_str())));
+void RecordsWindow::SetFolder(const std::filesystem::path& folder, bool besideGame) {
+  folder_->setText((besideGame ? QStringLiteral("ゲームのフォルダ：") : QStringLiteral("記録のフォルダ：")) +
+                   QFile::decodeName(QByteArray(folder.c_str())));
   folder_->show();
 }
 

@@ -59,8 +59,9 @@ class RecordsWindow : public QWidget {
   // Shows `rec` (the high score, its holder and the achievements as the game holds
   // them now) and the finished runs, oldest first.
   void ShowRecords(const PlayerRecord& rec, const std::vector<RunRecord>& runs);
-  // The folder where the records are kept, shown at the bottom.
-  void SetFolder(const std::filesystem::path& folder);
+  // Where the records are kept, shown at the bottom: the game folder they lie in
+  // (`besideGame`), or the player's own records folder.
+  void SetFolder(const std::filesystem::path& folder, bool besideGame);
 
   QLabel* hiScore() const { return hiScore_; }
   QTreeWidget* achievements() const { return achievements_; }

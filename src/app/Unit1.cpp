@@ -250,7 +250,7 @@ void TForm1::BuildMenu() {
   logWindow_ = new MessageLogWindow(log_, this);
   helpWindow_ = new HelpWindow(folders_, this);
   recordsWindow_ = new RecordsWindow(this);
-  recordsWindow_->SetFolder(folders_.Shown());
+  recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
   auto showBeside = [](QWidget* w) {
     w->show();
     w->raise();

@@ -80,8 +80,6 @@ int main(int argc, char** argv) {
   // files beside the game or in the player's own folders.
   const zabel::GameFolders folders =
       zabel::ChooseGameFolders(zabel::ExecutableFolder(argv[0]), zabel::FolderEnvironment::FromProcess());
-  zabel::PrepareGameFolders(folders);  // a folder that cannot be made: the game's save says so
-
   zabel::app::ApplyZoomBeforeStart(folders.SettingsFile());  // Qt's scale factor: before the application exists
   const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessages);
   QApplication app(argc, argv);
@@ -89,6 +87,8 @@ int main(int argc, char** argv) {
   for (const auto& [type, message] : heldMessages) qt_message_output(type, QMessageLogContext(), message);
   heldMessages.clear();
 
+  // Only a game that opens its window makes the player's folders.
+  zabel::PrepareGameFolders(folders);  // a folder that cannot be made: the game's save says so
   zabel::app::SetUpApplication();
   zabel::app::TForm1 form(folders);
   form.show();

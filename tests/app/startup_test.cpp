@@ -74,7 +74,7 @@ TEST(PlayerFolders, TheWindowKeepsThePlayersFilesWhereItIsTold) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.state().tmy.name, "OWNRECORD");
     const QString shown = QString::fromStdString(folders.records.string());
-    EXPECT_TRUE(form.Records()->folder()->text().contains(shown)) << form.Records()->folder()->text().toStdString();
+    EXPECT_EQ(form.Records()->folder()->text(), QStringLiteral("記録のフォルダ：") + shown);
     EXPECT_TRUE(form.Help()->browser()->toPlainText().contains(shown + QStringLiteral("/my.dat")));
     EXPECT_TRUE(form.Help()->browser()->toPlainText().contains(
         QString::fromStdString(folders.SettingsFile().string())));
