@@ -56,9 +56,9 @@ std::string SettingsText(const SettingsValues& values);
 // and the game goes on with its settings.
 bool SaveSettings(const std::filesystem::path& file, const SettingsValues& values, std::string* error = nullptr);
 
-// Before the QApplication is created: reads the zoom of the game folder's settings
-// (the folder of the running executable) and sets QT_SCALE_FACTOR to it, unless the
-// player set QT_SCALE_FACTOR himself. Returns the zoom applied.
-int ApplyZoomBeforeStart();
+// Before the QApplication is created: reads the zoom of the settings file `file` and
+// sets QT_SCALE_FACTOR to it, unless the player set QT_SCALE_FACTOR himself. Returns
+// the zoom applied.
+int ApplyZoomBeforeStart(const std::filesystem::path& file);
 
 }  // namespace zabel::app

@@ -68,12 +68,16 @@ QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame
 
 TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64_t> seed,
                QWidget* parent)
+    : TForm1(GameFolders::Beside(gameDir), clock, seed, parent) {}
+
+TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      gameDir_(std::move(gameDir)),
+      folders_(std::move(folders)),
+      gameDir_(folders_.data),
       ownClock_(clock ? nullptr : new EventLoopClock),
       clock_(clock ? clock : ownClock_.get()),
-      session_(gameDir_, *this, random_,
+      session_(folders_, *this, random_,
                Session::Hooks{
                    [this] {
                      QMetaObject::invokeMethod(
@@ -89,13 +93,14 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
                    [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(); },
                }) {
   // One game per folder: a second one would write over the first one's records.
-  lock_ = std::make_unique<FolderLock>(gameDir_);
+  // The folder shown as the records' (the game folder, or the player's own).
+  lock_ = std::make_unique<FolderLock>(folders_.Shown());
   if (lock_->heldElsewhere()) return;  // setVisible says so; nothing is read or written
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FormCaption());
   setFont(UiFont(kPGothic, 12));
-  settings_ = LoadSettings(SettingsPath(gameDir_));
+  settings_ = LoadSettings(folders_.SettingsFile());
   // The menu bar above the game area; the window is exactly as big as both.
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("menu_bar"));
@@ -273,11 +278,12 @@ void TForm1::CoverShop(bool covered) {
 void TForm1::BuildMenu() {
   log_ = new MessageLogModel(gameDir_ / "cg", this);
   logWindow_ = new MessageLogWindow(log_, this);
-  helpWindow_ = new HelpWindow(gameDir_, this);
+  helpWindow_ = new HelpWindow(folders_, this);
   recordsWindow_ = new RecordsWindow(this);
+  recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
-  h.openFolder = [this] { OpenGameFolder(gameDir_); };
+  h.openFolder = [this] { OpenGameFolder(folders_.Shown()); };
   h.quit = [this] { close(); };  // the close of the close box: the rules' close, its box, the saved place
   h.showLog = [this] { ShowBeside(logWindow_); };
   h.showHelp = [this] { ShowBeside(helpWindow_); };
@@ -334,7 +340,7 @@ void TForm1::ShowRecordsWindow() {
 
 void TForm1::SaveSettingsNow(bool quietly) {
   std::string error;
-  if (SaveSettings(SettingsPath(gameDir_), settings_, &error) || quietly || settingsProblemShown_) return;
+  if (SaveSettings(folders_.SettingsFile(), settings_, &error) || quietly || settingsProblemShown_) return;
   settingsProblemShown_ = true;  // once a session: the game goes on with the settings chosen
   ShowHistoryProblem(this, sj("設定 settings.ini を保存できませんでした: ") + error +
                                sj("。選んだ設定はこのゲームを終了するまで使われます"));

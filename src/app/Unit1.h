@@ -63,6 +63,9 @@ class TForm1 : public QWidget, public GameWindow {
   // instead, and then ends the application's event loop with exit code 1.
   explicit TForm1(std::filesystem::path gameDir, Clock* clock = nullptr,
                   std::optional<uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
+  // The data read from `folders.data`, the player's files kept in its other folders.
+  explicit TForm1(GameFolders folders, Clock* clock = nullptr, std::optional<uint64_t> seed = std::nullopt,
+                  QWidget* parent = nullptr);
   // On the way out: frees the sound opened last.
   ~TForm1() override;
 
@@ -154,7 +157,8 @@ class TForm1 : public QWidget, public GameWindow {
   // Saves the settings; a failure shows one box per session, unless `quietly` (the close).
   void SaveSettingsNow(bool quietly = false);
 
-  std::filesystem::path gameDir_;
+  GameFolders folders_;
+  std::filesystem::path gameDir_;  // the data: dat/ and cg/
   std::unique_ptr<FolderLock> lock_;  // held while the form lives: one game per folder
   std::unique_ptr<EventLoopClock> ownClock_;
   Clock* clock_;

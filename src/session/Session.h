@@ -23,6 +23,7 @@
 #include "game/GameWindow.h"
 #include "game/Random.h"
 #include "game/RunEnd.h"
+#include "records/GameFolders.h"
 #include "records/RunHistory.h"
 #include "session/FormControls.h"
 #include "session/HandlerGate.h"
@@ -59,8 +60,11 @@ class Session : private GameWindow {
   };
 
   // `window` carries out the orders; `random` draws for the rules. The history is
-  // dat/history.dat of `gameDir`.
-  Session(std::filesystem::path gameDir, GameWindow& window, Random& random, Hooks hooks);
+  // history.dat of the records' folder.
+  Session(GameFolders folders, GameWindow& window, Random& random, Hooks hooks);
+  // Everything in and under one game folder.
+  Session(const std::filesystem::path& gameDir, GameWindow& window, Random& random, Hooks hooks)
+      : Session(GameFolders::Beside(gameDir), window, random, std::move(hooks)) {}
 
   // The history, then FormCreate. An error of the history is left for TakeHistoryError.
   void Start();
@@ -114,7 +118,7 @@ class Session : private GameWindow {
   const GameState& state() const { return state_; }
   Game& game() { return game_; }
   const RunHistory& History() const { return history_; }
-  std::filesystem::path DatPath(const std::string& file) const { return game_.DatPath(file); }
+  std::filesystem::path RecordPath(const std::string& file) const { return game_.RecordPath(file); }
 
  private:
   static size_t Index(Ctl c) { return static_cast<size_t>(c); }

@@ -93,10 +93,12 @@ class WaveMixTest : public ::testing::Test {
   // Holds the device's consumer: while it lives the audio thread takes nothing from
   // the mixer and writes nothing, so waves queued one after the other in its scope
   // meet with no gap between them however slow the test is between its plays. The
-  // device is the mixer's, the one audio device open in this process.
+  // device is the mixer's, the one audio device open in this process; it opens on a
+  // thread of its own, so the hold first waits for that opening to be over.
   class HeldDevice {
    public:
-    HeldDevice() {
+    explicit HeldDevice(const WaveMix& mix) {
+      EXPECT_TRUE(mix.active()) << "the mixer opened no device";
       for (SDL_AudioDeviceID id = 1; id <= 64; ++id) {
         if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) continue;
         EXPECT_EQ(device_, 0u) << "more than one audio device is open";
@@ -172,7 +174,7 @@ TEST_F(WaveMixTest, WavesPlayedInARowComeOutOneAfterTheOtherWhole) {
     ASSERT_NE(hb, WaveMix::kNoHandle);
     EXPECT_NE(ha, hb);
     {
-      HeldDevice held;
+      HeldDevice held(mix);
       mix.Play(ha);
       mix.Play(hb);
       mix.Play(mix.OpenWave(a));  // a fresh copy of the first, as each play opens one
@@ -192,7 +194,7 @@ TEST_F(WaveMixTest, EachOpenHearsTheFileAsItIsNow) {
     WaveMix mix;
     std::string path = Write("se.wav", DeviceWave(1500, 1000));
     {
-      HeldDevice held;
+      HeldDevice held(mix);
       mix.Play(mix.OpenWave(path));
       mix.Play(mix.OpenWave(path));
       Write("se.wav", DeviceWave(1500, -500));
@@ -360,7 +362,7 @@ TEST_F(WaveMixTest, FreeingAWaitingWaveTakesItOffTheQueue) {
   {
     WaveMix mix;
     {
-      HeldDevice held;
+      HeldDevice held(mix);
       mix.Play(mix.OpenWave(longWave));
       WaveMix::Handle waiting = mix.OpenWave(next);
       mix.Play(waiting);

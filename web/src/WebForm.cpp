@@ -194,7 +194,7 @@ void WebForm::Import() {
     for (const auto& p : {my, ex, runs}) {
       if (!std::filesystem::exists(p)) continue;
       const std::string bytes = ReadWhole(p);
-      std::ofstream out(session_.DatPath(p.filename().string()), std::ios::binary | std::ios::trunc);
+      std::ofstream out(session_.RecordPath(p.filename().string()), std::ios::binary | std::ios::trunc);
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
   }
