@@ -384,7 +384,8 @@ int main(int argc, char** argv) {
                   20 * std::log10(peak / 32768), ok ? "" : "   <- off goal");
     }
     // The metal notes, each drawn alone by the generator.
-    std::printf("\n%-11s %-5s %10s %10s\n", "metal note", "", "names Hz", "repeats Hz");
+    std::printf("\nmetal notes as this generator draws them, each alone:\n%-11s %-5s %10s %10s\n", "file", "note",
+                "names Hz", "repeats Hz");
     for (const s::Sound& sound : s::AllSounds()) {
       for (const s::Voice& voice : sound.voices) {
         if (voice.wave != s::Wave::Metal) continue;
