@@ -14,7 +14,8 @@
 //           whose reference energy is within 30 dB of the file's loudest window;
 //   LUFS    the K-weighted loudness (ITU-R BS.1770 weighting) over the loudest 400 ms,
 //           silence past the end counting as silence;
-//   peak    the highest sample, in dB of full scale.
+//   peak    the highest sample, in dB of full scale;
+//   true pk the highest point between the samples too (the file at 8 times its rate).
 // Then, for every metal note, the pitch its register repeats at against the pitch it
 // names (the 7-bit register repeats every 127 steps, 16 steps to a cycle of the note).
 //
@@ -299,11 +300,19 @@ Aliasing MeasureAliasing(const std::vector<double>& file, const std::vector<doub
   return a;
 }
 
-// The rate at which a signal repeats, in Hz, from its autocorrelation between lags of
-// 1 and 20 ms, taken at 8 times the rate (band-limited interpolation): the shortest lag
-// that repeats nearly as well as the best one (what repeats every P also repeats every 2P).
-double RepetitionHz(const std::vector<double>& x, std::size_t from, std::size_t count) {
-  constexpr int up = 8, half = 32;
+// A signal at 8 times its rate, by band-limited interpolation (a Hann-windowed sinc
+// reaching 32 samples either side).
+constexpr int kUp = 8;
+std::vector<double> Upsample(const std::vector<double>& x) {
+  constexpr int up = kUp, half = 32;
+  std::vector<double> kernel(up * 2 * half);  // [p][k + half - 1]: weight of sample n + k for point n + p / up
+  for (int p = 0; p < up; ++p) {
+    for (int k = -half + 1; k <= half; ++k) {
+      const double t = k - static_cast<double>(p) / up;  // distance from the point
+      const double sinc = t == 0 ? 1 : std::sin(kPi * t) / (kPi * t);
+      kernel[static_cast<std::size_t>(p * 2 * half + k + half - 1)] = sinc * (0.5 + 0.5 * std::cos(kPi * t / half));
+    }
+  }
   std::vector<double> y(x.size() * up, 0.0);
   for (std::size_t n = 0; n < x.size(); ++n) {
     for (int p = 0; p < up; ++p) {
@@ -311,14 +320,20 @@ double RepetitionHz(const std::vector<double>& x, std::size_t from, std::size_t 
       for (int k = -half + 1; k <= half; ++k) {
         const int64_t i = static_cast<int64_t>(n) + k;
         if (i < 0 || i >= static_cast<int64_t>(x.size())) continue;
-        const double t = k - static_cast<double>(p) / up;  // distance from the point
-        const double sinc = t == 0 ? 1 : std::sin(kPi * t) / (kPi * t);
-        const double w = 0.5 + 0.5 * std::cos(kPi * t / half);
-        acc += x[static_cast<std::size_t>(i)] * sinc * w;
+        acc += x[static_cast<std::size_t>(i)] * kernel[static_cast<std::size_t>(p * 2 * half + k + half - 1)];
       }
       y[n * up + static_cast<std::size_t>(p)] = acc;
     }
   }
+  return y;
+}
+
+// The rate at which a signal repeats, in Hz, from its autocorrelation between lags of
+// 1 and 20 ms, taken at 8 times the rate: the shortest lag that repeats nearly as well as
+// the best one (what repeats every P also repeats every 2P).
+double RepetitionHz(const std::vector<double>& x, std::size_t from, std::size_t count) {
+  constexpr int up = kUp;
+  const std::vector<double> y = Upsample(x);
   const int minLag = up * s::kRate / 1000, maxLag = up * s::kRate / 50;
   const std::size_t start = from * up, len = count * up;
   std::vector<double> r(static_cast<std::size_t>(maxLag + 2), 0.0);
@@ -370,18 +385,20 @@ int main(int argc, char** argv) {
   }
   try {
     int missed = 0;
-    std::printf("%-11s %8s %8s %9s %8s %8s %8s\n", "file", "alias dB", "worst dB", "(at ms)", "LUFS", "target", "peak dB");
+    std::printf("%-11s %8s %8s %9s %8s %8s %8s %8s\n", "file", "alias dB", "worst dB", "(at ms)", "LUFS", "target", "peak dB",
+                "true pk");
     for (const s::Sound& sound : s::AllSounds()) {
       const std::vector<double> file = ReadWave(dir / sound.file);
       const Aliasing a = MeasureAliasing(file, RenderReference(sound));
       const double lufs = LoudestLufs(file);
       const double target = s::kTargetLufs + sound.loudnessOffsetDeciDb / 10.0;
-      double peak = 0;
+      double peak = 0, truePeak = 0;
       for (double v : file) peak = std::max(peak, std::abs(v));
+      for (double v : Upsample(file)) truePeak = std::max(truePeak, std::abs(v));
       const bool ok = a.whole <= -30 && a.worst <= -25 && std::abs(lufs - target) <= 1;
       if (!ok) ++missed;
-      std::printf("%-11s %8.1f %8.1f %9.0f %8.1f %8.1f %8.1f%s\n", sound.file, a.whole, a.worst, a.worstAtMs, lufs, target,
-                  20 * std::log10(peak / 32768), ok ? "" : "   <- off goal");
+      std::printf("%-11s %8.1f %8.1f %9.0f %8.1f %8.1f %8.1f %8.1f%s\n", sound.file, a.whole, a.worst, a.worstAtMs, lufs,
+                  target, 20 * std::log10(peak / 32768), 20 * std::log10(truePeak / 32768), ok ? "" : "   <- off goal");
     }
     // The metal notes, each drawn alone by the generator.
     std::printf("\nmetal notes as this generator draws them, each alone:\n%-11s %-5s %10s %10s\n", "file", "note",
