@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "Bridge.h"
+#include "game/Numbers.h"
 #include "game/Reveal.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
@@ -117,6 +118,7 @@ void WebForm::Handle(const std::function<void()>& handler, bool tick) {
 
 bool WebForm::WatchRun() {
   const RunEvents ev = runWatch_.AfterHandler(state_, {timer2_.on, visible_[Id(Ctl::entry_box)]});
+  if (ev.started) js::RunStarted();
   if (ev.ended) {
     RunRecord run = *ev.ended;
     const std::time_t now = std::time(nullptr);
@@ -267,7 +269,7 @@ void WebForm::ShowText(const std::string& text) {
   RevealText(text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_);
   --revealDepth_;
   UpdateBusy();
-  js::MessageShown(ToUtf8(text));
+  js::MessageShown(ToUtf8(text), numbers::kStartDays - state_.tmy.days);
 }
 
 void WebForm::PlayWave(const std::string& file) {

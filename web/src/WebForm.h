@@ -84,6 +84,8 @@ class WebForm : public GameWindow {
 
   // The history of finished runs, as JSON for the page's records window.
   std::string HistoryJson() const;
+  // The record as the game holds it now.
+  const PlayerRecord& record() const { return state_.tmy; }
 
   // The number of the sound opened last (0: none yet).
   int wave = 0;
