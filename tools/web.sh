@@ -87,7 +87,10 @@ case "$cmd" in
     g++ -std=c++20 -O1 -fPIC -I"$root/src" $(pkg-config --cflags Qt6Widgets) "$root/tests/web/wrap_dump.cpp" \
       "$root/src/app/TextLabel.cpp" "$root/src/app/Application.cpp" "$out/moc_TextLabel.cpp" "${records[@]}" \
       $(pkg-config --libs Qt6Widgets) -licuuc -o "$out/wrap_dump"
-    node "$root/tests/web/web_test.mjs" "$site" "$out"
+    status=0
+    node "$root/tests/web/web_test.mjs" "$site" "$out" || status=1
+    node "$root/tests/web/extras_test.mjs" "$site" "$out" || status=1
+    exit $status
     ;;
   bench)
     build

@@ -162,7 +162,7 @@
       const bw = Math.max(1, Math.floor(slot) - 1);
       x.fillStyle = r.record ? '#ff4040' : '#40a0ff';
       x.fillRect(bx, plot.b - bh, bw, bh);
-      bars.push({ x: bx, w: bw, h: bh, record: r.record });
+      bars.push({ x: bx, w: bw, h: bh, bottom: plot.b, record: r.record });
     });
     return bars;
   }
@@ -281,11 +281,12 @@
 
   let lastTitle = null;
   Zabel.blackFrames = 0;
+  Zabel.calmedFrames = 0;
   const titleFrame = Zabel.titleFrame;
   Zabel.titleFrame = (r) => { lastTitle = r; titleFrame(r); };
   const blackFrame = Zabel.blackFrame;
   Zabel.blackFrame = () => {
-    if (calm() && lastTitle !== null) { titleFrame(lastTitle); return; }
+    if (calm() && lastTitle !== null) { Zabel.calmedFrames++; titleFrame(lastTitle); return; }
     Zabel.blackFrames++;
     blackFrame();
   };

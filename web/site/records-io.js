@@ -149,8 +149,12 @@
     if (wanted.has('my.dat')) lines.push(`読み込む記録: ${describe(wanted.get('my.dat'))}`);
     lines.push('置き換えた記録は「読み込みを元に戻す」で一度だけ戻せます。ゲームは最初から始まります。');
     if (await ask('記録を読み込む', lines.join('\n'), [['置き換える', 'yes'], ['やめる', 'no']]) !== 'yes') return;
+    // What the store holds now is what the undo brings back (a file it does not hold,
+    // the game's starting file, stays out of it).
+    await Zabel.store.pending;
+    const stored = await Zabel.store.readAll();
     const old = {};
-    for (const path of Zabel.RECORD_FILES) old[path] = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+    for (const path of Zabel.RECORD_FILES) old[path] = stored.has(path) ? stored.get(path) : null;
     pendingUndo = old;
     try { FS.mkdir('/import'); } catch (e) { /* already there */ }
     for (const [name, bytes] of wanted) FS.writeFile(`/import/${name}`, bytes);

@@ -145,6 +145,12 @@
     if (close) close.focus({ preventScroll: true });
   }
   for (const d of document.querySelectorAll('dialog.extra')) {
+    // The panel's scrolling part takes the focus, so the keys scroll it.
+    const content = d.querySelector('.content');
+    if (content) {
+      content.tabIndex = 0;
+      content.setAttribute('aria-labelledby', d.getAttribute('aria-labelledby'));
+    }
     d.addEventListener('keydown', (e) => {
       if (e.key === 'Escape') { e.preventDefault(); d.close(); }
     });
