@@ -155,6 +155,9 @@ await test('the window is whole on every screen: whole scales where they fit, a 
     [{ width: 1000, height: 800 }, '1', 1, 'desktop window at ×1'],
     [{ width: 1920, height: 1080 }, 'auto', 3, 'full HD'],
     [{ width: 700, height: 500 }, 'auto', 1, 'small desktop window'],
+    // ×2 fits the height only beside the bar: the bar goes to the side.
+    [{ width: 1280, height: 720 }, 'auto', 2, 'laptop window'],
+    [{ width: 1280, height: 720 }, '1', 1, 'laptop window at ×1'],
   ];
   for (const [vp, pick, want, note] of cases) {
     const page = await open(browser, server.url, vp, (p) => p.evaluateOnNewDocument((z) => localStorage.setItem('zabel2.zoom', z), pick));
@@ -162,7 +165,8 @@ await test('the window is whole on every screen: whole scales where they fit, a 
     assertInside(g, note);
     if (Number.isInteger(want)) assert.equal(g.scale, want, `${note}: scale`);
     else assert.ok(g.scale <= want && g.scale > want - 0.01, `${note}: scale ${g.scale}, about ${want}`);
-    assert.equal(await page.$eval('#bar', (n) => n.classList.contains('compact')), vp.width < 720 || vp.height < 480, `${note}: compact menu`);
+    const compact = vp.width < 720 || vp.height < 480 || note === 'laptop window';
+    assert.equal(await page.$eval('#bar', (n) => n.classList.contains('compact')), compact, `${note}: compact menu`);
     if (note === 'landscape phone') await page.screenshot({ path: path.join(shots, 'web-phone-landscape.png') });
     await page.close();
   }

@@ -76,15 +76,30 @@
     return Math.max(0.25, Math.floor(Math.min(w / W, h / H) * 1000) / 1000);
   }
 
+  // The bar above the window, as a compact menu above it, or as a compact menu at its
+  // side.
+  function setBar(mode) {
+    bar.classList.toggle('compact', mode !== 'top');
+    document.body.classList.toggle('side', mode === 'side');
+    if (mode === 'top') setOpen(false);
+  }
+  const scaleNow = () => { const { w, h } = available(); return scaleFor(pick(), w, h); };
+
   function layout() {
-    const compact = compactWanted();
-    bar.classList.toggle('compact', compact);
-    document.body.classList.toggle('side', compact && window.innerWidth > window.innerHeight);
-    if (!compact) setOpen(false);
+    const narrow = compactWanted();
+    setBar(narrow ? (window.innerWidth > window.innerHeight ? 'side' : 'compact') : 'top');
+    let s = scaleNow();
+    // Where only the bar's height keeps 自動 from the next whole scale (a desktop
+    // window of 1280 x 720), the bar moves to the side as a compact menu.
+    if (!narrow && pick() === 'auto' && window.innerWidth > window.innerHeight) {
+      setBar('side');
+      const beside = scaleNow();
+      if (Math.floor(beside) > Math.floor(s)) s = beside;
+      else setBar('top');
+    }
     const zoom = $('zoom');
     if (zoom && zoom.value !== pick()) zoom.value = pick();
-    const { w, h } = available();
-    const s = scaleFor(pick(), w, h);
+    const { w } = available();
     Zabel.scale = s;
     form.style.transform = `scale(${s})`;
     stage.style.width = `${Math.ceil(W * s)}px`;
@@ -139,7 +154,16 @@
   // Opens a panel without holding the game; one panel at a time.
   function showPanel(d) {
     for (const o of document.querySelectorAll('dialog.extra')) if (o !== d && o.open) o.close();
-    if (!d.open) d.show();
+    const opener = document.activeElement;
+    if (!d.open) {
+      d.show();
+      // Closed with the focus inside, the focus goes back where it came from.
+      d.addEventListener('close', () => {
+        if (d.contains(document.activeElement) || document.activeElement === document.body) {
+          if (opener && opener.isConnected && opener.offsetParent !== null) opener.focus({ preventScroll: true });
+        }
+      }, { once: true });
+    }
     placePanel(d);
     const close = d.querySelector('.close');
     if (close) close.focus({ preventScroll: true });
