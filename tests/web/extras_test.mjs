@@ -292,7 +292,8 @@ await test('the log: each message with its day, colour and picture; it stays ope
     await page.tap('#bouken_b');
     await settle(page);
     const after = await daysLeft(page);
-    assert.ok(after < before || !(await enabled(page, 'bouken_b')), `the turn ran under the log: ${before} -> ${after}`);
+    // (a turn charges its days; the time castle gives ten back, so the days change either way)
+    assert.notEqual(after, before, `the turn ran under the log: ${before} -> ${after}`);
     assert.ok((await page.$$eval('#log-list li', (l) => l.length)) > items, 'the open log follows');
     assertInside(await geometry(page), `log open, turn ${k}`);
     const last = await page.$eval('#log-list li:last-child', (li) => ({
@@ -301,7 +302,8 @@ await test('the log: each message with its day, colour and picture; it stays ope
     // The message came on the day before the turn's days were charged, as the desktop's log.
     const days = await page.evaluate(() => Zabel.logEntries[Zabel.logEntries.length - 1].day);
     assert.equal(last.day, `${days}日目`);
-    assert.ok(days >= 365 - before && days <= 365 - after, `day ${days} within the turn (${365 - before}..${365 - after})`);
+    const [lo, hi] = [365 - before, 365 - after].sort((a, b) => a - b);
+    assert.ok(days >= lo && days <= hi, `day ${days} within the turn (${lo}..${hi})`);
     assert.equal(last.text, await page.$eval('#live', (n) => n.textContent));
     assert.match(last.colour, /^rgb\(/);
     assert.match(last.picture || '', /^data:image\/png/, 'the event\'s picture as an icon');
