@@ -31,7 +31,7 @@ class FolderLock {
   State state_ = State::Unavailable;
 #ifdef _WIN32
   void* handle_ = nullptr;
-#else
+#elif !defined(__EMSCRIPTEN__)
   int fd_ = -1;
 #endif
 };

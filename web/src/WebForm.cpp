@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "Bridge.h"
+#include "game/Numbers.h"
 #include "game/Reveal.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
@@ -118,6 +119,7 @@ void WebForm::Handle(const std::function<void()>& handler, bool tick) {
 
 bool WebForm::WatchRun() {
   const std::optional<Session::After> after = session_.AfterHandlers();
+  if (after && after->events.started) js::RunStarted();
   if (std::optional<std::string> problem = session_.TakeHistoryError()) {
     ++handlerDepth_;
     UpdateBusy();
@@ -242,7 +244,7 @@ void WebForm::ShowText(const std::string& text) {
   RevealText(text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_);
   --revealDepth_;
   UpdateBusy();
-  js::MessageShown(ToUtf8(text));
+  js::MessageShown(ToUtf8(text), numbers::kStartDays - session_.state().tmy.days);
 }
 
 void WebForm::PlayWave(const std::string& file) {

@@ -82,6 +82,8 @@ class WebForm : public GameWindow {
 
   // The history of finished runs, as JSON for the page's records window.
   std::string HistoryJson() const;
+  // The record as the game holds it now.
+  const PlayerRecord& record() { return session_.state().tmy; }
 
   // The number of the sound opened last (0: none yet).
   int wave = 0;

@@ -62,6 +62,13 @@ EMSCRIPTEN_KEEPALIVE const char* zabel_history_json() {
   return json.c_str();
 }
 
+// The titles and how far the record in play is from each, as JSON (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_titles_json() {
+  static std::string json;
+  json = form ? zabel::web::TitlesJson(form->record()) : "[]";
+  return json.c_str();
+}
+
 }  // extern "C"
 
 int main() {
