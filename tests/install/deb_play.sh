@@ -17,22 +17,8 @@ done
 . "$here/../e2e/xvfb_lib.sh"
 . "$here/play_lib.sh"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-debplay.XXXXXX")
+play_tmp debplay
 chmod 755 "$tmp"
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  stop_xvfb
-  wait 2>/dev/null || true
-  if [ -n "${ZABEL_KEEP_SHOTS:-}" ]; then cp "$tmp"/*.png "$ZABEL_KEEP_SHOTS"/ 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$tmp/game.log" ]; then echo "--- the game's output:"; cat "$tmp/game.log"; fi
-  exit 1
-}
 
 # The player: nobody when this runs as root (root writes through every permission
 # bit), else the user running it; a home of its own.

@@ -18,22 +18,7 @@ done
 . "$here/../e2e/xvfb_lib.sh"
 . "$here/play_lib.sh"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-play.XXXXXX")
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  stop_xvfb
-  wait 2>/dev/null || true
-  # ZABEL_KEEP_SHOTS=<folder>: keep the screenshots to look at.
-  if [ -n "${ZABEL_KEEP_SHOTS:-}" ]; then cp "$tmp"/*.png "$ZABEL_KEEP_SHOTS"/ 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$tmp/game.log" ]; then echo "--- the game's output:"; cat "$tmp/game.log"; fi
-  exit 1
-}
+play_tmp play
 
 prefix=$tmp/prefix
 game=$prefix/lib/zabel2

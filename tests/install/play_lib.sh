@@ -1,10 +1,27 @@
 # Shell helpers for the tests that play an installed game under Xvfb (sourced after
 # tests/e2e/xvfb_lib.sh; they use its fail, $tmp, $wid and $game_pid):
+#   play_tmp <name>      a temporary folder $tmp, removed at exit together with the
+#                        game ($game_pid) and Xvfb; with ZABEL_KEEP_SHOTS=<folder>
+#                        its screenshots are kept there to look at
 #   error_box            prints the id of a shown error box (its caption is the
 #                        application title), empty when there is none
 #   play_restart         waits for the title screen to stand still, presses
 #                        ＲｅＳＴＡＲＴ and waits until the new game's message and
 #                        status panels show; fails when they never do
+
+play_tmp() {
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-$1.XXXXXX")
+  game_pid=""
+  trap play_cleanup EXIT
+}
+
+play_cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  stop_xvfb
+  wait 2>/dev/null || true
+  if [ -n "${ZABEL_KEEP_SHOTS:-}" ]; then cp "$tmp"/*.png "$ZABEL_KEEP_SHOTS"/ 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
 
 error_box() { xdotool search --onlyvisible --name '^ザベル２$' 2>/dev/null | head -n1 || true; }
 
