@@ -62,11 +62,8 @@ bool SaveSettings(const std::filesystem::path& file, const SettingsValues& v) {
   return s.status() == QSettings::NoError;
 }
 
-int ApplyZoomBeforeStart() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return 1;
-  const int zoom = LoadSettings(SettingsPath(exe.parent_path())).zoom;
+int ApplyZoomBeforeStart(const std::filesystem::path& file) {
+  const int zoom = LoadSettings(file).zoom;
   if (zoom > 1 && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(zoom));
     // The screen's own ratio is rounded to a whole number too, so that the product stays whole

@@ -49,9 +49,9 @@ SettingsValues LoadSettings(const std::filesystem::path& file);
 // one). False when the file could not be written; the game goes on with its settings.
 bool SaveSettings(const std::filesystem::path& file, const SettingsValues& values);
 
-// Before the QApplication is created: reads the zoom of the game folder's settings
-// (the folder of the running executable) and sets QT_SCALE_FACTOR to it, unless the
-// player set QT_SCALE_FACTOR himself. Returns the zoom applied.
-int ApplyZoomBeforeStart();
+// Before the QApplication is created: reads the zoom of the settings file `file` and
+// sets QT_SCALE_FACTOR to it, unless the player set QT_SCALE_FACTOR himself. Returns
+// the zoom applied.
+int ApplyZoomBeforeStart(const std::filesystem::path& file);
 
 }  // namespace zabel::app

@@ -64,12 +64,16 @@ QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved
 
 TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64_t> seed,
                QWidget* parent)
+    : TForm1(GameFolders::Beside(gameDir), clock, seed, parent) {}
+
+TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      gameDir_(std::move(gameDir)),
+      folders_(std::move(folders)),
+      gameDir_(folders_.data),
       ownClock_(clock ? nullptr : new EventLoopClock),
       clock_(clock ? clock : ownClock_.get()),
-      game_(state_, *this, random_, gameDir_),
+      game_(state_, *this, random_, folders_),
       gate_(HandlerGate::Hooks{
           [this](const std::exception& e) { ShowError(MessageOf(e)); },
           [this] {
@@ -84,12 +88,12 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
           [this] { return TryClose(); },
           [this] { close(); },
       }),
-      history_(gameDir_ / "dat" / "history.dat") {
+      history_(folders_.RecordFile("history.dat")) {
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FormCaption());
   setFont(UiFont(kPGothic, 12));
-  settings_ = LoadSettings(SettingsPath(gameDir_));
+  settings_ = LoadSettings(folders_.SettingsFile());
   // The menu bar above the game area; the window is exactly as big as both.
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("menu_bar"));
@@ -244,8 +248,9 @@ void TForm1::CoverShop(bool covered) {
 void TForm1::BuildMenu() {
   log_ = new MessageLogModel(gameDir_ / "cg", this);
   logWindow_ = new MessageLogWindow(log_, this);
-  helpWindow_ = new HelpWindow(gameDir_, this);
+  helpWindow_ = new HelpWindow(folders_, this);
   recordsWindow_ = new RecordsWindow(this);
+  recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
   auto showBeside = [](QWidget* w) {
     w->show();
     w->raise();
@@ -253,7 +258,7 @@ void TForm1::BuildMenu() {
   };
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
-  h.openFolder = [this] { OpenGameFolder(gameDir_); };
+  h.openFolder = [this] { OpenGameFolder(folders_.Shown()); };
   h.quit = [this] { close(); };  // the close of the close box: FormClose, its box, the saved place
   h.showLog = [this, showBeside] { showBeside(logWindow_); };
   h.showHelp = [this, showBeside] { showBeside(helpWindow_); };
@@ -286,7 +291,7 @@ void TForm1::ShowRecordsWindow() {
   recordsWindow_->activateWindow();
 }
 
-void TForm1::SaveSettingsNow() { SaveSettings(SettingsPath(gameDir_), settings_); }
+void TForm1::SaveSettingsNow() { SaveSettings(folders_.SettingsFile(), settings_); }
 
 void TForm1::AfterHandlers() {
   if (gate_.Busy()) return;  // inside a handler (a tick during its question): its end comes later

@@ -58,6 +58,9 @@ class TForm1 : public QWidget, public GameWindow {
   // here, before the window is shown.
   explicit TForm1(std::filesystem::path gameDir, Clock* clock = nullptr,
                   std::optional<uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
+  // The data read from `folders.data`, the player's files kept in its other folders.
+  explicit TForm1(GameFolders folders, Clock* clock = nullptr, std::optional<uint64_t> seed = std::nullopt,
+                  QWidget* parent = nullptr);
   // FormDestroy: frees the sound opened last.
   ~TForm1() override;
 
@@ -134,7 +137,8 @@ class TForm1 : public QWidget, public GameWindow {
   void ShowRecordsWindow();
   void SaveSettingsNow();
 
-  std::filesystem::path gameDir_;
+  GameFolders folders_;
+  std::filesystem::path gameDir_;  // the data: dat/ and cg/
   std::unique_ptr<EventLoopClock> ownClock_;
   Clock* clock_;
   GameState state_;

@@ -15,6 +15,7 @@
 #include "game/GameState.h"
 #include "game/GameWindow.h"
 #include "game/Random.h"
+#include "records/GameFolders.h"
 
 namespace zabel {
 
@@ -25,6 +26,8 @@ class Game {
  public:
   // `gameDir` is the folder of the executable, which holds dat/ and the result file.
   Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir);
+  // The data read from `folders.data`, the player's files kept in its other folders.
+  Game(GameState& state, GameWindow& window, Random& random, GameFolders folders);
 
   // --- Shell (start-up, restart, timers) ---
   // The form's create event, after the generator is seeded: LoadData, place the
@@ -73,9 +76,11 @@ class Game {
   // Click of BitBtn1 (the hidden button): resets the record and the achievements.
   void BitBtn1Click();
 
-  // The file `file` of the dat/ folder beside the executable.
-  std::filesystem::path DatPath(const std::string& file) const { return gameDir_ / "dat" / file; }
-  // The result file 結果.txt beside the executable.
+  // The file `file` of the game's data folder dat/ (tables, sounds, starting records).
+  std::filesystem::path DatPath(const std::string& file) const { return folders_.DataFile(file); }
+  // The player's file `file` (my.dat, ex.dat): in dat/ beside the game, or the player's own folder.
+  std::filesystem::path RecordPath(const std::string& file) const { return folders_.RecordFile(file); }
+  // The result file 結果.txt.
   std::filesystem::path ResultPath() const;
 
   GameState& state() { return s_; }
@@ -90,7 +95,7 @@ class Game {
   GameState& s_;
   GameWindow& w_;
   Random& rnd_;
-  std::filesystem::path gameDir_;
+  GameFolders folders_;
   std::set<std::string> reportedPictures_;
   std::vector<std::string> pendingPictureErrors_;  // shown when the refresh is over
 };
