@@ -66,19 +66,14 @@ case "$cmd" in
     ;;
   test)
     build
-    # The desktop's record reader (with the desktop's ICU converter), to read what the
-    # browser exports.
-    records=()
-    for f in "$root"/src/records/*.cpp; do
-      [ "$(basename "$f")" = CodePageViaTable.cpp ] || records+=("$f")
-    done
-    g++ -std=c++20 -O1 -I"$root/src" "$root/tests/web/record_dump.cpp" "${records[@]}" \
-      -licuuc -o "$out/record_dump"
-    # The desktop's label wrap (Qt), to hold the page's wrap against it.
-    /usr/lib/qt6/libexec/moc -I"$root/src" "$root/src/app/TextLabel.h" -o "$out/moc_TextLabel.cpp"
-    g++ -std=c++20 -O1 -fPIC -I"$root/src" $(pkg-config --cflags Qt6Widgets) "$root/tests/web/wrap_dump.cpp" \
-      "$root/src/app/TextLabel.cpp" "$root/src/app/Application.cpp" "$out/moc_TextLabel.cpp" "${records[@]}" \
-      $(pkg-config --libs Qt6Widgets) -licuuc -o "$out/wrap_dump"
+    # The desktop's record reader and label wrap, built by CMake in the desktop's
+    # build (tests/web/CMakeLists.txt): only what changed is compiled again.
+    desktop=${ZABEL_DESKTOP_BUILD:-$root/build}
+    [ -f "$desktop/CMakeCache.txt" ] ||
+      cmake -S "$root" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$desktop" -j "${ZABEL_JOBS:-4}" --target record_dump wrap_dump >/dev/null
+    ln -sf "$desktop/tests/web/record_dump" "$out/record_dump"
+    ln -sf "$desktop/tests/web/wrap_dump" "$out/wrap_dump"
     node "$root/tests/web/web_test.mjs" "$site" "$out"
     ;;
   bench)

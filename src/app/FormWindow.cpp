@@ -76,7 +76,7 @@ void TForm1::PaintTitleFrame(int r) {
   calm_.Painted(r);
   PictureImage* cg = Image(Ctl::cg);
   cg->CopyScaled(Image(Ctl::bak)->Picture(), kTitleSource, kTitleRects[r]);
-  cg->repaint();
+  cg->ShowFrame();
 }
 
 void TForm1::PaintBlackFrame() {
@@ -87,7 +87,7 @@ void TForm1::PaintBlackFrame() {
   }
   PictureImage* cg = Image(Ctl::cg);
   cg->FillBlack();
-  cg->repaint();
+  cg->ShowFrame();
 }
 
 void TForm1::SetMessageColour(uint32_t colour) {

@@ -6,6 +6,7 @@
 // File errors (IoError, PictureError) are not caught here except where a rule says
 // so: they end the handler, and the caller (the form) shows the error box.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -98,6 +99,18 @@ class Game {
   GameFolders folders_;
   std::set<std::string> reportedPictures_;
   std::vector<std::string> pendingPictureErrors_;  // shown when the refresh is over
+
+  // The refresh's captions as last built, with what they were built from: a caption
+  // whose inputs are the same is sent again as it was, not built anew.
+  template <typename Inputs>
+  struct KeptCaption {
+    bool built = false;
+    Inputs inputs{};
+    std::string text;
+  };
+  KeptCaption<std::array<int32_t, 14>> statusCaption_;
+  KeptCaption<std::string> mapCaption_;
+  KeptCaption<int32_t> daysCaption_;
 };
 
 }  // namespace zabel

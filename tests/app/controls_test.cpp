@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QTest>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "app/Application.h"
@@ -147,6 +148,37 @@ TEST(LabelCaption, APaintIntervalPaintsTheLatestCaptionLater) {
   QTest::qWait(20);
   EXPECT_EQ(l.paints, 2);
   EXPECT_FALSE(l.PaintWaiting());
+}
+
+// A label keeps the layouts of captions it showed; one shown again after the width,
+// the font or the wrap changed is laid out for them, not as it was kept.
+TEST(LabelCaption, ACaptionShownAgainIsLaidOutForTheLabelAsItIsNow) {
+  TextLabel l;
+  l.setFont(app::UiFont(app::kGothic, 16));
+  l.resize(80, 64);
+  l.SetWordWrap(true);
+  const std::string a = sj("abc def ghi");
+  auto fresh = [&] { return TextLabel::WrapText(a, l.fontMetrics(), l.width(), l.WordWrap()); };
+  l.SetCaption(a);
+  ASSERT_EQ(l.Lines(), Q({"abc def", "ghi"}));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the same label", [] {}},
+      {"wider", [&] { l.resize(160, 64); }},
+      {"another font", [&] { l.setFont(app::UiFont(app::kGothic, 8)); }},
+      {"no wrap", [&] { l.SetWordWrap(false); }},
+      {"narrower, wrapped again", [&] { l.resize(40, 64); l.SetWordWrap(true); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    l.SetCaption(sj("x"));
+    ASSERT_EQ(l.Lines(), Q({"x"}));
+    step.change();
+    l.SetCaption(a);
+    EXPECT_EQ(l.Lines(), fresh());
+  }
 }
 
 class NameEditTest : public ::testing::Test {

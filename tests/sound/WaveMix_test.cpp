@@ -172,6 +172,40 @@ TEST_F(WaveMixTest, EachOpenHearsTheFileAsItIsNow) {
   EXPECT_EQ(Sounded(Output()), expected);
 }
 
+// A file that has not changed for a while is converted once and kept; a change of
+// its size or of its modification time is heard on the next open. Each case sets the
+// times itself, an hour back, so the samples are kept.
+TEST_F(WaveMixTest, KeptSamplesServeOnlyWhileSizeAndTimeAreUnchanged) {
+  UseDiskDriver();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    const char* what;
+    int frames;  // of the rewritten file
+    std::chrono::seconds later;  // its modification time after the first
+    std::vector<Stretch> expected;
+  } cases[] = {
+      {"another size, the same time", 1200, std::chrono::seconds(0), {{1000, 2000}, {-500, 1200}}},
+      {"the same size, a later time", 1000, std::chrono::seconds(1), {{1000, 2000}, {-500, 1000}}},
+      {"the same size and time: the kept samples", 1000, std::chrono::seconds(0), {{1000, 3000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      WaveMix mix;
+      std::string path = Write("kept.wav", DeviceWave(1000, 1000));
+      fs::last_write_time(path, old);
+      // All opened before the first plays, so that channel 0 never runs dry between them.
+      const WaveMix::Handle first = mix.OpenWave(path), second = mix.OpenWave(path);
+      Write("kept.wav", DeviceWave(c.frames, -500));
+      fs::last_write_time(path, old + c.later);
+      const WaveMix::Handle third = mix.OpenWave(path);
+      for (WaveMix::Handle h : {first, second, third}) mix.Play(h);
+      PlayOut(mix);
+    }
+    EXPECT_EQ(Sounded(Output()), c.expected);
+  }
+}
+
 TEST_F(WaveMixTest, WavesAreConvertedToTheDeviceFormat) {
   UseDiskDriver();
   // 0.1 s of 8-bit mono at 22050 Hz, unsigned 160 = signed 32 * 256 = 8192.

@@ -169,6 +169,24 @@ await test('the page opens on the title with every control and no script error',
   await page.close();
 });
 
+await test('the title: every tick draws its frame, the screen shows at most one a refresh', async () => {
+  const page = await openGame(browser, server.url);
+  const seen = await page.evaluate(() => new Promise((resolve) => {
+    const drawn0 = Zabel.titleFramesDrawn, shown0 = Zabel.titleFramesShown;
+    let refreshes = 0;
+    // Counts the screen's refreshes until 60 more title frames were drawn.
+    const count = () => {
+      refreshes++;
+      if (Zabel.titleFramesDrawn - drawn0 < 60) requestAnimationFrame(count);
+      else resolve({ drawn: Zabel.titleFramesDrawn - drawn0, shown: Zabel.titleFramesShown - shown0, refreshes });
+    };
+    requestAnimationFrame(count);
+  }));
+  assert.ok(seen.shown >= 1 && seen.shown <= seen.refreshes, JSON.stringify(seen));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 let finalRecord = null;
 await test('a whole game: new record, name typed, OK, reload: the high score and the name come back', async () => {
   const page = await openGame(browser, fast);
