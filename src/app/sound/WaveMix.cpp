@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 
 namespace zabel {
 
@@ -35,11 +36,27 @@ class DeviceLock {
 WaveMix::WaveMix() : WaveMix(&LoadSdlAudio) {}
 
 WaveMix::WaveMix(const SdlAudio* (*load)()) {
-  opening_ = std::thread([this, load] { Open(load); });
+  opening_ = std::thread([this, load] {
+    {
+      // The window's start-up first (its first frame comes 100-250 ms after the
+      // start), unless a call needs the device sooner.
+      std::unique_lock<std::mutex> lock(start_mutex_);
+      start_.wait_for(lock, std::chrono::milliseconds(500), [this] { return start_state_ != StartState::kWaiting; });
+      if (start_state_ == StartState::kCancelled) return;
+      start_state_ = StartState::kWanted;
+    }
+    Open(load);
+  });
 }
 
 void WaveMix::Ready() const {
-  if (opening_.joinable()) opening_.join();
+  if (!opening_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(start_mutex_);
+    if (start_state_ == StartState::kWaiting) start_state_ = StartState::kWanted;
+  }
+  start_.notify_all();
+  opening_.join();
 }
 
 void WaveMix::Open(const SdlAudio* (*load)()) {
@@ -76,6 +93,11 @@ void WaveMix::Open(const SdlAudio* (*load)()) {
 }
 
 WaveMix::~WaveMix() {
+  {
+    // A game that ends before the device was opened does not open it to close it.
+    std::lock_guard<std::mutex> lock(start_mutex_);
+    if (start_state_ == StartState::kWaiting) start_state_ = StartState::kCancelled;
+  }
   Ready();
   if (device_ != 0) sdl_->CloseAudioDevice(device_);  // stops the callback for good
   device_ = 0;
