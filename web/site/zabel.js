@@ -469,6 +469,7 @@
     pumpIdle = false;
     pumpKicked = false;
     cancelPumpWait();
+    Zabel.turns = (Zabel.turns || 0) + 1;
     Module._zabel_pump();
   }
   function kickPump() {
