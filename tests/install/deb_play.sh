@@ -15,23 +15,10 @@ for tool in xdotool import compare cpack dpkg; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 . "$here/../e2e/xvfb_lib.sh"
+. "$here/play_lib.sh"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-debplay.XXXXXX")
+play_tmp debplay
 chmod 755 "$tmp"
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  stop_xvfb
-  wait 2>/dev/null || true
-  if [ -n "${ZABEL_KEEP_SHOTS:-}" ]; then cp "$tmp"/*.png "$ZABEL_KEEP_SHOTS"/ 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$tmp/game.log" ]; then echo "--- the game's output:"; cat "$tmp/game.log"; fi
-  exit 1
-}
 
 # The player: nobody when this runs as root (root writes through every permission
 # bit), else the user running it; a home of its own.
@@ -75,9 +62,6 @@ exe=$root/usr/games/zabel2
 
 start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
 unset WAYLAND_DISPLAY || true
-error_box() { xdotool search --onlyvisible --name '^ザベル２$' 2>/dev/null | head -n1 || true; }
-shot() { import -window "$wid" "$1" 2>/dev/null; }
-differing() { compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 || true; }
 
 # Starts the installed game as the player, from the player's home, with only the
 # environment a desktop session gives; sets game_pid and wid.
@@ -94,39 +78,6 @@ start_game() {
   [ -z "$(error_box)" ] || { import -window "$(error_box)" "$tmp/error.png" 2>/dev/null || true; fail "an error box showed at start"; }
 }
 
-# Presses ＲｅＳＴＡＲＴ once the title stands still, and waits for the new game's
-# message and status panels.
-play() {
-  local bar message_panel status_panel still="" restarted=""
-  bar=$(menu_bar_height "$wid") || fail "the window is not a menu bar over the 454x349 game area"
-  message_panel=$(area_region 273x101+0+204 "$bar")
-  status_panel=$(area_region 177x201+276+0 "$bar")
-  shot "$tmp/title1.png"
-  for _ in $(seq 50); do
-    sleep 0.2
-    shot "$tmp/title2.png"
-    if [ "$(differing "$tmp/title1.png" "$tmp/title2.png" $message_panel)" = 0 ] &&
-       [ "$(differing "$tmp/title1.png" "$tmp/title2.png" $status_panel)" = 0 ]; then
-      still=yes
-      break
-    fi
-    cp "$tmp/title2.png" "$tmp/title1.png"
-  done
-  [ -n "$still" ] || fail "the title screen's message and status panels never stand still"
-  area_click "$wid" "$bar" 364 320
-  for _ in $(seq 100); do
-    sleep 0.1
-    shot "$tmp/restart.png"
-    if [ "$(differing "$tmp/title1.png" "$tmp/restart.png" $message_panel)" != 0 ] &&
-       [ "$(differing "$tmp/title1.png" "$tmp/restart.png" $status_panel)" != 0 ]; then
-      restarted=yes
-      break
-    fi
-  done
-  [ -n "$restarted" ] || fail "pressing ＲｅＳＴＡＲＴ changed neither the message nor the status panel"
-  [ -z "$(error_box)" ] || fail "an error box showed after the restart"
-}
-
 close_game() {
   "$wm_delete" "$wid" || fail "could not ask the window to close"
   wait_game_end 100
@@ -137,7 +88,7 @@ close_game() {
 
 touch "$tmp/started"
 start_game
-play
+play_restart
 close_game
 echo "== played revision 1 as $(stat -c %U "$home")"
 
@@ -167,7 +118,7 @@ cmp "$tmp/result.txt" "$data/結果.txt" || fail "the upgrade changed the player
 cp "$data/ex.dat" "$tmp/ex-before.dat"
 
 start_game
-play
+play_restart
 close_game
 echo "== played on after the upgrade to 1.0-2"
 cmp -s "$tmp/my.dat" "$data/my.dat" || fail "the game after the upgrade lost the player's my.dat"

@@ -16,23 +16,9 @@ for tool in xdotool import compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 . "$here/../e2e/xvfb_lib.sh"
+. "$here/play_lib.sh"
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-play.XXXXXX")
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  stop_xvfb
-  wait 2>/dev/null || true
-  # ZABEL_KEEP_SHOTS=<folder>: keep the screenshots to look at.
-  if [ -n "${ZABEL_KEEP_SHOTS:-}" ]; then cp "$tmp"/*.png "$ZABEL_KEEP_SHOTS"/ 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  if [ -f "$tmp/game.log" ]; then echo "--- the game's output:"; cat "$tmp/game.log"; fi
-  exit 1
-}
+play_tmp play
 
 prefix=$tmp/prefix
 game=$prefix/lib/zabel2
@@ -58,49 +44,11 @@ wid=$(find_game_window "$game_pid" 20) || {
   fail "no window with the game's caption"
 }
 
-# An error box carries the application title as its caption.
-error_box() { xdotool search --onlyvisible --name '^ザベル２$' 2>/dev/null | head -n1 || true; }
 sleep 1
 [ -z "$(error_box)" ] || fail "an error box showed at start (dat/ or cg/ not found?)"
-
-# The window's own pixels; regions are (width)x(height)+(left)+(top) of the client area.
-shot() { import -window "$wid" "$1" 2>/dev/null; }
-differing() { compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 || true; }
-bar=$(menu_bar_height "$wid") || fail "the window is not a menu bar over the 454x349 game area"
-message_panel=$(area_region 273x101+0+204 "$bar")
-status_panel=$(area_region 177x201+276+0 "$bar")
-# Only the picture is animated on the title screen: once the window has painted,
-# two shots agree everywhere else.
-still=""
-shot "$tmp/title1.png"
-for _ in $(seq 50); do
-  sleep 0.2
-  shot "$tmp/title2.png"
-  if [ "$(differing "$tmp/title1.png" "$tmp/title2.png" $message_panel)" = 0 ] &&
-     [ "$(differing "$tmp/title1.png" "$tmp/title2.png" $status_panel)" = 0 ]; then
-    still=yes
-    break
-  fi
-  cp "$tmp/title2.png" "$tmp/title1.png"
-done
-[ -n "$still" ] || fail "the title screen's message and status panels never stand still"
-
-# ＲｅＳＴＡＲＴ: (276, 308) 177 x 25; its middle-left, where the caption is.
-area_click "$wid" "$bar" 364 320
-restarted=""
-for _ in $(seq 100); do
-  sleep 0.1
-  shot "$tmp/restart.png"
-  if [ "$(differing "$tmp/title1.png" "$tmp/restart.png" $message_panel)" != 0 ] &&
-     [ "$(differing "$tmp/title1.png" "$tmp/restart.png" $status_panel)" != 0 ]; then
-    restarted=yes
-    break
-  fi
-done
-[ -n "$restarted" ] || fail "pressing ＲｅＳＴＡＲＴ changed neither the message nor the status panel"
+play_restart
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the restart"
-[ -z "$(error_box)" ] || fail "an error box showed after the restart (cg/start.bmp not found?)"
 
 "$wm_delete" "$wid" || fail "could not ask the window to close"
 wait_game_end 100

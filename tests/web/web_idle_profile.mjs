@@ -1,6 +1,7 @@
 // Where a running game's idle time goes (a measurement, not a test): the game after
 // ＲｅＳＴＡＲＴ, waiting for a click with the refresh at 100 ticks a second, sampled by
 // the DevTools protocol's profiler; prints the functions by self time.
+// With TITLE=1 it samples the title screen instead (no click).
 // Usage: node web_idle_profile.mjs SITE_DIR [SECONDS]
 import path from 'node:path';
 
@@ -13,8 +14,10 @@ const browser = await launch();
 const page = await browser.newPage();
 await page.goto(server.url, { waitUntil: 'load' });
 await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
-await page.click('#re');
-await page.waitForFunction(() => !Zabel.isBusy());
+if (!process.env.TITLE) {
+  await page.click('#re');
+  await page.waitForFunction(() => !Zabel.isBusy());
+}
 await page.mouse.move(0, 0);
 await sleep(1000);
 const s = await page.createCDPSession();

@@ -19,7 +19,9 @@ constexpr int kTableSize = 256;
 
 // The folder of the name lists: found from this source file's own path, so the
 // generator works from whatever folder it is started in.
-std::filesystem::path NamesDir() { return std::filesystem::path(__FILE__).parent_path() / "names"; }
+// The readable name lists lie in the sources beside this file; the build names the folder,
+// so neither the working folder nor a compiler cache that shortens __FILE__ matters.
+std::filesystem::path NamesDir() { return std::filesystem::path(ZABEL_CONTENTGEN_NAMES); }
 
 std::vector<std::string> ReadNames(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -258,14 +258,36 @@
       if (cg.title) p.drawImage(cg.title, 0, 0, 318, 253, 0, 0, 318, 253);
     }
     const [l, t, w, h] = TITLE_RECTS[r];
-    surface().drawImage(titlePiece, l, t, w, h);
+    if (!keptFrame(`title${r}`, (x) => x.drawImage(titlePiece, l, t, w, h))) surface().drawImage(titlePiece, l, t, w, h);
     showTitleFrame(true);
   }
   function blackFrame() {
-    const s = surface();
-    s.fillStyle = '#000';
-    s.fillRect(0, 0, cg.surface.width, cg.surface.height);
+    const fill = (x) => { x.fillStyle = '#000'; x.fillRect(0, 0, x.canvas.width, x.canvas.height); };
+    if (!keptFrame('black', fill)) fill(surface());
     showTitleFrame(false);
+  }
+  // Every frame of the title covers the whole 273 x 200 surface, so it owes nothing to
+  // what the surface held: each is drawn once, kept, and shown again from what was
+  // kept. The surface becomes that frame (a draw after it copies it first).
+  const kept = new Map();
+  let keptTitle = null;
+  function keptFrame(key, draw) {
+    const size = cg.picture ? [cg.picture.width, cg.picture.height] : [273, 200];
+    if (size[0] !== 273 || size[1] !== 200) return false;
+    if (keptTitle !== cg.title) { kept.clear(); keptTitle = cg.title; }
+    let c = kept.get(key);
+    if (!c) {
+      c = document.createElement('canvas');
+      c.width = 273;
+      c.height = 200;
+      const x = c.getContext('2d');
+      x.imageSmoothingEnabled = false;
+      draw(x);
+      kept.set(key, c);
+    }
+    cg.picture = c;
+    cg.surface = null;
+    return true;
   }
   // Every tick draws its frame on the surface; the screen shows the latest one at its
   // next refresh, once per refresh, however many ticks came in between.
