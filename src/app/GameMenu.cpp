@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include "app/Application.h"
 
 namespace zabel::app {
 
@@ -162,8 +165,22 @@ bool GameMenu::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void OpenGameFolder(const std::filesystem::path& gameDir) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray(gameDir.c_str()))));
+void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent) {
+  const QString folder = QFile::decodeName(QByteArray(std::filesystem::absolute(gameDir).c_str()));
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
+  // No file manager took it (none is installed, or the desktop has no opener): the
+  // player learns where the folder is, and can copy its path from the box. The box
+  // holds nothing up: the game goes on while it is open.
+  auto* box = new QMessageBox(QMessageBox::Information, AppTitle(),
+                              QStringLiteral("ゲームのフォルダを開けるアプリが見つかりませんでした。\n"
+                                             "フォルダはここにあります:\n\n") +
+                                  folder,
+                              QMessageBox::Ok, parent);
+  box->setObjectName(QStringLiteral("GameFolderBox"));
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 }  // namespace zabel::app

@@ -21,6 +21,7 @@ class QAction;
 class QActionGroup;
 class QMenuBar;
 class QPushButton;
+class QWidget;
 
 namespace zabel::app {
 
@@ -79,7 +80,8 @@ class GameMenu : public QObject {
   GameMenuHooks hooks_;
 };
 
-// Opens the game folder in the desktop's file manager.
-void OpenGameFolder(const std::filesystem::path& gameDir);
+// Opens the game folder in the desktop's file manager; where none opens it, a box over
+// `parent` says where the folder is.
+void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent);
 
 }  // namespace zabel::app

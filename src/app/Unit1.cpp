@@ -16,6 +16,7 @@
 #include "app/Accessible.h"
 #include "app/Application.h"
 #include "app/CloseBox.h"
+#include "app/CloseBoxOnly.h"
 #include "app/EventLoopClock.h"
 #include "app/FormKeys.h"
 #include "app/GameMenu.h"
@@ -243,6 +244,10 @@ bool TForm1::event(QEvent* e) {
   const bool handled = QWidget::event(e);
   // The frame a window manager adds is known only once the window is shown: place it
   // again when it turns out other than assumed, unless the window was moved since.
+  if (e->type() == QEvent::Show) {
+    // After the toolkit's own hints, which it writes as it maps the window.
+    QMetaObject::invokeMethod(this, [this] { KeepOnlyTheCloseBox(this); }, Qt::QueuedConnection);
+  }
   switch (e->type()) {
     case QEvent::Show:
     case QEvent::Move:
@@ -274,7 +279,7 @@ void TForm1::BuildMenu() {
   recordsWindow_ = new RecordsWindow(this);
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
-  h.openFolder = [this] { OpenGameFolder(gameDir_); };
+  h.openFolder = [this] { OpenGameFolder(gameDir_, this); };
   h.quit = [this] { close(); };  // the close of the close box: FormClose, its box, the saved place
   h.showLog = [this] { ShowBeside(logWindow_); };
   h.showHelp = [this] { ShowBeside(helpWindow_); };
