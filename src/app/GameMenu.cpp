@@ -78,7 +78,11 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
         menu = game;
         break;
       case MenuItem::Zoom1: case MenuItem::Zoom2: case MenuItem::Zoom3:
-        if (!zoom) zoom = view->addMenu(QStringLiteral("拡大(&Z)"));
+        if (!zoom) {
+          // A zoom takes effect when the game starts again, and the menu says so.
+          zoom = view->addMenu(QStringLiteral("拡大 — 次回起動から(&Z)"));
+          connect(zoom, &QMenu::aboutToShow, this, &GameMenu::SyncZooms);
+        }
         menu = zoom;
         break;
       case MenuItem::Log: case MenuItem::Sound: case MenuItem::CalmTitle:
@@ -143,6 +147,13 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
   hook(MenuItem::About, &GameMenuHooks::showAbout);
   connect(game, &QMenu::aboutToShow, this, &GameMenu::Sync);
   Sync();
+  SyncZooms();
+}
+
+void GameMenu::SyncZooms() {
+  // ×1 always fits; a larger zoom only where the whole window would fit the screen.
+  for (const auto& [item, n] : {std::pair{MenuItem::Zoom2, 2}, std::pair{MenuItem::Zoom3, 3}})
+    actions_.at(item)->setEnabled(!hooks_.zoomFits || hooks_.zoomFits(n));
 }
 
 void GameMenu::Sync() {

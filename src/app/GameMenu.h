@@ -51,6 +51,7 @@ std::vector<ShortcutInfo> ShortcutList();
 struct GameMenuHooks {
   std::function<void()> showRecords, openFolder, quit, showLog, showHelp, showAbout;
   std::function<void(int)> setZoom;              // 1, 2 or 3: applies at the next start
+  std::function<bool(int)> zoomFits;             // whether the window at zoom n fits its screen
   std::function<void(bool)> setSound, setReducedFlashing;
 };
 
@@ -70,6 +71,9 @@ class GameMenu : public QObject {
   // Brings the five action items in line with their buttons (done by itself whenever a
   // button is shown, hidden, enabled, disabled, moved or restacked).
   void Sync();
+  // Enables the zooms at which the window fits its screen (done by itself whenever the
+  // zoom menu opens).
+  void SyncZooms();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

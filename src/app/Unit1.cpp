@@ -288,6 +288,7 @@ void TForm1::BuildMenu() {
     settings_.zoom = n;  // at the next start
     SaveSettingsNow();
   };
+  h.zoomFits = [this](int n) { return ZoomFits(n); };
   h.setSound = [this](bool on) {
     settings_.sound = on;
     SaveSettingsNow();
@@ -327,6 +328,20 @@ void TForm1::ShowBeside(QWidget* w) {
   }
   w->raise();
   w->activateWindow();
+}
+
+bool TForm1::ZoomFits(int n) const {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return true;
+  bool ok = false;
+  double now = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  if (!ok || now <= 0) now = 1;
+  return ZoomFitsScreen(size(), frameGeometry().size() - size(), s->availableGeometry().size(), n, now);
+}
+
+bool ZoomFitsScreen(const QSize& window, const QSize& frame, const QSize& room, int n, double now) {
+  return window.width() * n / now + frame.width() <= room.width() &&
+         window.height() * n / now + frame.height() <= room.height();
 }
 
 void TForm1::ShowRecordsWindow() {
