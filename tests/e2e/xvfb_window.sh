@@ -42,8 +42,13 @@ max=$(sed -n 's/.*maximum size: //p' <<<"$sizes")
 
 box() { xdotool search --onlyvisible --name '^ザベル２$' 2>/dev/null | head -n1 || true; }
 [ -z "$(box)" ] || fail "a box showed at start"
-xdotool windowfocus --sync "$wid" key ctrl+o
-until_true 5 test -n "$(box)" || fail "ゲームのフォルダを開く with no file manager showed no box"
+# A key sent right after the focus moved may come before the toolkit takes the window
+# as active and be lost: pressed again until the box shows.
+open_folder() {
+  xdotool windowfocus --sync "$wid" key ctrl+o
+  until_true 1 test -n "$(box)"
+}
+until_true 10 open_folder || fail "ゲームのフォルダを開く with no file manager showed no box"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 "$wm_delete" "$(box)" || true
 "$wm_delete" "$wid" || fail "could not ask the window to close"
