@@ -22,6 +22,7 @@ class QAction;
 class QActionGroup;
 class QMenuBar;
 class QPushButton;
+class QWidget;
 
 namespace zabel::app {
 
@@ -47,6 +48,7 @@ std::vector<ShortcutInfo> ShortcutList();
 struct GameMenuHooks {
   std::function<void()> showRecords, openFolder, quit, showLog, showHelp, showAbout;
   std::function<void(int)> setZoom;              // 1, 2 or 3: applies at the next start
+  std::function<bool(int)> zoomFits;             // whether the window at zoom n fits its screen
   std::function<void(bool)> setSound, setReducedFlashing;
 };
 
@@ -66,6 +68,9 @@ class GameMenu : public QObject {
   // Brings the five action items in line with their buttons (done by itself whenever a
   // button is shown, hidden, enabled, disabled, moved or restacked).
   void Sync();
+  // Enables the zooms at which the window fits its screen (done by itself whenever the
+  // zoom menu opens).
+  void SyncZooms();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,7 +81,8 @@ class GameMenu : public QObject {
   GameMenuHooks hooks_;
 };
 
-// Opens the game folder in the desktop's file manager.
-void OpenGameFolder(const std::filesystem::path& gameDir);
+// Opens the game folder in the desktop's file manager; where none opens it, a box over
+// `parent` says where the folder is.
+void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent);
 
 }  // namespace zabel::app

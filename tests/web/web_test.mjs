@@ -99,13 +99,6 @@ async function playToTheEnd(page) {
   return turns;
 }
 
-async function typeName(page, name) {
-  await page.click('#entry_l', { clickCount: 3 });
-  await page.keyboard.press('Backspace');
-  await page.$eval('#entry_l', (n) => { n.value = ''; });
-  await page.type('#entry_l', name);
-}
-
 function readRecord(file) {
   const lines = execFileSync(dump, ['read', file]).toString('utf8').split('\n');
   return { name: lines[0], numbers: lines.slice(1, 19).map(Number) };
@@ -207,11 +200,26 @@ await test('a whole game: new record, name typed, OK, reload: the high score and
   assert.equal(await enabled(page, 're'), false, 're is disabled under the new-record box');
   await page.screenshot({ path: path.join(work, 'screenshot-web-record.png'),
     clip: await page.$eval('#stage', (n) => { const r = n.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; }) });
-  await typeName(page, 'テスト勇者ABC');  // ten bytes: the C does not fit
+  // The name field has the focus with its default text selected, and a click into it
+  // selects the whole text again: typing replaces it.
+  const selection = () => page.evaluate(() => {
+    const n = document.activeElement;
+    return [n.id, n.value.slice(n.selectionStart, n.selectionEnd)];
+  });
+  assert.deepEqual(await selection(), ['entry_l', '？？？？']);
+  await page.click('#entry_l');
+  assert.deepEqual(await selection(), ['entry_l', '？？？？'], 'a click placed the caret in the default name');
+  await page.keyboard.type('テスト勇者ABC');  // ten bytes: the C does not fit
   assert.equal(await page.$eval('#entry_l', (n) => n.value), 'テスト勇者');
   const savesBefore = await page.evaluate(() => Zabel.store.saves);
-  await page.click('#Button2');
+  // Enter anywhere in the box presses OK !!!, also with the focus on ＴＩＰＳ; after
+  // OK the focus is on ＲｅＳＴＡＲＴ.
+  await page.focus('#Button3');
+  await page.keyboard.press('Enter');
   await idle(page);
+  assert.equal(await boxOpen(page), false, 'Enter pressed ＴＩＰＳ');
+  assert.equal(await page.$eval('#entry_box', (n) => n.hidden), true, 'Enter did not press OK !!!');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 're');
   await page.waitForFunction((n) => Zabel.store.saves > n, {}, savesBefore);
   const saved = parseSave(await fileText(page, '/game/dat/my.dat'));
   assert.equal(saved.name, 'テスト勇者');
@@ -305,6 +313,31 @@ await test('the reveal: two bytes a step, 20 ms a step and 400 ms after, within 
     const want = expected * 20 + 400;
     assert.ok(Math.abs(total - want) <= want * 0.05, `reveal ${total.toFixed(1)} ms, desktop ${want} ms`);
   }
+  await page.close();
+});
+
+await test('the reveal never draws or announces a character cut in half', async () => {
+  const page = await openGame(browser, fast);
+  await page.click('#re');
+  await idle(page);
+  await page.evaluate(() => { Zabel.trace = []; });
+  await page.evaluate(() => {
+    // What the message label holds for a screen reader, at every change.
+    window.mojiSamples = [];
+    new MutationObserver(() => window.mojiSamples.push(document.getElementById('moji_l').textContent))
+      .observe(document.getElementById('moji_l'), { childList: true, subtree: true, characterData: true });
+  });
+  for (let k = 0; k < 8 && (await enabled(page, 'bouken_b')); k++) {
+    await page.click('#bouken_b');
+    await settle(page);
+  }
+  const trace = await page.evaluate(() => { const t = Zabel.trace; Zabel.trace = null; return t; });
+  const samples = await page.evaluate(() => window.mojiSamples);
+  const cut = [];
+  for (const e of trace) if (e.text !== undefined && e.text.includes('\uFFFD')) cut.push(e.text);
+  for (const t of samples) if (t.includes('\uFFFD')) cut.push(t);
+  assert.ok(trace.filter((e) => e.text !== undefined).length > 50, `only ${trace.length} paints`);
+  assert.deepEqual(cut, [], 'a cut character was drawn');
   await page.close();
 });
 

@@ -580,6 +580,31 @@
   }
   function entryText() { return $('entry_l').value; }
 
+  // --- the new-record box ----------------------------------------------------------
+  // When it comes up the name field has the focus with its text selected, and the
+  // first click into the untouched default name selects it all. When OK !!! hides it,
+  // the focus goes to ＲｅＳＴＡＲＴ (which OK enables just after), not on to the next
+  // control in the page.
+  let selectOnClick = false;
+  let focusToRestart = false;
+  function setEnabled(i, on) {
+    const n = el(i);
+    if ('disabled' in n && n.tagName !== 'DIV') n.disabled = !on; else n.classList.toggle('disabled', !on);
+    if (CTL[i] === 're' && on && focusToRestart) { focusToRestart = false; n.focus(); }
+  }
+  function setVisible(i, on) {
+    const n = el(i);
+    const hadFocus = CTL[i] === 'entry_box' && !on && n.contains(document.activeElement);
+    n.hidden = !on;
+    if (CTL[i] === 'entry_box' && on) {
+      const input = $('entry_l');
+      selectOnClick = true;
+      input.focus();
+      input.select();
+    }
+    if (hadFocus) { if ($('re').disabled) focusToRestart = true; else $('re').focus(); }
+  }
+
   // --- the message log and the live region -----------------------------------------
   const log = [];
   function messageShown(text) {
@@ -627,7 +652,23 @@
       $(name).addEventListener('click', () => queueEvent(i));
     }
     document.addEventListener('keydown', gameKey);
-    $('entry_l').addEventListener('input', (e) => { if (!e.isComposing) limitEntry(e.target); });
+    $('entry_l').addEventListener('input', (e) => { selectOnClick = false; if (!e.isComposing) limitEntry(e.target); });
+    // The browser places the caret after the click's own handlers: the press that
+    // would place it selects instead.
+    $('entry_l').addEventListener('mousedown', (e) => {
+      if (!selectOnClick || e.button !== 0) return;
+      e.preventDefault();
+      e.target.focus();
+      e.target.select();
+    });
+    // Enter anywhere in the new-record box presses OK !!! while it can be clicked.
+    $('entry_box').addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter' || e.isComposing || e.ctrlKey || e.altKey || e.metaKey) return;
+      e.preventDefault();
+      if (!e.repeat && !$('Button2').disabled) $('Button2').click();
+    });
+    // A key held down presses a button once: its repeats press nothing.
+    $('form').addEventListener('keydown', (e) => { if (e.repeat && (e.key === 'Enter' || e.key === ' ')) e.preventDefault(); }, true);
     $('entry_l').addEventListener('compositionend', (e) => limitEntry(e.target));
     $('box-yes').addEventListener('click', () => answerBox(0));
     $('box-no').addEventListener('click', () => answerBox(1));
@@ -731,8 +772,7 @@
     CTL, setCaption, captionChanged, gaugeWidth, shareState: (p) => { shared = p >> 2; },
     setMessageColour: (c) => { el(0).style.color = css(c); },
     setGauge, setGaugeColours,
-    setEnabled: (i, on) => { const n = el(i); if ('disabled' in n && n.tagName !== 'DIV') n.disabled = !on; else n.classList.toggle('disabled', !on); },
-    setVisible: (i, on) => { el(i).hidden = !on; },
+    setEnabled, setVisible,
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
     loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
     playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone,

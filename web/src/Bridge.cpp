@@ -91,7 +91,9 @@ void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
 void Ticked(int timer) { ++shared[timer == 2 ? 1 : 2]; }
 }  // namespace js
 
-std::string Tokens(const std::string& s) {
+std::string Tokens(const std::string& text) {
+  // A character the reveal has cut in half is neither drawn nor announced.
+  const std::string_view s = std::string_view(text).substr(0, DrawnLength(text));
   std::string out;
   out.reserve(s.size() * 3);
   for (size_t i = 0; i < s.size();) {
@@ -110,7 +112,7 @@ std::string Tokens(const std::string& s) {
       kind = 'T';
     }
     out += kind;
-    out += DrawnCharacter(std::string_view(s).substr(i, n));
+    out += DrawnCharacter(s.substr(i, n));
     i += n;
   }
   return out;
