@@ -29,9 +29,9 @@ class FolderLock {
  private:
   enum class State { Held, HeldElsewhere, Unavailable };
   State state_ = State::Unavailable;
-#ifdef _WIN32
+#if defined(_WIN32)
   void* handle_ = nullptr;
-#else
+#elif !defined(__EMSCRIPTEN__)
   int fd_ = -1;
 #endif
 };
