@@ -3,7 +3,10 @@
 // the title animation, and the zoom: at Qt's scale factor 2 the pictures stay sharp.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <cstdlib>
@@ -15,7 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/GameMenu.h"
 #include "app/PictureImage.h"
+#include "app/Unit1.h"
 #include "app/Settings.h"
 #include "game/Game.h"
 #include "records/TextFile.h"
@@ -185,6 +190,34 @@ TEST(Settings, SavedLikeEveryFileOfTheGame) {
   EXPECT_EQ(SettingsText(chosen),
             "[display]\r\nreducedFlashing=true\r\nzoom=2\r\n\r\n[sound]\r\nenabled=false\r\n\r\n"
             "[window]\r\nx=5\r\ny=6\r\n");
+}
+
+// A setting that cannot be saved (a pipe in the file's place) is said once per
+// session, in the box the history's problems use; the game goes on with it, and the
+// close, which saves the window's place, neither waits nor asks.
+TEST(Settings, AFailedSaveInTheMenuIsSaidOnceAndTheCloseGoesOn) {
+  test::GameFolder folder;
+  const auto file = SettingsPath(folder.path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+  auto form = std::make_unique<TForm1>(folder.path(), nullptr, 9u);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto boxes = [] {
+    std::vector<QMessageBox*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->objectName() == "HistoryProblemBox")
+        found.push_back(b);
+    return found;
+  };
+  QAction* sound = form->Menu()->Action(MenuItem::Sound);
+  sound->trigger();
+  sound->trigger();
+  ASSERT_EQ(boxes().size(), 1u) << "once per session";
+  EXPECT_NE(boxes()[0]->text().indexOf(QStringLiteral("settings.ini を保存できませんでした")), -1)
+      << boxes()[0]->text().toStdString();
+  EXPECT_TRUE(form->Settings().sound) << "toggled twice: the game goes on with what was chosen";
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 // The form's title animation as the adapter paints it with reduced flashing: its
