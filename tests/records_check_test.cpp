@@ -25,7 +25,8 @@ std::string Lines(const std::string& first, int numbers, const std::string& valu
 const std::string kSave = Lines(sj("テスト勇者") + "\r\n", 18);
 const std::string kAchievements = Lines("", 9, "0");
 const std::string kHistory = RunHistoryText({{"2026-12-01 20:15", 13205, 5, 120, RunEnding::Died, true, sj("ゆうしゃ")}});
-const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x30\0\0\0\x30\x08\x03\0\0\0", 33);
+constexpr char kPngBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x30\0\0\0\x30\x08\x03\0\0\0";
+const std::string kPng(kPngBytes, sizeof kPngBytes - 1);
 
 struct Case {
   const char* what;
