@@ -52,6 +52,7 @@ TEST(RecordCheck, WholeRecordsPassAndDamagedOnesAreRefusedAtTheirFirstFault) {
       {"only line ends", RecordFile::achievements, "\r\n\r\n", {F::empty, 0}},
       {"a PNG renamed my.dat", RecordFile::save, kPng, {F::notText, 0}},
       {"noise", RecordFile::save, std::string("\x13\x88\xfe\x01garbage\x7f\x00zz", 14), {F::notText, 0}},
+      {"my.dat with line feeds alone", RecordFile::save, "name\n1\n2\n3\n", {F::lfOnly, 0}},
       {"my.dat cut after 35 bytes", RecordFile::save, kSave.substr(0, 35), {F::cut, 10}},
       {"my.dat cut inside its last number", RecordFile::save, Lines("n\r\n", 17) + "12", {F::cut, 19}},
       {"my.dat without the last line", RecordFile::save, Lines("n\r\n", 17), {F::cut, 19}},
