@@ -11,6 +11,8 @@ namespace zabel::app {
 
 namespace {
 
+const char* Key(Setting setting) { return SettingRowOf(setting).key; }
+
 QString FileName(const std::filesystem::path& file) { return QFile::decodeName(QByteArray(file.c_str())); }
 
 // A boolean as QSettings keeps it ("true"/"false"); anything else is no value.
@@ -40,9 +42,11 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, ec)) return v;
   QSettings s(FileName(file), QSettings::IniFormat);
   if (s.status() != QSettings::NoError) return v;
-  if (auto zoom = Int(s, "display/zoom"); zoom && *zoom >= 1 && *zoom <= kMaxZoom) v.zoom = *zoom;
-  if (auto sound = Bool(s, "sound/enabled")) v.sound = *sound;
-  if (auto calm = Bool(s, "display/reducedFlashing")) v.reducedFlashing = *calm;
+  if (auto zoom = Int(s, Key(Setting::Zoom)); zoom && Takes(SettingRowOf(Setting::Zoom), *zoom)) v.zoom = *zoom;
+  if (auto sound = Bool(s, Key(Setting::Sound))) v.sound = *sound;
+  if (auto calm = Bool(s, Key(Setting::ReducedFlashing))) v.reducedFlashing = *calm;
+  if (auto speed = Int(s, Key(Setting::MessageSpeed)); speed && Takes(SettingRowOf(Setting::MessageSpeed), *speed))
+    v.messageSpeed = *speed;
   auto x = Int(s, "window/x"), y = Int(s, "window/y");
   if (x && y) v.windowPos = QPoint(*x, *y);
   return v;
@@ -51,9 +55,10 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
 bool SaveSettings(const std::filesystem::path& file, const SettingsValues& v) {
   QSettings s(FileName(file), QSettings::IniFormat);
   s.clear();
-  s.setValue(QStringLiteral("display/zoom"), v.zoom);
-  s.setValue(QStringLiteral("display/reducedFlashing"), v.reducedFlashing);
-  s.setValue(QStringLiteral("sound/enabled"), v.sound);
+  s.setValue(QLatin1String(Key(Setting::Zoom)), v.zoom);
+  s.setValue(QLatin1String(Key(Setting::ReducedFlashing)), v.reducedFlashing);
+  s.setValue(QLatin1String(Key(Setting::Sound)), v.sound);
+  s.setValue(QLatin1String(Key(Setting::MessageSpeed)), v.messageSpeed);
   if (v.windowPos) {
     s.setValue(QStringLiteral("window/x"), v.windowPos->x());
     s.setValue(QStringLiteral("window/y"), v.windowPos->y());
