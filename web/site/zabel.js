@@ -578,6 +578,17 @@
     $('stage').style.height = `${349 * n}px`;
   }
 
+  // --- the message speed: the extras' choice, kept in the browser -------------------
+  // The choices, the default and the stored value's key come from the settings rows
+  // (the page's markup is written from them).
+  function speedKey() { return `zabel2.${$('speed').dataset.key}`; }
+  function applySpeed() {
+    const select = $('speed');
+    const kept = localStorage.getItem(speedKey());
+    if (kept !== null && Array.from(select.options).some((o) => o.value === kept)) select.value = kept;
+    if (Module.calledRun) Module._zabel_set_message_speed(parseInt(select.value, 10));
+  }
+
   // --- export and import ----------------------------------------------------------
   function exportRecords() {
     const FS = Module.FS;
@@ -654,6 +665,7 @@
     });
     $('mute').addEventListener('click', () => setMuted(!muted()));
     $('zoom').addEventListener('change', () => { localStorage.setItem('zabel2.zoom', $('zoom').value); applyZoom(); });
+    $('speed').addEventListener('change', () => { localStorage.setItem(speedKey(), $('speed').value); applySpeed(); });
     window.addEventListener('resize', applyZoom);
     $('export').addEventListener('click', exportRecords);
     $('import').addEventListener('click', () => $('import-file').click());
@@ -752,6 +764,7 @@
     started = true;
     $('re').focus();
     Module.callMain([]);
+    applySpeed();  // the form is made first thing in main, before its first wait
   }
 
   window.Zabel = {
@@ -766,6 +779,8 @@
     persistRecords, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone, setRefreshRunning,
     cp932Decode, cp932Bytes, wrapTokens, wrapLabel, labelText, parseTokens, SoundQueue, store, log,
     sound: () => audio, trace: null, scale: 1, setMuted, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
+    // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.
+    waitsAsked: { get count() { return sharedWord(3, 0); }, get ms() { return sharedWord(4, 0); } },
     timeScale: 1,
   };
 
