@@ -24,8 +24,13 @@ QString HelpHtml(const std::filesystem::path& gameDir) {
     keys += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(k.keys.toHtmlEscaped(), k.what.toHtmlEscaped());
 
   QString h;
-  for (const HelpSection& section : HelpSections())
+  for (const HelpSection& section : HelpSections()) {
     h += QStringLiteral("<h3>%1</h3><p>%2</p>").arg(QString::fromUtf8(section.title), QString::fromUtf8(section.body));
+    if (section.items.empty()) continue;
+    h += QStringLiteral("<ul>");
+    for (const std::string& item : section.items) h += QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(item));
+    h += QStringLiteral("</ul>");
+  }
   h += QStringLiteral("<h3>キー</h3><table cellspacing=\"2\">%1</table>").arg(keys);
   const std::filesystem::path dat = gameDir / "dat";
   h += QStringLiteral("<h3>ファイル</h3><p>ゲームのフォルダ %1 の中:</p><ul>"

@@ -175,7 +175,13 @@ std::string FormMarkup() {
 
 std::string HelpMarkup() {
   std::string out;
-  for (const HelpSection& s : HelpSections()) out += "    <h3>" + s.title + "</h3>\n    <p>" + s.body + "</p>\n";
+  for (const HelpSection& s : HelpSections()) {
+    out += "    <h3>" + s.title + "</h3>\n    <p>" + s.body + "</p>\n";
+    if (s.items.empty()) continue;
+    out += "    <ul>\n";
+    for (const std::string& item : s.items) out += "      <li>" + item + "</li>\n";
+    out += "    </ul>\n";
+  }
   return out;
 }
 
