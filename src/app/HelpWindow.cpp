@@ -37,7 +37,7 @@ QString HelpHtml(const std::filesystem::path& gameDir) {
                       "<li>%2 … 最高記録と名前</li>"
                       "<li>%3 … 称号の記録（ゲームを閉じるときに書かれます）</li>"
                       "<li>%4 … 遊んだ記録の履歴</li>"
-                      "<li>%5 … 設定（拡大・音・点滅）</li>"
+                      "<li>%5 … 設定（拡大・音・点滅・メッセージの速さ）</li>"
                       "<li>%6 … 最新の記録の結果（読みやすい文章）</li></ul>")
            .arg(Path(gameDir), Path(dat / "my.dat"), Path(dat / "ex.dat"), Path(dat / "history.dat"),
                 Path(dat / "settings.ini"), Path(gameDir / std::filesystem::path(u8"結果.txt")));
