@@ -4,6 +4,7 @@
 // every refresh what must always hold is checked; a failing game prints its seed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -205,6 +206,38 @@ TEST(WholeGame, SeededGamesKeepTheirNumbersInRangeToTheEnd) {
   EXPECT_GT(revivals, 0);
   std::cout << games << " games, " << records << " new records, " << lateRevivals
             << " revived after the game was over\n";
+}
+
+
+// The refresh keeps the captions it built while their inputs stay the same; what it
+// tells the window must not change by a byte. The digest is of the whole transcripts
+// of seeded games as the refresh gave them when it built every caption anew on every
+// refresh; any change of an order, a text or their sequence changes it.
+TEST(WholeGame, SeededTranscriptsStayByteForByteTheSame) {
+  uint64_t digest = 1469598103934665603ull;  // FNV-1a, 64 bits
+  size_t lines = 0, captions = 0;
+  auto add = [&](const std::string& line) {
+    for (unsigned char c : line) digest = (digest ^ c) * 1099511628211ull;
+    digest = (digest ^ '\n') * 1099511628211ull;
+  };
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    SeededGame run(seed);
+    for (int g = 0; g < 2; ++g) {
+      if (g == 1 && !run.w.enabled[Ctl::re]) break;
+      run.PlayOneGame();
+      ASSERT_TRUE(run.w.faults.empty()) << "seed " << seed;
+    }
+    for (const std::string& line : run.w.log) {
+      add(line);
+      if (line.rfind("Caption ", 0) == 0) ++captions;
+    }
+    lines += run.w.log.size();
+  }
+  // The games went through many refreshes, not a handful of orders.
+  EXPECT_GT(captions, 10000u);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  EXPECT_EQ(std::string(hex), "2f975ab7c945d129") << lines << " lines";
 }
 
 }  // namespace

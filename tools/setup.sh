@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils appstream
+  dpkg-dev lintian man-db util-linux file binutils
   clang
 )
 

@@ -32,7 +32,9 @@ install() {
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
-  if [ ! -d "$root/web/node_modules/puppeteer-core" ]; then
+  local m need=0
+  for m in puppeteer-core fflate axe-core; do [ -d "$root/web/node_modules/$m" ] || need=1; done
+  if [ $need -eq 1 ]; then
     (cd "$root/web" && npm ci --no-audit --no-fund)
   fi
 }
@@ -44,11 +46,18 @@ build() {
     ${ZABEL_WEB_CMAKE_ARGS:-} >/dev/null
   cmake --build "$out/cmake" -j "${ZABEL_JOBS:-4}"
   rm -rf "$site.new"
-  mkdir -p "$site.new/fonts" "$site.new/icons"
-  cp "$root"/web/site/zabel.js "$root"/web/site/manifest.webmanifest "$site.new/"
+  mkdir -p "$site.new/fonts" "$site.new/icons" "$site.new/vendor"
+  cp "$root"/web/site/*.css "$root"/web/site/*.js "$root"/web/site/manifest.webmanifest "$site.new/"
+  rm -f "$site.new/sw.js"   # written below from its template
+  # The page's parts written from the control table (web/tools/formgen), over their templates.
   cp "$out"/cmake/web/page/index.html "$out"/cmake/web/page/style.css "$out"/cmake/web/page/form.js "$site.new/"
+  # The zip library of the record export, from the npm registry (web/package.json).
+  cp "$root/web/node_modules/fflate/umd/index.js" "$site.new/vendor/fflate.js"
+  cp "$root/web/node_modules/fflate/LICENSE" "$site.new/vendor/fflate.LICENSE"
   cp "$out"/cmake/web/zabel2.js "$out"/cmake/web/zabel2.wasm "$out"/cmake/web/zabel2.data "$site.new/"
   cp "$root"/data/icons/*.bmp "$root"/data/icons/*.png "$site.new/icons/"
+  # The install icons (made from the game's icon by web/tools/icons.py, kept in the repo).
+  cp "$root"/web/site/icons/*.png "$site.new/icons/"
   /usr/bin/python3 "$root/web/tools/fonts.py" "$root" "$site.new/fonts"
   /usr/bin/python3 "$root/web/tools/service_worker.py" "$root/web/site/sw.js" "$site.new"
   rm -rf "$site"
@@ -67,20 +76,18 @@ case "$cmd" in
     ;;
   test)
     build
-    # The desktop's record reader (with the desktop's ICU converter), to read what the
-    # browser exports.
-    records=()
-    for f in "$root"/src/records/*.cpp; do
-      [ "$(basename "$f")" = CodePageViaTable.cpp ] || records+=("$f")
-    done
-    g++ -std=c++20 -O1 -I"$root/src" "$root/tests/web/record_dump.cpp" "${records[@]}" \
-      -licuuc -o "$out/record_dump"
-    # The desktop's label wrap (Qt), to hold the page's wrap against it.
-    /usr/lib/qt6/libexec/moc -I"$root/src" "$root/src/app/TextLabel.h" -o "$out/moc_TextLabel.cpp"
-    g++ -std=c++20 -O1 -fPIC -I"$root/src" $(pkg-config --cflags Qt6Widgets) "$root/tests/web/wrap_dump.cpp" \
-      "$root/src/app/TextLabel.cpp" "$root/src/app/Application.cpp" "$out/moc_TextLabel.cpp" "${records[@]}" \
-      $(pkg-config --libs Qt6Widgets) -licuuc -o "$out/wrap_dump"
-    node "$root/tests/web/web_test.mjs" "$site" "$out"
+    # The desktop's record reader and label wrap, built by CMake in the desktop's
+    # build (tests/web/CMakeLists.txt): only what changed is compiled again.
+    desktop=${ZABEL_DESKTOP_BUILD:-$root/build}
+    [ -f "$desktop/CMakeCache.txt" ] ||
+      cmake -S "$root" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$desktop" -j "${ZABEL_JOBS:-4}" --target record_dump wrap_dump >/dev/null
+    ln -sf "$desktop/tests/web/record_dump" "$out/record_dump"
+    ln -sf "$desktop/tests/web/wrap_dump" "$out/wrap_dump"
+    status=0
+    node "$root/tests/web/web_test.mjs" "$site" "$out" || status=1
+    node "$root/tests/web/extras_test.mjs" "$site" "$out" || status=1
+    exit $status
     ;;
   bench)
     build

@@ -1,6 +1,7 @@
 // The main form as the rules' window: every GameWindow order carried out on the
 // controls of the game area, the reveal paced by the form's clock under the gate, the
 // sounds through the mixer, the boxes.
+#include <QApplication>
 #include <QPushButton>
 
 #include "app/Colour.h"
@@ -71,7 +72,7 @@ void TForm1::PaintTitleFrame(int r) {
   calm_.Painted(r);
   PictureImage* cg = Image(Ctl::cg);
   cg->CopyScaled(Image(Ctl::bak)->Picture(), kTitleSource, kTitleRects[r]);
-  cg->repaint();
+  cg->ShowFrame();
 }
 
 void TForm1::PaintBlackFrame() {
@@ -82,7 +83,7 @@ void TForm1::PaintBlackFrame() {
   }
   PictureImage* cg = Image(Ctl::cg);
   cg->FillBlack();
-  cg->repaint();
+  cg->ShowFrame();
 }
 
 void TForm1::SetMessageColour(uint32_t colour) {
@@ -109,12 +110,26 @@ void TForm1::SetGaugeColours(Ctl c, uint32_t bar, uint32_t back) {
 void TForm1::SetEnabled(Ctl c, bool enabled) {
   QWidget* w = Control(c);
   if (w && w->testAttribute(Qt::WA_ForceDisabled) == enabled) w->setEnabled(enabled);
+  if (c == Ctl::re && enabled && focusToRestart_) {
+    focusToRestart_ = false;
+    w->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void TForm1::SetVisible(Ctl c, bool visible) {
   QWidget* w = Control(c);
+  // The focus leaving the new-record box would pass on to the next control in the
+  // chain, the hidden reset: it goes to ＲｅＳＴＡＲＴ instead, as soon as that takes it.
+  const bool boxHadFocus = c == Ctl::entry_box && !visible && w->isAncestorOf(QApplication::focusWidget());
   if (w && !w->isHidden() != visible) w->setVisible(visible);
   if (c == Ctl::tokkun_b) CoverShop(visible);
+  if (c == Ctl::entry_box && visible) Edit()->Offer();
+  if (boxHadFocus) {
+    if (Control(Ctl::re)->isEnabled())
+      Control(Ctl::re)->setFocus(Qt::OtherFocusReason);
+    else
+      focusToRestart_ = true;  // OK !!! enables it just after
+  }
 }
 
 void TForm1::PlaceEntryBox() { Control(Ctl::entry_box)->move(0, 0); }

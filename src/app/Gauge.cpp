@@ -33,7 +33,7 @@ void Gauge::SetColours(const QColor& bar, const QColor& back) {
   if (bar == bar_ && back == back_) return;
   bar_ = bar;
   back_ = back;
-  update();
+  pacer_->Request();
 }
 
 int Gauge::BarWidth() const {
@@ -42,8 +42,9 @@ int Gauge::BarWidth() const {
 }
 
 void Gauge::Changed(int barWidthBefore) {
-  // The score moves a little on every refresh; the bar only repaints when it moves.
-  if (BarWidth() != barWidthBefore) update();
+  // The score moves a little on every refresh; the bar only repaints when it moves,
+  // and at most once per refresh of the screen.
+  if (BarWidth() != barWidthBefore) pacer_->Request();
   if (QAccessible::isActive()) {
     QAccessibleValueChangeEvent ev(this, progress_);
     QAccessible::updateAccessibility(&ev);

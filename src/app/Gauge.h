@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "app/FramePacer.h"
+
 namespace zabel::app {
 
 class Gauge : public QWidget {
@@ -35,6 +37,7 @@ class Gauge : public QWidget {
   int32_t progress_ = 0;
   QColor bar_ = Qt::black;
   QColor back_ = Qt::white;
+  FramePacer* pacer_ = new FramePacer(this);
 };
 
 }  // namespace zabel::app

@@ -18,7 +18,9 @@ QString Path(const std::filesystem::path& p) { return QFile::decodeName(QByteArr
 
 }  // namespace
 
-QString HelpHtml(const std::filesystem::path& gameDir) {
+QString HelpHtml(const std::filesystem::path& gameDir) { return HelpHtml(GameFolders::Beside(gameDir)); }
+
+QString HelpHtml(const GameFolders& folders) {
   QString keys;
   for (const ShortcutInfo& k : ShortcutList())
     keys += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(k.keys.toHtmlEscaped(), k.what.toHtmlEscaped());
@@ -32,15 +34,19 @@ QString HelpHtml(const std::filesystem::path& gameDir) {
     h += QStringLiteral("</ul>");
   }
   h += QStringLiteral("<h3>キー</h3><table cellspacing=\"2\">%1</table>").arg(keys);
-  const std::filesystem::path dat = gameDir / "dat";
-  h += QStringLiteral("<h3>ファイル</h3><p>ゲームのフォルダ %1 の中:</p><ul>"
-                      "<li>%2 … 最高記録と名前</li>"
-                      "<li>%3 … 称号の記録（ゲームを閉じるときに書かれます）</li>"
-                      "<li>%4 … 遊んだ記録の履歴</li>"
-                      "<li>%5 … 設定（拡大・音・点滅・メッセージの速さ）</li>"
-                      "<li>%6 … 最新の記録の結果（読みやすい文章）</li></ul>")
-           .arg(Path(gameDir), Path(dat / "my.dat"), Path(dat / "ex.dat"), Path(dat / "history.dat"),
-                Path(dat / "settings.ini"), Path(gameDir / std::filesystem::path(u8"結果.txt")));
+  const QString files = QStringLiteral("<ul>"
+                                       "<li>%2 … 最高記録と名前</li>"
+                                       "<li>%3 … 称号の記録（ゲームを閉じるときに書かれます）</li>"
+                                       "<li>%4 … 遊んだ記録の履歴</li>"
+                                       "<li>%5 … 設定（拡大・音・点滅・メッセージの速さ）</li>"
+                                       "<li>%6 … 最新の記録の結果（読みやすい文章）</li></ul>");
+  const QString where = folders.besideGame ? QStringLiteral("<h3>ファイル</h3><p>ゲームのフォルダ %1 の中:</p>")
+                                           : QStringLiteral("<h3>ファイル</h3><p>記録のフォルダ %1 の中:</p>");
+  h += (where + files)
+           .arg(Path(folders.Shown()), Path(folders.RecordFile("my.dat")), Path(folders.RecordFile("ex.dat")),
+                Path(folders.RecordFile("history.dat")), Path(folders.SettingsFile()), Path(folders.ResultFile()));
+  if (!folders.besideGame)
+    h += QStringLiteral("<p>ゲームのデータ（表・絵・音）は %1 から読みます。</p>").arg(Path(folders.data));
   return h;
 }
 
@@ -52,6 +58,9 @@ QString AboutHtml() {
 }
 
 HelpWindow::HelpWindow(const std::filesystem::path& gameDir, QWidget* parent)
+    : HelpWindow(GameFolders::Beside(gameDir), parent) {}
+
+HelpWindow::HelpWindow(const GameFolders& folders, QWidget* parent)
     : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("HelpWindow"));
   setWindowTitle(QStringLiteral("遊び方 - ") + AppTitle());
@@ -61,7 +70,7 @@ HelpWindow::HelpWindow(const std::filesystem::path& gameDir, QWidget* parent)
   layout->addWidget(browser_);
   browser_->setFont(UiFont(kPGothic, 14));
   browser_->setOpenLinks(false);
-  browser_->setHtml(HelpHtml(gameDir));
+  browser_->setHtml(HelpHtml(folders));
   browser_->setAccessibleName(QStringLiteral("遊び方"));
 }
 

@@ -6,14 +6,17 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "records/GameFolders.h"
+
 class QTextBrowser;
 
 namespace zabel::app {
 
 // The help as rich text: short paragraphs on the buttons, the days, experience and
 // levels, death and revival, the final battle, the score, the hidden reset, the keys
-// and the files of `gameDir`.
+// and the player's files (beside the game in `gameDir`, or where `folders` keeps them).
 QString HelpHtml(const std::filesystem::path& gameDir);
+QString HelpHtml(const GameFolders& folders);
 // The about box's text.
 QString AboutHtml();
 
@@ -22,6 +25,7 @@ class HelpWindow : public QWidget {
 
  public:
   HelpWindow(const std::filesystem::path& gameDir, QWidget* parent = nullptr);
+  HelpWindow(const GameFolders& folders, QWidget* parent = nullptr);
   QTextBrowser* browser() const { return browser_; }
 
  private:

@@ -74,6 +74,18 @@ QValidator::State Cp932LimitValidator::validate(QString& input, int& pos) const 
 
 NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
   setValidator(new Cp932LimitValidator(kMaxBytes, this));
+  connect(this, &QLineEdit::textEdited, this, [this] { selectOnClick_ = false; });
+}
+
+void NameEdit::Offer() {
+  selectOnClick_ = true;
+  setFocus(Qt::OtherFocusReason);
+  selectAll();
+}
+
+void NameEdit::mousePressEvent(QMouseEvent* e) {
+  QLineEdit::mousePressEvent(e);
+  if (selectOnClick_ && e->button() == Qt::LeftButton) selectAll();
 }
 
 std::string NameEdit::EntryText() const {

@@ -4,6 +4,7 @@
 // half of a surrogate pair.
 #pragma once
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QValidator>
 #include <string>
 
@@ -31,6 +32,16 @@ class NameEdit : public QLineEdit {
   // The text as code page 932 bytes.
   std::string EntryText() const;
   void SetEntryText(const std::string& cp932);
+  // The new-record box has come up: the edit takes the focus with its whole text
+  // selected, so that typing replaces it, and the first click into it selects the
+  // whole text too, until the player edits it.
+  void Offer();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  bool selectOnClick_ = false;
 };
 
 }  // namespace zabel::app

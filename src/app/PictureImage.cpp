@@ -53,6 +53,7 @@ QImage& PictureImage::Surface() {
 
 void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRect& dest) {
   QImage& surface = Surface();
+  ++framesDrawn_;
   // Drawn over the whole surface, the frame owes nothing to what the surface held:
   // one drawn before from the same source is the same picture.
   const bool whole = dest.contains(surface.rect());
@@ -87,6 +88,7 @@ void PictureImage::CopyScaled(const QImage& source, const QRect& src, const QRec
 void PictureImage::FillBlack() {
   const QRect area(QPoint(0, 0), size());
   QImage& surface = Surface();
+  ++framesDrawn_;
   if (area.contains(surface.rect())) {
     // All of it black: the same black as last time, when it has the same shape.
     if (black_.size() != surface.size() || black_.format() != surface.format()) {

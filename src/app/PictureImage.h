@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/FramePacer.h"
+
 namespace zabel::app {
 
 class PictureImage : public QWidget {
@@ -33,9 +35,15 @@ class PictureImage : public QWidget {
   void CopyScaled(const QImage& source, const QRect& src, const QRect& dest);
   // Paints the whole control's rectangle of the surface black.
   void FillBlack();
-  // CopyScaled and FillBlack only draw on the surface: the caller shows it, with
-  // repaint() at once as the title animation does, or update(). They ask for no
-  // paint of their own, which would post one more event to the window on every tick.
+  // CopyScaled and FillBlack only draw on the surface: the caller shows it with
+  // ShowFrame, or update(). They ask for no paint of their own.
+  // Shows what the surface holds at the screen's next refresh: of frames drawn faster
+  // than the screen refreshes, the latest is painted, at most once per refresh.
+  void ShowFrame() { pacer_->Request(); }
+  bool FrameWaiting() const { return pacer_->Waiting(); }
+  const FramePacer& Pacer() const { return *pacer_; }
+  // How many frames CopyScaled and FillBlack drew on the surface.
+  long FramesDrawn() const { return framesDrawn_; }
 
   // How many whole-surface frames are kept: the title's three.
   static constexpr size_t kKeptFrames = 3;
@@ -65,6 +73,8 @@ class PictureImage : public QWidget {
   bool stretch_ = false;
   std::vector<Frame> frames_;  // oldest first
   QImage black_;               // the last whole black surface
+  long framesDrawn_ = 0;
+  FramePacer* pacer_ = new FramePacer(this);
 };
 
 }  // namespace zabel::app

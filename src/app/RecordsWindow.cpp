@@ -1,6 +1,7 @@
 // The records window and its score chart.
 #include "app/RecordsWindow.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -119,7 +120,8 @@ RecordsWindow::RecordsWindow(QWidget* parent)
       hiScore_(new QLabel(this)),
       achievements_(new QTreeWidget(this)),
       history_(new QTreeWidget(this)),
-      chart_(new ScoreChart(this)) {
+      chart_(new ScoreChart(this)),
+      folder_(new QLabel(this)) {
   setObjectName(QStringLiteral("RecordsWindow"));
   setWindowTitle(QStringLiteral("記録 - ") + AppTitle());
   setFont(UiFont(kPGothic, 13));
@@ -150,6 +152,17 @@ RecordsWindow::RecordsWindow(QWidget* parent)
   history_->setRootIsDecorated(false);
   history_->setAccessibleName(QStringLiteral("これまでのゲーム"));
   layout->addWidget(history_, 3);
+
+  folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  folder_->setWordWrap(true);
+  folder_->hide();  // until the folder is known
+  layout->addWidget(folder_);
+}
+
+void RecordsWindow::SetFolder(const std::filesystem::path& folder, bool besideGame) {
+  folder_->setText((besideGame ? QStringLiteral("ゲームのフォルダ：") : QStringLiteral("記録のフォルダ：")) +
+                   QFile::decodeName(QByteArray(folder.c_str())));
+  folder_->show();
 }
 
 void RecordsWindow::ShowRecords(const PlayerRecord& rec, const std::vector<RunRecord>& runs) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,17 +59,22 @@ class RecordsWindow : public QWidget {
   // Shows `rec` (the high score, its holder and the achievements as the game holds
   // them now) and the finished runs, oldest first.
   void ShowRecords(const PlayerRecord& rec, const std::vector<RunRecord>& runs);
+  // Where the records are kept, shown at the bottom: the game folder they lie in
+  // (`besideGame`), or the player's own records folder.
+  void SetFolder(const std::filesystem::path& folder, bool besideGame);
 
   QLabel* hiScore() const { return hiScore_; }
   QTreeWidget* achievements() const { return achievements_; }
   QTreeWidget* history() const { return history_; }
   ScoreChart* chart() const { return chart_; }
+  QLabel* folder() const { return folder_; }
 
  private:
   QLabel* hiScore_;
   QTreeWidget* achievements_;
   QTreeWidget* history_;
   ScoreChart* chart_;
+  QLabel* folder_;
 };
 
 // Tells the player once that the history could not be read or saved (a code page 932

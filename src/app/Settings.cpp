@@ -1,11 +1,16 @@
-// The settings file, read and written with QSettings in INI format.
+// The settings file in INI format: read with QSettings, written by the records
+// layer's writer like every other file of the game.
 #include "app/Settings.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QSettings>
 #include <cstdlib>
+#include <map>
 #include <system_error>
+
+#include "records/FileError.h"
+#include "records/TextFile.h"
 
 namespace zabel::app {
 
@@ -38,6 +43,7 @@ std::filesystem::path SettingsPath(const std::filesystem::path& gameDir) { retur
 
 SettingsValues LoadSettings(const std::filesystem::path& file) {
   SettingsValues v;
+  RemoveStaleTemporaryFiles(file);  // of a settings save that was killed
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return v;
   QSettings s(FileName(file), QSettings::IniFormat);
@@ -52,26 +58,48 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
   return v;
 }
 
-bool SaveSettings(const std::filesystem::path& file, const SettingsValues& v) {
-  QSettings s(FileName(file), QSettings::IniFormat);
-  s.clear();
-  s.setValue(QLatin1String(Key(Setting::Zoom)), v.zoom);
-  s.setValue(QLatin1String(Key(Setting::ReducedFlashing)), v.reducedFlashing);
-  s.setValue(QLatin1String(Key(Setting::Sound)), v.sound);
-  s.setValue(QLatin1String(Key(Setting::MessageSpeed)), v.messageSpeed);
-  if (v.windowPos) {
-    s.setValue(QStringLiteral("window/x"), v.windowPos->x());
-    s.setValue(QStringLiteral("window/y"), v.windowPos->y());
+std::string SettingsText(const SettingsValues& v) {
+  // As QSettings lays out an INI file: the groups and their keys in sorted order, a
+  // blank line between groups; the lines end with CR LF like every file the game
+  // writes. The keys are the settings rows' ("group/name").
+  auto value = [&v](Setting s) -> std::string {
+    switch (s) {
+      case Setting::Zoom: return std::to_string(v.zoom);
+      case Setting::Sound: return v.sound ? "true" : "false";
+      case Setting::ReducedFlashing: return v.reducedFlashing ? "true" : "false";
+      case Setting::MessageSpeed: return std::to_string(v.messageSpeed);
+    }
+    return "";
+  };
+  std::map<std::string, std::map<std::string, std::string>> groups;
+  for (const SettingRow& r : SettingRows()) {
+    const std::string key = r.key;
+    const size_t slash = key.find('/');
+    groups[key.substr(0, slash)][key.substr(slash + 1)] = value(r.setting);
   }
-  s.sync();
-  return s.status() == QSettings::NoError;
+  if (v.windowPos) groups["window"] = {{"x", std::to_string(v.windowPos->x())}, {"y", std::to_string(v.windowPos->y())}};
+  std::string text;
+  for (const auto& [group, keys] : groups) {
+    if (!text.empty()) text += "\r\n";
+    text += "[" + group + "]\r\n";
+    for (const auto& [name, setting] : keys) text += name + "=" + setting + "\r\n";
+  }
+  return text;
 }
 
-int ApplyZoomBeforeStart() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return 1;
-  const int zoom = LoadSettings(SettingsPath(exe.parent_path())).zoom;
+bool SaveSettings(const std::filesystem::path& file, const SettingsValues& v, std::string* error) {
+  try {
+    const std::string text = SettingsText(v);
+    WriteTextFile(file, [&](OutputTextFile& f) { f.WriteBytes(text); });
+    return true;
+  } catch (const FileError& e) {
+    if (error) *error = e.message();
+    return false;
+  }
+}
+
+int ApplyZoomBeforeStart(const std::filesystem::path& file) {
+  const int zoom = LoadSettings(file).zoom;
   if (zoom > 1 && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(zoom));
     // The screen's own ratio is rounded to a whole number too, so that the product stays whole

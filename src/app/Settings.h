@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "session/SettingsRows.h"
 
@@ -48,15 +49,21 @@ class CalmTitle {
 std::filesystem::path SettingsPath(const std::filesystem::path& gameDir);
 
 // The settings of the file; the defaults for what is missing, out of range or damaged
-// (and all defaults when the file is no INI file at all).
+// (and all defaults when the file is no INI file at all). Removes first what settings
+// saves killed part-way left beside it.
 SettingsValues LoadSettings(const std::filesystem::path& file);
-// Writes all settings (through a temporary file, so a failed write keeps the old
-// one). False when the file could not be written; the game goes on with its settings.
-bool SaveSettings(const std::filesystem::path& file, const SettingsValues& values);
+// The file's bytes for `values`.
+std::string SettingsText(const SettingsValues& values);
+// Writes all settings with the records layer's writer: through a temporary file that
+// replaces the old one only when it is complete, refusing at once what is not a
+// regular file (a pipe, a folder), never ended by the file-size limit's signal. False
+// when the file could not be written, with the message in `error`; the old file stays
+// and the game goes on with its settings.
+bool SaveSettings(const std::filesystem::path& file, const SettingsValues& values, std::string* error = nullptr);
 
-// Before the QApplication is created: reads the zoom of the game folder's settings
-// (the folder of the running executable) and sets QT_SCALE_FACTOR to it, unless the
-// player set QT_SCALE_FACTOR himself. Returns the zoom applied.
-int ApplyZoomBeforeStart();
+// Before the QApplication is created: reads the zoom of the settings file `file` and
+// sets QT_SCALE_FACTOR to it, unless the player set QT_SCALE_FACTOR himself. Returns
+// the zoom applied.
+int ApplyZoomBeforeStart(const std::filesystem::path& file);
 
 }  // namespace zabel::app

@@ -274,7 +274,23 @@ const std::vector<TextLabel::Line>& TextLabel::LaidOut() const {
     // Only the lines that show: the last one may be cut by the bottom edge.
     const int pitch = std::max(LinePitch(), 1);
     const size_t fit = height() <= 0 ? 0 : static_cast<size_t>((height() + pitch - 1) / pitch);
-    lines_ = Layout(caption_, fontMetrics(), width(), wordWrap_, rightAligned_, fit);
+    const Shape shape{width(), fit, font(), wordWrap_, rightAligned_};
+    if (!(shape == keptShape_)) {
+      keptLayouts_.clear();
+      keptShape_ = shape;
+    }
+    auto kept = std::find_if(keptLayouts_.begin(), keptLayouts_.end(),
+                             [this](const auto& k) { return k.first == caption_; });
+    if (kept != keptLayouts_.end()) {
+      lines_ = kept->second;
+      std::rotate(keptLayouts_.begin(), kept, kept + 1);
+    } else {
+      lines_ = Layout(caption_, fontMetrics(), width(), wordWrap_, rightAligned_, fit);
+      if (caption_.size() <= kKeptCaptionBytes) {
+        if (keptLayouts_.size() == kKeptLayouts) keptLayouts_.pop_back();
+        keptLayouts_.insert(keptLayouts_.begin(), {caption_, lines_});
+      }
+    }
     laidOut_ = true;
   }
   return lines_;

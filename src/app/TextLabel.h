@@ -8,11 +8,13 @@
 // step that cut a two-byte character) is not drawn until its trail byte comes.
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zabel::app {
@@ -95,6 +97,19 @@ class TextLabel : public QWidget {
   bool wordWrap_ = false;
   mutable bool laidOut_ = false;
   mutable std::vector<Line> lines_;
+  // The layouts of the last few short captions shown, newest first, for as long as
+  // the font, width and wrap stay: a score that comes back to a caption it showed
+  // before is not laid out again.
+  static constexpr size_t kKeptLayouts = 16, kKeptCaptionBytes = 256;
+  mutable std::vector<std::pair<std::string, std::vector<Line>>> keptLayouts_;
+  struct Shape {
+    int width = -1;
+    size_t lines = 0;
+    QFont font;
+    bool wordWrap = false, rightAligned = false;
+    bool operator==(const Shape&) const = default;
+  };
+  mutable Shape keptShape_;  // what the kept layouts were laid out for
 };
 
 }  // namespace zabel::app

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -16,9 +17,11 @@
 #include "app/Application.h"
 #include "app/CloseBox.h"
 #include "app/EventLoopClock.h"
+#include "app/FormKeys.h"
 #include "app/GameMenu.h"
 #include "app/Gauge.h"
 #include "app/HelpWindow.h"
+#include "app/MessageBox.h"
 #include "app/MessageLog.h"
 #include "app/ModalCloseFilter.h"
 #include "app/NameEdit.h"
@@ -55,14 +58,26 @@ QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved
   return {x, y};
 }
 
+QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame) {
+  const int right = game.right() + 1, left = game.left() - frame.width();
+  const int roomRight = screen.right() + 1 - right, roomLeft = game.left() - screen.left();
+  int x = right;
+  if (roomRight < frame.width() && (roomLeft >= frame.width() || roomLeft > roomRight)) x = left;
+  return KeptOnScreen(screen, frame, QPoint(x, game.top()));
+}
+
 TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64_t> seed,
                QWidget* parent)
+    : TForm1(GameFolders::Beside(gameDir), clock, seed, parent) {}
+
+TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      gameDir_(std::move(gameDir)),
+      folders_(std::move(folders)),
+      gameDir_(folders_.data),
       ownClock_(clock ? nullptr : new EventLoopClock),
       clock_(clock ? clock : ownClock_.get()),
-      session_(gameDir_, *this, random_,
+      session_(folders_, *this, random_,
                Session::Hooks{
                    [this] {
                      QMetaObject::invokeMethod(
@@ -77,11 +92,15 @@ TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64
                    [this] { close(); },
                    [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(); },
                }) {
+  // One game per folder: a second one would write over the first one's records.
+  // The folder shown as the records' (the game folder, or the player's own).
+  lock_ = std::make_unique<FolderLock>(folders_.Shown());
+  if (lock_->heldElsewhere()) return;  // setVisible says so; nothing is read or written
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FormCaption());
   setFont(UiFont(kPGothic, 12));
-  settings_ = LoadSettings(SettingsPath(gameDir_));
+  settings_ = LoadSettings(folders_.SettingsFile());
   // The menu bar above the game area; the window is exactly as big as both.
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("menu_bar"));
@@ -144,6 +163,19 @@ TForm1::~TForm1() {
   }
 }
 
+// --- one game per folder ---
+
+// A second game on the folder shows its box in place of the window, and ends.
+void TForm1::setVisible(bool visible) {
+  if (visible && AnotherGameRuns()) {
+    ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r"
+                               "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    return;
+  }
+  QWidget::setVisible(visible);
+}
+
 // --- the close ---
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -152,7 +184,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
     // The window's place is kept for the next start; a settings file that cannot be
     // written changes nothing else.
     settings_.windowPos = pos();
-    SaveSettingsNow();
+    SaveSettingsNow(/*quietly=*/true);
+    WatchRun();  // a record whose save the close retried gets its name in the history
     e->accept();
     return;
   }
@@ -161,9 +194,25 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 bool TForm1::TryClose() {
+  // The new-record box still open: the record was earned, so the close stores it
+  // under the name in the box, as OK !!! would, before the achievements. An emptied
+  // name stands back at the box's own start text.
+  bool storeRecord = session_.Shown(Ctl::entry_box);
+  if (storeRecord && Edit()->text().isEmpty()) Edit()->setText(QString::fromUtf8(RowOf(Ctl::entry_l).text));
   for (;;) {
     std::string message;
     try {
+      if (storeRecord) {
+        storeRecord = false;  // tried once: a failed save stays unsaved, and the rules' close tries it again
+        // The history gets the record's name, also when its save fails.
+        try {
+          session_.StoreRecord();
+        } catch (...) {
+          WatchRun();
+          throw;
+        }
+        WatchRun();
+      }
       session_.RunClose();
       return true;
     } catch (const std::exception& e) {
@@ -229,19 +278,15 @@ void TForm1::CoverShop(bool covered) {
 void TForm1::BuildMenu() {
   log_ = new MessageLogModel(gameDir_ / "cg", this);
   logWindow_ = new MessageLogWindow(log_, this);
-  helpWindow_ = new HelpWindow(gameDir_, this);
+  helpWindow_ = new HelpWindow(folders_, this);
   recordsWindow_ = new RecordsWindow(this);
-  auto showBeside = [](QWidget* w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-  };
+  recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
-  h.openFolder = [this] { OpenGameFolder(gameDir_); };
+  h.openFolder = [this] { OpenGameFolder(folders_.Shown()); };
   h.quit = [this] { close(); };  // the close of the close box: the rules' close, its box, the saved place
-  h.showLog = [this, showBeside] { showBeside(logWindow_); };
-  h.showHelp = [this, showBeside] { showBeside(helpWindow_); };
+  h.showLog = [this] { ShowBeside(logWindow_); };
+  h.showHelp = [this] { ShowBeside(helpWindow_); };
   h.showAbout = [this] { ShowAbout(this); };
   h.setZoom = [this](int n) {
     settings_.zoom = n;  // at the next start
@@ -261,28 +306,60 @@ void TForm1::BuildMenu() {
   };
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
 
-  // Enter in the new-record box presses OK !!!, as a click on it does.
-  QPushButton* ok = Button(Ctl::Button2);
-  connect(Edit(), &QLineEdit::returnPressed, ok, [ok] {
-    if (Reachable(ok)) ok->click();
-  });
+  // Enter on a button, and anywhere in the new-record box.
+  auto* keys = new FormKeys(Control(Ctl::entry_box), Button(Ctl::Button2), this);
+  for (QWidget* w : controls_)
+    if (qobject_cast<QPushButton*>(w) || w == Edit()) keys->Watch(w);
+
+  // The windows of the menu take the game's keys too, and Escape closes them.
+  QList<QAction*> gameKeys;
+  for (const MenuRow& r : MenuRows()) gameKeys.append(menu_->Action(r.item));
+  for (QWidget* w : {static_cast<QWidget*>(logWindow_), static_cast<QWidget*>(helpWindow_),
+                     static_cast<QWidget*>(recordsWindow_)}) {
+    w->addActions(gameKeys);
+    auto* escape = new QAction(w);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    connect(escape, &QAction::triggered, w, &QWidget::close);
+    w->addAction(escape);
+  }
+}
+
+void TForm1::ShowBeside(QWidget* w) {
+  // The first time beside the game window; later it opens where the player left it.
+  const bool first = !w->property("placed").toBool();
+  w->show();  // first, so that its frame is known where the window system tells it at once
+  if (first) {
+    w->setProperty("placed", true);
+    if (QScreen* s = screen()) w->move(BesidePosition(s->availableGeometry(), frameGeometry(), w->frameGeometry().size()));
+  }
+  w->raise();
+  w->activateWindow();
 }
 
 void TForm1::ShowRecordsWindow() {
   recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());
-  recordsWindow_->show();
-  recordsWindow_->raise();
-  recordsWindow_->activateWindow();
+  ShowBeside(recordsWindow_);
 }
 
-void TForm1::SaveSettingsNow() { SaveSettings(SettingsPath(gameDir_), settings_); }
+void TForm1::SaveSettingsNow(bool quietly) {
+  std::string error;
+  if (SaveSettings(folders_.SettingsFile(), settings_, &error) || quietly || settingsProblemShown_) return;
+  settingsProblemShown_ = true;  // once a session: the game goes on with the settings chosen
+  ShowHistoryProblem(this, sj("設定 settings.ini を保存できませんでした: ") + error +
+                               sj("。選んだ設定はこのゲームを終了するまで使われます"));
+}
 
 void TForm1::AfterHandlers() {
-  const std::optional<Session::After> after = session_.AfterHandlers();
-  if (!after) return;  // inside a handler (a tick during its question): its end comes later
-  if (after->events.started) log_->Clear();
+  if (const std::optional<Session::After> after = session_.AfterHandlers()) Report(*after);
+}
+
+void TForm1::WatchRun() { Report(session_.WatchRun()); }
+
+void TForm1::Report(const Session::After& after) {
+  if (after.events.started) log_->Clear();
   if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
-  if (after->wroteHistory && recordsWindow_->isVisible())
+  if (after.wroteHistory && recordsWindow_->isVisible())
     recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());  // an open records window follows
 }
 

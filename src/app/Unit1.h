@@ -29,6 +29,7 @@
 #include "game/GameWindow.h"
 #include "game/Random.h"
 #include "game/RunEnd.h"
+#include "records/FolderLock.h"
 #include "records/RunHistory.h"
 #include "session/Session.h"
 
@@ -56,8 +57,15 @@ class TForm1 : public QWidget, public GameWindow {
   // `gameDir` holds dat/ and cg/. Without a clock the form waits in its own event
   // loop; without a seed the generator is seeded from the clock. the rules' start runs
   // here, before the window is shown.
+  //
+  // The form first takes the game folder's lock. When another game already runs on
+  // the folder, it reads and writes nothing: showing it shows one box that says so
+  // instead, and then ends the application's event loop with exit code 1.
   explicit TForm1(std::filesystem::path gameDir, Clock* clock = nullptr,
                   std::optional<uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
+  // The data read from `folders.data`, the player's files kept in its other folders.
+  explicit TForm1(GameFolders folders, Clock* clock = nullptr, std::optional<uint64_t> seed = std::nullopt,
+                  QWidget* parent = nullptr);
   // On the way out: frees the sound opened last.
   ~TForm1() override;
 
@@ -104,6 +112,8 @@ class TForm1 : public QWidget, public GameWindow {
   bool Revealing() const { return session_.Revealing(); }
   // The rules' window: the orders through the session, which keeps what they leave.
   GameWindow& Orders() { return session_.Orders(); }
+  // Another game runs on this folder: this one does not play.
+  bool AnotherGameRuns() const { return lock_ && lock_->heldElsewhere(); }
 
   // --- around the game ---
   MessageLogModel& Log() const { return *log_; }
@@ -118,6 +128,7 @@ class TForm1 : public QWidget, public GameWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void setVisible(bool visible) override;
   bool event(QEvent* e) override;
 
  private:
@@ -134,10 +145,21 @@ class TForm1 : public QWidget, public GameWindow {
   // After the outermost handler of the form returned (never inside one, as in a tick
   // during a question): tells the run watch, and feeds the log and the history.
   void AfterHandlers();
+  // Tells the run watch what the form shows now (also inside a handler: the close's
+  // own store of the record), and feeds the log and the history.
+  void WatchRun();
+  // What the run watch saw, around the game: the log, the history's problem box, an
+  // open records window.
+  void Report(const Session::After& after);
   void ShowRecordsWindow();
-  void SaveSettingsNow();
+  // Shows one of the menu's windows, placed beside the game window the first time.
+  void ShowBeside(QWidget* w);
+  // Saves the settings; a failure shows one box per session, unless `quietly` (the close).
+  void SaveSettingsNow(bool quietly = false);
 
-  std::filesystem::path gameDir_;
+  GameFolders folders_;
+  std::filesystem::path gameDir_;  // the data: dat/ and cg/
+  std::unique_ptr<FolderLock> lock_;  // held while the form lives: one game per folder
   std::unique_ptr<EventLoopClock> ownClock_;
   Clock* clock_;
   SeededRandom random_{0};
@@ -156,6 +178,7 @@ class TForm1 : public QWidget, public GameWindow {
   QMenuBar* menuBar_ = nullptr;
   GameMenu* menu_ = nullptr;
   SettingsValues settings_;
+  bool settingsProblemShown_ = false;
   MessageLogModel* log_ = nullptr;
   MessageLogWindow* logWindow_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
@@ -163,12 +186,19 @@ class TForm1 : public QWidget, public GameWindow {
   CalmTitle calm_;
   std::string cgPicture_;  // the picture cg shows: the file of the last successful LoadPicture
   uint32_t messageColour_ = colour::white;
+  bool focusToRestart_ = false;  // the new-record box closed with the focus: ＲｅＳＴＡＲＴ gets it next
 };
 
 // Where a window whose frame is `frame` big opens at its saved place `saved` on a
 // screen of `screen` (available area): the saved place, moved just as far as needed
 // for the whole frame to lie on the screen.
 QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved);
+
+// Where one of the menu's windows, `frame` big, opens the first time: beside the game
+// window's frame `game` on its screen (available area), to its right, or to its left
+// where only the left has room (or more of it), top edges level, moved onto the
+// screen as far as needed.
+QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame);
 
 // The window caption.
 QString FormCaption();

@@ -9,9 +9,12 @@ namespace zabel {
 using namespace numbers;
 
 Game::Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir)
-    : s_(state), w_(window), rnd_(random), gameDir_(std::move(gameDir)) {}
+    : Game(state, window, random, GameFolders::Beside(gameDir)) {}
 
-std::filesystem::path Game::ResultPath() const { return gameDir_ / std::filesystem::path(u8"結果.txt"); }
+Game::Game(GameState& state, GameWindow& window, Random& random, GameFolders folders)
+    : s_(state), w_(window), rnd_(random), folders_(std::move(folders)) {}
+
+std::filesystem::path Game::ResultPath() const { return folders_.ResultFile(); }
 
 void Game::FormCreate() {
   LoadData();

@@ -6,6 +6,7 @@
 // File errors (IoError, PictureError) are not caught here except where a rule says
 // so: they end the handler, and the caller (the form) shows the error box.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -15,6 +16,7 @@
 #include "game/GameState.h"
 #include "game/GameWindow.h"
 #include "game/Random.h"
+#include "records/GameFolders.h"
 
 namespace zabel {
 
@@ -25,6 +27,8 @@ class Game {
  public:
   // `gameDir` is the folder of the executable, which holds dat/ and the result file.
   Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir);
+  // The data read from `folders.data`, the player's files kept in its other folders.
+  Game(GameState& state, GameWindow& window, Random& random, GameFolders folders);
 
   // --- Shell (start-up, restart, timers) ---
   // The form's create event, after the generator is seeded: LoadData, place the
@@ -73,9 +77,11 @@ class Game {
   // Click of BitBtn1 (the hidden button): resets the record and the achievements.
   void BitBtn1Click();
 
-  // The file `file` of the dat/ folder beside the executable.
-  std::filesystem::path DatPath(const std::string& file) const { return gameDir_ / "dat" / file; }
-  // The result file 結果.txt beside the executable.
+  // The file `file` of the game's data folder dat/ (tables, sounds, starting records).
+  std::filesystem::path DatPath(const std::string& file) const { return folders_.DataFile(file); }
+  // The player's file `file` (my.dat, ex.dat): in dat/ beside the game, or the player's own folder.
+  std::filesystem::path RecordPath(const std::string& file) const { return folders_.RecordFile(file); }
+  // The result file 結果.txt.
   std::filesystem::path ResultPath() const;
 
   GameState& state() { return s_; }
@@ -90,9 +96,21 @@ class Game {
   GameState& s_;
   GameWindow& w_;
   Random& rnd_;
-  std::filesystem::path gameDir_;
+  GameFolders folders_;
   std::set<std::string> reportedPictures_;
   std::vector<std::string> pendingPictureErrors_;  // shown when the refresh is over
+
+  // The refresh's captions as last built, with what they were built from: a caption
+  // whose inputs are the same is sent again as it was, not built anew.
+  template <typename Inputs>
+  struct KeptCaption {
+    bool built = false;
+    Inputs inputs{};
+    std::string text;
+  };
+  KeptCaption<std::array<int32_t, 14>> statusCaption_;
+  KeptCaption<std::string> mapCaption_;
+  KeptCaption<int32_t> daysCaption_;
 };
 
 }  // namespace zabel

@@ -69,7 +69,7 @@ class GameWindow {
   // From now on every picture of cg is stretched to 273 x 200.
   virtual void SetPictureStretch(bool on) = 0;
   // Title animation: copies the title picture onto cg at destination rectangle r
-  // (0, 1 or 2), or paints cg black; either repaints the window at once.
+  // (0, 1 or 2), or paints cg black; either reaches the screen at its next refresh.
   virtual void PaintTitleFrame(int r) = 0;
   virtual void PaintBlackFrame() = 0;
 

@@ -14,15 +14,15 @@ void Game::LoadData() {
   // those of processes that no longer run go first. Nothing is read yet: a file that
   // this load does not read whole is kept as <file>.bak before it is replaced.
   for (const char* file : {"my.dat", "ex.dat"}) {
-    ForgetSeenFile(DatPath(file));
-    RemoveStaleTemporaryFiles(DatPath(file));
-    RemoveStaleTemporaryFiles(BackupPath(DatPath(file)));
+    ForgetSeenFile(RecordPath(file));
+    RemoveStaleTemporaryFiles(RecordPath(file));
+    RemoveStaleTemporaryFiles(BackupPath(RecordPath(file)));
   }
   RemoveStaleTemporaryFiles(ResultPath());
   // Each file stores its values as they are read, so a failure keeps what came
   // before it and leaves the rest as it was.
-  LoadSaveFile(DatPath("my.dat"), s_.tmy);
-  LoadAchievementFile(DatPath("ex.dat"), s_.tmy);
+  LoadSaveFile(RecordPath("my.dat"), s_.tmy);
+  LoadAchievementFile(RecordPath("ex.dat"), s_.tmy);
   LoadNameTable(DatPath("item.dat"), s_.item_names);
   LoadNameTable(DatPath("nakama.dat"), s_.nakama_names);
   LoadNameTable(DatPath("reaitem.dat"), s_.reaitem_names);
@@ -31,7 +31,7 @@ void Game::LoadData() {
 
 void Game::SaveData() {
   // A file that was not read at start is the player's: it is kept as my.dat.bak first.
-  WriteSaveFile(DatPath("my.dat"), s_.tmy, UnseenFile::keepBackup);
+  WriteSaveFile(RecordPath("my.dat"), s_.tmy, UnseenFile::keepBackup);
   s_.record_unsaved = false;
   // Outside maps 0..255 the table has no entry: the empty name, as for an empty line.
   const std::string& stage = s_.stage_names[static_cast<int64_t>(s_.tmy.mapno) + 1];
@@ -41,7 +41,7 @@ void Game::SaveData() {
 void Game::FormClose() {
   // A new record whose save failed is tried again first.
   if (s_.record_unsaved) SaveData();
-  WriteAchievementFile(DatPath("ex.dat"), s_.tmy, UnseenFile::keepBackup);
+  WriteAchievementFile(RecordPath("ex.dat"), s_.tmy, UnseenFile::keepBackup);
 }
 
 void Game::Button2Click() {

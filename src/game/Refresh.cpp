@@ -3,6 +3,7 @@
 // hero's numbers (clamps, level-up, death and revival, the score, the final battle,
 // the achievement caps and the title flags). Every rule is level-triggered: it fires
 // on each refresh on which its condition holds.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,19 +52,32 @@ void Game::RefreshStatus() {
   const int32_t shown = ShownLevel();
 
   // 2. The status label: the values as they stand, before this refresh's clamps.
-  w_.SetCaption(Ctl::state_l, Text("ﾕｱ･ｽﾃｰﾀｽ\rLV:", shown, " exp:", t.expv, "/", kLevelUpExp,
-                                    "\rHP:", t.hp, "/", t.maxhp,
-                                    "\rMP:", t.mp, "/", t.maxmp,
-                                    "\rSTR:", t.st_str,
-                                    "\rINT:", t.st_int,
-                                    "\rVIT:", t.st_vit,
-                                    "\rADX:", t.st_adx,
-                                    "\r\rGOLD:", t.gold, "G",
-                                    "\rITEM:", t.item, " レアITEM:", t.reaitem,
-                                    "\r仲間:", t.nakama, "人"));
+  const std::array<int32_t, 14> status{shown, t.expv, t.hp, t.maxhp, t.mp, t.maxmp, t.st_str,
+                                       t.st_int, t.st_vit, t.st_adx, t.gold, t.item, t.reaitem, t.nakama};
+  if (!statusCaption_.built || statusCaption_.inputs != status) {
+    statusCaption_.text = Text("ﾕｱ･ｽﾃｰﾀｽ\rLV:", shown, " exp:", t.expv, "/", kLevelUpExp,
+                               "\rHP:", t.hp, "/", t.maxhp,
+                               "\rMP:", t.mp, "/", t.maxmp,
+                               "\rSTR:", t.st_str,
+                               "\rINT:", t.st_int,
+                               "\rVIT:", t.st_vit,
+                               "\rADX:", t.st_adx,
+                               "\r\rGOLD:", t.gold, "G",
+                               "\rITEM:", t.item, " レアITEM:", t.reaitem,
+                               "\r仲間:", t.nakama, "人");
+    statusCaption_.inputs = status;
+    statusCaption_.built = true;
+  }
+  w_.SetCaption(Ctl::state_l, statusCaption_.text);
 
   // 3. The map label. Map numbers past the table show the empty name.
-  w_.SetCaption(Ctl::stage_l, Text("MAP【", s_.stage_names[static_cast<int64_t>(t.mapno) + 1], "のほこら】"));
+  const std::string& mapName = s_.stage_names[static_cast<int64_t>(t.mapno) + 1];
+  if (!mapCaption_.built || mapCaption_.inputs != mapName) {
+    mapCaption_.text = Text("MAP【", mapName, "のほこら】");
+    mapCaption_.inputs = mapName;
+    mapCaption_.built = true;
+  }
+  w_.SetCaption(Ctl::stage_l, mapCaption_.text);
 
   // 4. The gauges: their ranges first, so the progress is clamped to the new range.
   w_.SetGaugeMax(Ctl::hp_l, t.maxhp);
@@ -72,7 +86,12 @@ void Game::RefreshStatus() {
   w_.SetGaugeProgress(Ctl::mp_l, t.mp);
 
   // 5. The days label.
-  w_.SetCaption(Ctl::time_l, Text("死ぬまで後:", t.days, "日"));
+  if (!daysCaption_.built || daysCaption_.inputs != t.days) {
+    daysCaption_.text = Text("死ぬまで後:", t.days, "日");
+    daysCaption_.inputs = t.days;
+    daysCaption_.built = true;
+  }
+  w_.SetCaption(Ctl::time_l, daysCaption_.text);
 
   // 6. The clamps. HP below 0, gold and the rest stay as they are.
   if (t.item < 0) t.item = 0;

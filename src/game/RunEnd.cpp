@@ -38,7 +38,9 @@ RunEvents RunWatch::AfterHandler(const GameState& s, const RunFacts& facts) {
     ev.ended = SummariseRun(s);
     ev.ended->record = facts.entryBoxShown;
     awaitingName_ = facts.entryBoxShown;
-  } else if (awaitingName_ && !facts.entryBoxShown) {
+  } else if (awaitingName_ && !facts.entryBoxShown && !s.record_unsaved) {
+    // The name my.dat holds: a record whose save failed is named once a later save
+    // (another OK, or the close) has stored it.
     ev.recordName = s.tmy.name;
     awaitingName_ = false;
   }

@@ -30,7 +30,7 @@ struct RunFacts {
 struct RunEvents {
   bool started = false;                 // a new run began (the restart went through)
   std::optional<RunRecord> ended;       // a run ended: its summary
-  std::optional<std::string> recordName;  // the record of the run that ended was stored under this name
+  std::optional<std::string> recordName;  // the record of the run that ended was stored in my.dat under this name
 };
 
 class RunWatch {

@@ -28,10 +28,10 @@ std::string ErrorMessageOf(const std::exception& e) {
   return text;
 }
 
-Session::Session(std::filesystem::path gameDir, GameWindow& window, Random& random, Hooks hooks)
+Session::Session(GameFolders folders, GameWindow& window, Random& random, Hooks hooks)
     : out_(window),
       hooks_(std::move(hooks)),
-      game_(state_, *this, random, gameDir),
+      game_(state_, *this, random, folders),
       gate_(HandlerGate::Hooks{
           [this](const std::exception& e) { out_.ShowError(ErrorMessageOf(e)); },
           [this] {
@@ -43,7 +43,7 @@ Session::Session(std::filesystem::path gameDir, GameWindow& window, Random& rand
             if (hooks_.closeWindow) hooks_.closeWindow();
           },
       }),
-      history_(gameDir / "dat" / "history.dat") {
+      history_(folders.RecordFile("history.dat")) {
   for (const ControlRow& r : FormControls()) {
     shown_[Index(r.ctl)] = r.shown;
     enabled_[Index(r.ctl)] = r.enabled;
@@ -76,6 +76,10 @@ bool Session::RequestClose() { return gate_.RequestClose(); }
 
 std::optional<Session::After> Session::AfterHandlers() {
   if (gate_.Busy()) return std::nullopt;  // inside a handler: its end comes later
+  return WatchRun();
+}
+
+Session::After Session::WatchRun() {
   After a;
   a.events = runWatch_.AfterHandler(state_, {TimerOn(Timer::Timer2), Shown(Ctl::entry_box)});
   if (a.events.ended) {

@@ -23,6 +23,7 @@
 #include "game/GameWindow.h"
 #include "game/Random.h"
 #include "game/RunEnd.h"
+#include "records/GameFolders.h"
 #include "records/RunHistory.h"
 #include "session/FormControls.h"
 #include "session/HandlerGate.h"
@@ -59,8 +60,11 @@ class Session : private GameWindow {
   };
 
   // `window` carries out the orders; `random` draws for the rules. The history is
-  // dat/history.dat of `gameDir`.
-  Session(std::filesystem::path gameDir, GameWindow& window, Random& random, Hooks hooks);
+  // history.dat of the records' folder.
+  Session(GameFolders folders, GameWindow& window, Random& random, Hooks hooks);
+  // Everything in and under one game folder.
+  Session(const std::filesystem::path& gameDir, GameWindow& window, Random& random, Hooks hooks)
+      : Session(GameFolders::Beside(gameDir), window, random, std::move(hooks)) {}
 
   // The history, then FormCreate. An error of the history is left for TakeHistoryError.
   void Start();
@@ -75,6 +79,9 @@ class Session : private GameWindow {
   bool RequestClose();
   // The rules' close, FormClose (for Hooks::close): throws what it throws.
   void RunClose() { game_.FormClose(); }
+  // A close while the new-record box is up stores the record first, as its OK !!! does
+  // (Button2Click): throws what that throws.
+  void StoreRecord() { game_.Button2Click(); }
   // Runs what waited in the gate (Hooks::schedule calls for it).
   void Drain() { gate_.Drain(); }
 
@@ -85,6 +92,8 @@ class Session : private GameWindow {
     bool wroteHistory = false;  // a run was added or named
   };
   std::optional<After> AfterHandlers();
+  // The same look, also inside a handler (the close's own store of the record).
+  After WatchRun();
   // A problem with the history file since the last call, for a message box.
   std::optional<std::string> TakeHistoryError() { return history_.TakeError(); }
 
@@ -109,7 +118,7 @@ class Session : private GameWindow {
   const GameState& state() const { return state_; }
   Game& game() { return game_; }
   const RunHistory& History() const { return history_; }
-  std::filesystem::path DatPath(const std::string& file) const { return game_.DatPath(file); }
+  std::filesystem::path RecordPath(const std::string& file) const { return game_.RecordPath(file); }
 
  private:
   static size_t Index(Ctl c) { return static_cast<size_t>(c); }

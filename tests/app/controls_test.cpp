@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QTest>
+#include <functional>
 
 #include "AppTestSupport.h"
 #include "app/Application.h"
@@ -120,33 +121,82 @@ TEST(LabelCaption, TheTextAlreadyShownCausesNoRepaint) {
 
 // The score label changes on nearly every refresh: with a paint interval a caption
 // that comes too soon waits, the next flush after the interval paints the latest one,
-// and switching the interval off paints what waits at once.
+// and switching the interval off paints what waits at once. "Too soon" is made sure
+// of by an interval of an hour, "after the interval" by one of a millisecond that the
+// test waits out, so a slow machine gives the same verdict.
 TEST(LabelCaption, APaintIntervalPaintsTheLatestCaptionLater) {
+  constexpr int kHour = 3'600'000;
   CountingLabel l;
   l.resize(100, 20);
   l.SetCaption("0");
   l.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&l));
-  l.SetPaintInterval(100);
-  l.SetCaption("1");  // the first change after a long pause paints at once
-  QTest::qWait(20);
+  // Runs the paints that are due, and those only.
+  auto paintsNow = [&] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return l.paints;
+  };
+  l.SetPaintInterval(1);
+  QTest::qWait(2);
+  paintsNow();
   l.paints = 0;
+  l.SetCaption("1");  // the first change after a long pause paints at once
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paintsNow() == 1; }, 10'000));
+  EXPECT_FALSE(l.PaintWaiting());
+  l.paints = 0;
+  l.SetPaintInterval(kHour);
   for (const char* text : {"2", "3", "4"}) l.SetCaption(text);
   l.FlushPaint();  // too soon
-  QTest::qWait(20);
-  EXPECT_EQ(l.paints, 0);
+  QTest::qWait(20);  // time for a wrong paint to show; none may come in an hour
+  EXPECT_EQ(paintsNow(), 0);
   EXPECT_TRUE(l.PaintWaiting());
   EXPECT_EQ(l.Caption(), "4") << "the caption itself is never held back";
-  QTest::qWait(100);
+  l.SetPaintInterval(1);
+  QTest::qWait(2);
   l.FlushPaint();
-  QTest::qWait(20);
-  EXPECT_EQ(l.paints, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paintsNow() >= 1; }, 10'000));
+  EXPECT_EQ(paintsNow(), 1);
   EXPECT_EQ(l.Lines(), Q({"4"}));
-  l.SetCaption("5");
+  l.SetPaintInterval(kHour);
+  l.SetCaption("5");  // the flush just painted: it waits
+  EXPECT_TRUE(l.PaintWaiting());
   l.SetPaintInterval(0);
-  QTest::qWait(20);
-  EXPECT_EQ(l.paints, 2);
   EXPECT_FALSE(l.PaintWaiting());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paintsNow() >= 2; }, 10'000));
+  EXPECT_EQ(paintsNow(), 2);
+  EXPECT_EQ(l.Lines(), Q({"5"}));
+}
+
+// A label keeps the layouts of captions it showed; one shown again after the width,
+// the font or the wrap changed is laid out for them, not as it was kept.
+TEST(LabelCaption, ACaptionShownAgainIsLaidOutForTheLabelAsItIsNow) {
+  TextLabel l;
+  l.setFont(app::UiFont(app::kGothic, 16));
+  l.resize(80, 64);
+  l.SetWordWrap(true);
+  const std::string a = sj("abc def ghi");
+  auto fresh = [&] { return TextLabel::WrapText(a, l.fontMetrics(), l.width(), l.WordWrap()); };
+  l.SetCaption(a);
+  ASSERT_EQ(l.Lines(), Q({"abc def", "ghi"}));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the same label", [] {}},
+      {"wider", [&] { l.resize(160, 64); }},
+      {"another font", [&] { l.setFont(app::UiFont(app::kGothic, 8)); }},
+      {"no wrap", [&] { l.SetWordWrap(false); }},
+      {"narrower, wrapped again", [&] { l.resize(40, 64); l.SetWordWrap(true); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    l.SetCaption(sj("x"));
+    ASSERT_EQ(l.Lines(), Q({"x"}));
+    step.change();
+    l.SetCaption(a);
+    EXPECT_EQ(l.Lines(), fresh());
+  }
 }
 
 class NameEditTest : public ::testing::Test {

@@ -412,10 +412,14 @@ TEST_F(FormTest, PlayWaveKeepsTheLastHandle) {
 }
 
 // The title animation on the 5 ms timer: the first tick paints black, the second the
-// title picture at one of its three rectangles, and so on by turns.
+// title picture at one of its three rectangles, and so on by turns. The timer stops
+// before the window shows, so no tick of its own runs before the test's.
 TEST_F(FormTest, TitleAnimationAlternatesBlackAndTitle) {
-  Open();
+  form = std::make_unique<TForm1>(folder.path(), &clock, 7u);
+  clock.form = form.get();
   form->Orders().SetTimerEnabled(Timer::Timer3, false);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   ASSERT_EQ(form->state().flick, 0);
   const QImage& pic = form->Image(Ctl::cg)->Picture();
   auto coloured = [&] {

@@ -7,10 +7,18 @@
 #include <QProcess>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/PictureImage.h"
 #include "app/Settings.h"
 #include "game/Game.h"
+#include "records/TextFile.h"
 #include "support/FakeWindow.h"
 #include "support/Files.h"
 #include "support/GameFolder.h"
@@ -107,6 +115,81 @@ TEST(Settings, DamagedFileOrValuesGiveTheDefaults) {
   std::filesystem::create_directories(dir / "folder.ini");
   EXPECT_EQ(LoadSettings(dir / "folder.ini"), defaults);
   EXPECT_FALSE(SaveSettings(dir / "folder.ini", calmOnly));
+}
+
+// Runs `body` in a child process ended by SIGALRM after 10 s (a save that waits on a
+// pipe shows as "signal 14"), with SIGXFSZ at its default as the shell leaves it:
+// "exit N" or "signal N".
+std::string InChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(10);
+    ::signal(SIGXFSZ, SIG_DFL);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+// The settings are written like every file of the game: a named pipe in the file's
+// place is refused at once, a save beyond the file-size limit (ulimit -f 0) fails
+// with its message instead of ending the game, and neither leaves a file behind or
+// changes the old one. A save killed part-way leaves its temporary file, which the
+// next start's read removes.
+TEST(Settings, SavedLikeEveryFileOfTheGame) {
+  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6)};
+  {
+    SCOPED_TRACE("a named pipe");
+    test::TempDir dir;
+    const auto file = dir / "settings.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+    EXPECT_EQ(InChild([&] {
+                std::string error;
+                return !SaveSettings(file, chosen, &error) && !error.empty() ? 0 : 1;
+              }),
+              "exit 0");
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"settings.ini"});
+  }
+  {
+    SCOPED_TRACE("ulimit -f 0");
+    test::TempDir dir;
+    const auto file = dir / "settings.ini";
+    test::WriteBytes(file, "[sound]\nenabled=false\n");
+    EXPECT_EQ(InChild([&] {
+                const struct rlimit none{0, 0};
+                if (::setrlimit(RLIMIT_FSIZE, &none) != 0) return 10;
+                std::string error;
+                return !SaveSettings(file, chosen, &error) && !error.empty() ? 0 : 1;
+              }),
+              "exit 0");
+    EXPECT_EQ(test::ReadBytes(file), "[sound]\nenabled=false\n");
+    EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"settings.ini"}) << "no lock, no temporary file";
+  }
+  {
+    SCOPED_TRACE("a save killed part-way");
+    test::TempDir dir;
+    const auto file = dir / "settings.ini";
+    ASSERT_TRUE(SaveSettings(file, chosen));
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+      OutputTextFile f(file);  // the writer SaveSettings uses, killed before its close
+      f.WriteBytes(std::string(40000, '#'));
+      ::raise(SIGKILL);
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(test::FolderEntries(dir.path).size(), 2u) << "the killed save left its temporary file";
+    EXPECT_EQ(LoadSettings(file), chosen);
+    EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"settings.ini"}) << "the start removed it";
+  }
+  EXPECT_EQ(SettingsText(chosen),
+            "[display]\r\nmessageSpeed=0\r\nreducedFlashing=true\r\nzoom=2\r\n\r\n[sound]\r\nenabled=false\r\n\r\n"
+            "[window]\r\nx=5\r\ny=6\r\n");
 }
 
 // The form's title animation as the adapter paints it with reduced flashing: its

@@ -6,13 +6,18 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
+#include <QTextBrowser>
 #include <cstdlib>
 #include <fstream>
 
 #include "AppTestSupport.h"
 #include "app/Application.h"
+#include "app/HelpWindow.h"
+#include "app/RecordsWindow.h"
 #include "app/Unit1.h"
+#include "records/GameFolders.h"
 #include "support/FakeClock.h"
 
 namespace zabel {
@@ -39,6 +44,49 @@ TEST(AppIcon, EveryWindowShowsTheGameIcon) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(Pixels(form.windowIcon(), 48), Pixels(icon, 48));
+}
+
+// Installed where the game folder is not the player's: the data is read from it, the
+// records, the history, the result and the settings are the player's folders', and
+// the records window and the help name the folder in use.
+TEST(PlayerFolders, TheWindowKeepsThePlayersFilesWhereItIsTold) {
+  namespace fs = std::filesystem;
+  test::GameFolder data;
+  const fs::path own = data.path().parent_path() / (data.path().filename().string() + "-player");
+  fs::remove_all(own);
+  GameFolders folders;
+  folders.data = data.path();
+  folders.records = folders.result = own / "data";
+  folders.settings = own / "config";
+  folders.besideGame = false;
+  ASSERT_TRUE(PrepareGameFolders(folders));
+  // The player's record differs from the starting one in the data.
+  std::ifstream first(data.dat("my.dat"), std::ios::binary);
+  std::string line, rest;
+  std::getline(first, line);
+  rest.assign(std::istreambuf_iterator<char>(first), {});
+  std::ofstream(folders.RecordFile("my.dat"), std::ios::binary | std::ios::trunc) << "OWNRECORD\r\n" << rest;
+  const auto started = fs::last_write_time(data.dat("ex.dat"));
+  {
+    test::FakeClock clock;
+    app::TForm1 form(folders, &clock, 1u);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.state().tmy.name, "OWNRECORD");
+    const QString shown = QString::fromStdString(folders.records.string());
+    EXPECT_EQ(form.Records()->folder()->text(), QStringLiteral("記録のフォルダ：") + shown);
+    EXPECT_TRUE(form.Help()->browser()->toPlainText().contains(shown + QStringLiteral("/my.dat")));
+    EXPECT_TRUE(form.Help()->browser()->toPlainText().contains(
+        QString::fromStdString(folders.SettingsFile().string())));
+    form.close();
+  }
+  EXPECT_TRUE(fs::exists(folders.RecordFile("ex.dat")));
+  EXPECT_TRUE(fs::exists(folders.SettingsFile())) << "the window's place is saved at the close";
+  EXPECT_EQ(started, fs::last_write_time(data.dat("ex.dat"))) << "the data's ex.dat was written";
+  EXPECT_FALSE(fs::exists(data.result()));
+  EXPECT_FALSE(fs::exists(data.dat("history.dat")));
+  EXPECT_FALSE(fs::exists(data.dat("settings.ini")));
+  fs::remove_all(own);
 }
 
 // The test machine has the Japanese fonts (tools/setup.sh installs them): no box.

@@ -3,11 +3,13 @@
 // drawn again must come from what was kept.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/PictureImage.h"
@@ -172,7 +174,12 @@ TEST(TitleFrames, TheEmptyLabelsOverThePictureAreNotPaintedAndATextOnThemShowsAn
   ASSERT_GE(inCg.height(), 15) << "the label lies over the picture";
   auto frameUnder = [&] { return cg->Picture().convertToFormat(QImage::Format_RGB32).copy(inCg); };
 
-  for (int i = 0; i < 6; ++i) i % 2 ? form.PaintTitleFrame(i % 3) : form.PaintBlackFrame();
+  // Each frame reaches the screen at its next refresh: waited for, one by one.
+  auto shown = [cg] { return QTest::qWaitFor([cg] { return !cg->FrameWaiting(); }); };
+  for (int i = 0; i < 6; ++i) {
+    i % 2 ? form.PaintTitleFrame(i % 3) : form.PaintBlackFrame();
+    ASSERT_TRUE(shown());
+  }
   EXPECT_EQ(cgPaints.paints, 6);
   EXPECT_EQ(stagePaints.paints, 0);
   EXPECT_EQ(timePaints.paints, 0);
@@ -181,11 +188,14 @@ TEST(TitleFrames, TheEmptyLabelsOverThePictureAreNotPaintedAndATextOnThemShowsAn
   // A caption on the label shows over the next frame, and on every one after it.
   form.SetCaption(Ctl::stage_l, sj("STAGE 1"));
   form.PaintTitleFrame(0);
+  ASSERT_TRUE(shown());
   EXPECT_GE(stagePaints.paints, 1);
   const QImage withText = OnScreen(form, stage);
   EXPECT_NE(withText, frameUnder()) << "the caption is not drawn over the picture";
   form.PaintBlackFrame();
+  ASSERT_TRUE(shown());
   form.PaintTitleFrame(0);
+  ASSERT_TRUE(shown());
   EXPECT_EQ(OnScreen(form, stage), withText);
 
   // Emptied, it goes from the window without another frame, and is left out again.
@@ -195,7 +205,9 @@ TEST(TitleFrames, TheEmptyLabelsOverThePictureAreNotPaintedAndATextOnThemShowsAn
   EXPECT_EQ(OnScreen(form, stage), frameUnder()) << "the old caption stays on screen";
   const int before = stagePaints.paints;
   form.PaintBlackFrame();
+  ASSERT_TRUE(shown());
   form.PaintTitleFrame(1);
+  ASSERT_TRUE(shown());
   EXPECT_EQ(stagePaints.paints, before);
   EXPECT_EQ(OnScreen(form, stage), frameUnder());
 
@@ -206,6 +218,54 @@ TEST(TitleFrames, TheEmptyLabelsOverThePictureAreNotPaintedAndATextOnThemShowsAn
   QImage filled(OnScreen(form, time).size(), QImage::Format_RGB32);
   filled.fill(QColor(10, 20, 30));
   EXPECT_EQ(OnScreen(form, time), filled);
+}
+
+
+// The running title on the real form and its own 5 ms timer: every tick draws its
+// frame on the picture's surface, but the window paints the picture at most once per
+// refresh of the screen, each paint a whole refresh interval after the one before,
+// and the frame drawn last is the one that stays on the screen.
+class PaintTimes : public QObject {
+ public:
+  explicit PaintTimes(QWidget* w) {
+    clock.start();
+    w->installEventFilter(this);
+  }
+  QElapsedTimer clock;
+  std::vector<qint64> at;  // ns
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) at.push_back(clock.nsecsElapsed());
+    return false;
+  }
+};
+
+TEST(TitleFrames, EveryTickDrawsAndNoMorePaintsReachTheScreenThanItRefreshes) {
+  test::GameFolder folder;
+  TForm1 form(folder.path(), nullptr, 3u);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTimer* title = form.TimerOf(Timer::Timer3);
+  ASSERT_TRUE(title->isActive());
+  PictureImage* cg = form.Image(Ctl::cg);
+  long ticks = 0;
+  QObject::connect(title, &QTimer::timeout, [&ticks] { ++ticks; });  // after the form's own handler
+  const long drawnBefore = cg->FramesDrawn();
+  PaintTimes paints(cg);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 120; }, 60000));
+  title->stop();
+  ASSERT_TRUE(QTest::qWaitFor([cg] { return !cg->FrameWaiting(); }));
+
+  EXPECT_EQ(cg->FramesDrawn() - drawnBefore, ticks) << "a tick that drew no frame";
+  ASSERT_GE(paints.at.size(), 2u);
+  // A slack of 1 ms for the two event filters that see the same paint.
+  const qint64 interval = cg->Pacer().IntervalNs() - 1000000;
+  for (size_t i = 1; i < paints.at.size(); ++i)
+    EXPECT_GE(paints.at[i] - paints.at[i - 1], interval) << "paint " << i;
+  // The last frame drawn is what the window shows.
+  const QPixmap shot = form.screen()->grabWindow(form.winId());
+  const QRect part = cg->geometry().translated(form.GameArea()->mapTo(&form, QPoint(0, 0)));
+  EXPECT_EQ(shot.toImage().convertToFormat(QImage::Format_RGB32).copy(part),
+            cg->Picture().convertToFormat(QImage::Format_RGB32).copy(cg->rect()));
 }
 
 }  // namespace

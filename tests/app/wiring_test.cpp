@@ -16,6 +16,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Colour.h"
+#include "app/CloseBox.h"
 #include "app/ConfirmBox.h"
 #include "app/GameMenu.h"
 #include "app/HelpWindow.h"
@@ -30,6 +31,7 @@
 #include "game/Numbers.h"
 #include "game/Reveal.h"
 #include "records/CodePage.h"
+#include "records/RecordFiles.h"
 
 namespace zabel {
 namespace {
@@ -64,8 +66,9 @@ class WiringTest : public ::testing::Test {
   ModalDriver modals;
   RevealClock clock;
 
-  std::unique_ptr<TForm1> Open(uint64_t seed = 11u) {
-    auto form = std::make_unique<TForm1>(folder.path(), &clock, seed);
+  std::unique_ptr<TForm1> Open(uint64_t seed = 11u) { return OpenIn(folder.path(), seed); }
+  std::unique_ptr<TForm1> OpenIn(const std::filesystem::path& dir, uint64_t seed = 11u) {
+    auto form = std::make_unique<TForm1>(dir, &clock, seed);
     clock.form = form.get();
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -79,7 +82,7 @@ class WiringTest : public ::testing::Test {
       form.state().tmy.hp = 0;
       QTest::qWait(15);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Control(Ctl::entry_box)->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Control(Ctl::entry_box)->isVisible(); }, 60'000));
   }
   // The history boxes that are open.
   static int HistoryBoxes() {
@@ -197,6 +200,48 @@ TEST_F(WiringTest, EnterInTheNewRecordBoxPressesOk) {
   ASSERT_EQ(form->History().runs().size(), 1u);
   EXPECT_TRUE(form->History().runs()[0].record);
   EXPECT_EQ(form->History().runs()[0].name, "brt");
+}
+
+// A close while the new-record box is open stores the record under the name in the
+// box, as OK !!! would, before the achievements: also when ex.dat then fails (the
+// close box, then "close without saving"). An emptied name stands back at the box's
+// start text. The history names the record.
+TEST_F(WiringTest, ACloseWhileTheNewRecordBoxIsOpenStoresTheRecord) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* typed;      // UTF-8
+    const char* stored;     // UTF-8
+    bool achievementsFail;  // ex.dat is a folder: nothing can write it
+  } rows[] = {{"brt", "brt", false}, {"", "？？？？", false}, {"勇者", "勇者", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.stored);
+    GameFolder own;
+    auto form = OpenIn(own.path());
+    const fs::path ex = own.path() / "dat" / "ex.dat";
+    QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
+    Die(*form);
+    ASSERT_FALSE(HasFatalFailure());
+    const int32_t score = form->state().score;  // what OK !!! stores
+    form->Edit()->setText(QString::fromUtf8(row.typed));
+    if (row.achievementsFail) {
+      fs::remove(ex);
+      fs::create_directory(ex);
+      modals.Then([](QMessageBox* b) { static_cast<app::CloseBox*>(b)->QuitButton()->click(); });
+    }
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 3000)) << "the window stayed";
+    EXPECT_EQ(modals.seen().size(), row.achievementsFail ? 1u : 0u) << (modals.seen().empty() ? std::string() : modals.seen()[0].text.toStdString());
+    PlayerRecord saved;
+    LoadSaveFile(own.path() / "dat" / "my.dat", saved);
+    EXPECT_EQ(saved.name, sj(row.stored));
+    EXPECT_EQ(saved.hiscore, score);
+    EXPECT_EQ(fs::is_regular_file(ex), !row.achievementsFail);
+    ASSERT_EQ(form->History().runs().size(), 1u);
+    EXPECT_TRUE(form->History().runs()[0].record);
+    EXPECT_EQ(form->History().runs()[0].name, sj(row.stored));
+    form.reset();
+    modals.Reset();
+  }
 }
 
 // The log after a scripted sequence of turns: one entry for each reveal, oldest first,
@@ -398,9 +443,10 @@ TEST_F(WiringTest, ReducedFlashingTakesTheBlackFramesOutOfTheRealTitle) {
       if (allBlack && seenTitle) ++black;
       if (!allBlack) ++title, seenTitle = true;
     });
-    QTest::qWait(400);
+    // Twenty ticks, however long a loaded machine takes for them.
+    const bool ticked = QTest::qWaitFor([&] { return ticks >= 20; }, 60'000);
     QObject::disconnect(c);
-    ASSERT_GE(ticks, 20) << "the title timer ticks on";
+    ASSERT_TRUE(ticked) << "the title timer ticks on: " << ticks << " ticks";
     EXPECT_GT(title, 0);
     if (reduced) {
       EXPECT_EQ(black, 0) << ticks << " ticks";

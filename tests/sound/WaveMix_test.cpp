@@ -3,6 +3,7 @@
 // The device is asked for 16-bit stereo at 44100 Hz, which the disk driver grants.
 #include "app/sound/WaveMix.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -89,6 +90,33 @@ class WaveMixTest : public ::testing::Test {
     return p.string();
   }
 
+  // Holds the device's consumer: while it lives the audio thread takes nothing from
+  // the mixer and writes nothing, so waves queued one after the other in its scope
+  // meet with no gap between them however slow the test is between its plays. The
+  // device is the mixer's, the one audio device open in this process; it opens on a
+  // thread of its own, so the hold first waits for that opening to be over.
+  class HeldDevice {
+   public:
+    explicit HeldDevice(const WaveMix& mix) {
+      EXPECT_TRUE(mix.active()) << "the mixer opened no device";
+      for (SDL_AudioDeviceID id = 1; id <= 64; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) continue;
+        EXPECT_EQ(device_, 0u) << "more than one audio device is open";
+        device_ = id;
+      }
+      EXPECT_NE(device_, 0u) << "no audio device is open";
+      if (device_ != 0) SDL_LockAudioDevice(device_);
+    }
+    ~HeldDevice() {
+      if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    }
+    HeldDevice(const HeldDevice&) = delete;
+    HeldDevice& operator=(const HeldDevice&) = delete;
+
+   private:
+    SDL_AudioDeviceID device_ = 0;
+  };
+
   // Waits until channel 0 is empty and the buffer holding its last samples is written.
   static void PlayOut(WaveMix& mix) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -145,9 +173,12 @@ TEST_F(WaveMixTest, WavesPlayedInARowComeOutOneAfterTheOtherWhole) {
     ASSERT_NE(ha, WaveMix::kNoHandle);
     ASSERT_NE(hb, WaveMix::kNoHandle);
     EXPECT_NE(ha, hb);
-    mix.Play(ha);
-    mix.Play(hb);
-    mix.Play(mix.OpenWave(a));  // a fresh copy of the first, as each play opens one
+    {
+      HeldDevice held(mix);
+      mix.Play(ha);
+      mix.Play(hb);
+      mix.Play(mix.OpenWave(a));  // a fresh copy of the first, as each play opens one
+    }
     PlayOut(mix);
   }
   // Not mixed (no 1000 + -2000), not cut, no gap between them.
@@ -162,14 +193,51 @@ TEST_F(WaveMixTest, EachOpenHearsTheFileAsItIsNow) {
   {
     WaveMix mix;
     std::string path = Write("se.wav", DeviceWave(1500, 1000));
-    mix.Play(mix.OpenWave(path));
-    mix.Play(mix.OpenWave(path));
-    Write("se.wav", DeviceWave(1500, -500));
-    mix.Play(mix.OpenWave(path));
+    {
+      HeldDevice held(mix);
+      mix.Play(mix.OpenWave(path));
+      mix.Play(mix.OpenWave(path));
+      Write("se.wav", DeviceWave(1500, -500));
+      mix.Play(mix.OpenWave(path));
+    }
     PlayOut(mix);
   }
   std::vector<Stretch> expected{{1000, 3000}, {-500, 1500}};
   EXPECT_EQ(Sounded(Output()), expected);
+}
+
+// A file that has not changed for a while is converted once and kept; a change of
+// its size or of its modification time is heard on the next open. Each case sets the
+// times itself, an hour back, so the samples are kept.
+TEST_F(WaveMixTest, KeptSamplesServeOnlyWhileSizeAndTimeAreUnchanged) {
+  UseDiskDriver();
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    const char* what;
+    int frames;  // of the rewritten file
+    std::chrono::seconds later;  // its modification time after the first
+    std::vector<Stretch> expected;
+  } cases[] = {
+      {"another size, the same time", 1200, std::chrono::seconds(0), {{1000, 2000}, {-500, 1200}}},
+      {"the same size, a later time", 1000, std::chrono::seconds(1), {{1000, 2000}, {-500, 1000}}},
+      {"the same size and time: the kept samples", 1000, std::chrono::seconds(0), {{1000, 3000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      WaveMix mix;
+      std::string path = Write("kept.wav", DeviceWave(1000, 1000));
+      fs::last_write_time(path, old);
+      // All opened before the first plays, so that channel 0 never runs dry between them.
+      const WaveMix::Handle first = mix.OpenWave(path), second = mix.OpenWave(path);
+      Write("kept.wav", DeviceWave(c.frames, -500));
+      fs::last_write_time(path, old + c.later);
+      const WaveMix::Handle third = mix.OpenWave(path);
+      for (WaveMix::Handle h : {first, second, third}) mix.Play(h);
+      PlayOut(mix);
+    }
+    EXPECT_EQ(Sounded(Output()), c.expected);
+  }
 }
 
 TEST_F(WaveMixTest, WavesAreConvertedToTheDeviceFormat) {
@@ -286,17 +354,21 @@ TEST_F(WaveMixTest, PlayedWavesAreReleasedAndFreeingThemIsHarmless) {
 TEST_F(WaveMixTest, FreeingAWaitingWaveTakesItOffTheQueue) {
   UseDiskDriver();
   setenv("SDL_DISKAUDIODELAY", "5", 1);
-  // 2 s of sound: about 90 buffers of 5 ms, so the second wave is still waiting.
+  // 2 s of sound: about 90 buffers of 5 ms; the device is held while the waves are
+  // queued and one freed, so the second wave is still waiting then.
   std::string longWave = Write("long.wav", DeviceWave(88200, 300));
   std::string next = Write("next.wav", DeviceWave(1000, -300));
   std::string last = Write("last.wav", DeviceWave(1000, 900));
   {
     WaveMix mix;
-    mix.Play(mix.OpenWave(longWave));
-    WaveMix::Handle waiting = mix.OpenWave(next);
-    mix.Play(waiting);
-    mix.Play(mix.OpenWave(last));
-    mix.FreeWave(waiting);
+    {
+      HeldDevice held(mix);
+      mix.Play(mix.OpenWave(longWave));
+      WaveMix::Handle waiting = mix.OpenWave(next);
+      mix.Play(waiting);
+      mix.Play(mix.OpenWave(last));
+      mix.FreeWave(waiting);
+    }
     PlayOut(mix);
   }
   std::vector<Stretch> expected{{300, 88200}, {900, 1000}};

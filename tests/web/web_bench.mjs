@@ -6,14 +6,17 @@
 //      an empty 10 ms setInterval, side by side in one browser: main-thread task
 //      time per second (CDP Performance.getMetrics, TaskDuration), in two browsers
 //      running at the same time so that both tabs are visible.
-// Usage: node web_bench.mjs SITE_DIR WORK_DIR
+//   4. the title screen in the same way, beside the same bare page.
+// With BASE_SITE_DIR, 3 and 4 measure that site's game and title too, at the same
+// time (before and after side by side).
+// Usage: node web_bench.mjs SITE_DIR WORK_DIR [BASE_SITE_DIR]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 import { launch, serve, sleep } from './harness.mjs';
 
-const [site, work] = process.argv.slice(2).map((p) => path.resolve(p));
+const [site, work, baseSite] = process.argv.slice(2).map((p) => path.resolve(p));
 const runs = Number(process.env.ZABEL_BENCH_RUNS || 5);
 const idleSeconds = Number(process.env.ZABEL_BENCH_IDLE_S || 10);
 
@@ -70,35 +73,50 @@ const bareDir = fs.mkdtempSync(path.join(work, 'bare-'));
 fs.writeFileSync(path.join(bareDir, 'index.html'),
   '<!doctype html><title>bare</title><p>bare</p><script>setInterval(() => {}, 10);</script>');
 const bare = await serve(bareDir);
-// Two browsers, one page each, so that both tabs are visible, measured at once.
-const browsers = [await launch(), await launch()];
-const game = await browsers[0].newPage();
-await game.goto(server.url, { waitUntil: 'load' });
-await game.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined);
-await game.click('#re');
-await game.waitForFunction(() => !Zabel.isBusy());
-await game.mouse.move(0, 0);  // the pointer rests outside the window, as a player's may
+// One browser a page, so that every tab is visible, all measured at once: the game
+// running (after ＲｅＳＴＡＲＴ), the game on its title, the bare page; and the same
+// two of the base site when given.
+const baseServer = baseSite ? await serve(baseSite) : null;
+const pages = [];
+async function open(name, url, start) {
+  const b = await launch();
+  const page = await b.newPage();
+  await page.goto(url, { waitUntil: 'load' });
+  if (start) {
+    await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined);
+    if (start === 'restart') {
+      await page.click('#re');
+      await page.waitForFunction(() => !Zabel.isBusy());
+    }
+    await page.mouse.move(0, 0);  // the pointer rests outside the window, as a player's may
+  }
+  pages.push({ name, browser: b, page, session: await page.createCDPSession() });
+}
+await open('game', server.url, 'restart');
+await open('title', server.url, 'title');
+if (baseServer) {
+  await open('base game', baseServer.url, 'restart');
+  await open('base title', baseServer.url, 'title');
+}
+await open('bare', bare.url, null);
 await sleep(1000);
-const empty = await browsers[1].newPage();
-await empty.goto(bare.url, { waitUntil: 'load' });
-const sessions = [await game.createCDPSession(), await empty.createCDPSession()];
-for (const s of sessions) await s.send('Performance.enable');
+for (const p of pages) await p.session.send('Performance.enable');
 const metric = async (s) => Object.fromEntries((await s.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
 const results = [];
 for (let round = 0; round < 3; round++) {
-  const before = await Promise.all(sessions.map(metric));
-  const ticks0 = await game.evaluate(() => Zabel.ticks[2]);
+  const before = await Promise.all(pages.map((p) => metric(p.session)));
   await sleep(idleSeconds * 1000);
-  const after = await Promise.all(sessions.map(metric));
-  const ticks = (await game.evaluate(() => Zabel.ticks[2])) - ticks0;
-  const cost = after.map((a, k) => (a.TaskDuration - before[k].TaskDuration) / (a.Timestamp - before[k].Timestamp));
-  results.push({ game: cost[0], bare: cost[1], ticks: ticks / idleSeconds });
+  const after = await Promise.all(pages.map((p) => metric(p.session)));
+  results.push(after.map((a, k) => (a.TaskDuration - before[k].TaskDuration) / (a.Timestamp - before[k].Timestamp)));
 }
-const visible = await Promise.all([game, empty].map((p) => p.evaluate(() => document.visibilityState)));
-console.log(`\n## idle cost while a game runs (main-thread task time, per cent of one core; tabs ${visible.join('/')})`);
+const visible = await Promise.all(pages.map((p) => p.page.evaluate(() => document.visibilityState)));
+console.log(`\n## idle cost of the running game and of the title (main-thread task time, per cent of one core; tabs ${visible.join('/')})`);
+const bareAt = pages.length - 1;
 for (const r of results) {
-  console.log(`game ${(r.game * 100).toFixed(2)} %  bare 10 ms setInterval ${(r.bare * 100).toFixed(2)} %  ratio ${(r.game / r.bare).toFixed(2)}  refresh ticks ${r.ticks.toFixed(0)}/s`);
+  console.log(pages.map((p, k) => `${p.name} ${(r[k] * 100).toFixed(2)} %${k === bareAt ? '' : ` (${(r[k] / r[bareAt]).toFixed(2)}x)`}`).join('  '));
 }
+const browsers = pages.map((p) => p.browser);
+if (baseServer) await baseServer.close();
 for (const br of browsers) await br.close();
 await bare.close();
 await server.close();

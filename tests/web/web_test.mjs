@@ -132,6 +132,14 @@ async function downloadsTo(page, dir) {
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
 }
 
+// The entries of a zip, by the zip library the page uses.
+async function unzipped(file) {
+  const { unzipSync } = await import(new URL('../../web/node_modules/fflate/esm/index.mjs', import.meta.url));
+  const out = {};
+  for (const [n, bytes] of Object.entries(unzipSync(new Uint8Array(fs.readFileSync(file))))) out[n] = bytes;
+  return out;
+}
+
 async function waitForFiles(dir, names, ms = 10000) {
   const until = Date.now() + ms;
   while (Date.now() < until) {
@@ -165,6 +173,24 @@ await test('the page opens on the title with every control and no script error',
   // from the title only re and the hidden reset below the window are reachable.
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'BitBtn1');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+await test('the title: every tick draws its frame, the screen shows at most one a refresh', async () => {
+  const page = await openGame(browser, server.url);
+  const seen = await page.evaluate(() => new Promise((resolve) => {
+    const drawn0 = Zabel.titleFramesDrawn, shown0 = Zabel.titleFramesShown;
+    let refreshes = 0;
+    // Counts the screen's refreshes until 60 more title frames were drawn.
+    const count = () => {
+      refreshes++;
+      if (Zabel.titleFramesDrawn - drawn0 < 60) requestAnimationFrame(count);
+      else resolve({ drawn: Zabel.titleFramesDrawn - drawn0, shown: Zabel.titleFramesShown - shown0, refreshes });
+    };
+    requestAnimationFrame(count);
+  }));
+  assert.ok(seen.shown >= 1 && seen.shown <= seen.refreshes, JSON.stringify(seen));
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -216,19 +242,35 @@ await test('a whole game: new record, name typed, OK, reload: the high score and
   await page.close();
 });
 
-await test('export downloads my.dat, ex.dat, 結果.txt and the history; the desktop reader loads the same record', async () => {
+await test('export is one zip of my.dat, ex.dat, 結果.txt and the history; the desktop reader loads the same record', async () => {
   assert.ok(finalRecord, 'needs the whole game before');
   const page = await openGame(browser, server.url);
   const dir = path.join(work, 'downloads');
   await downloadsTo(page, dir);
   await page.click('#export');
-  await waitForFiles(dir, ['my.dat', 'ex.dat', '結果.txt', 'history.dat']);
-  await sleep(300);
-  assert.deepEqual(Array.from(fs.readFileSync(path.join(dir, 'my.dat'))), await fileBytes(page, '/game/dat/my.dat'));
-  assert.deepEqual(readRecord(path.join(dir, 'my.dat')), finalRecord);
+  const name = await page.evaluate(() => Zabel.lastExport);
+  assert.match(name, /^zabel2-records-\d{8}-\d{4}\.zip$/);
+  await waitForFiles(dir, [name]);
+  const files = await unzipped(path.join(dir, name));
+  assert.deepEqual(Object.keys(files).sort(), ['ex.dat', 'history.dat', 'my.dat', '結果.txt'].sort());
+  for (const [n, p] of [['my.dat', '/game/dat/my.dat'], ['ex.dat', '/game/dat/ex.dat'], ['結果.txt', '/game/結果.txt'], ['history.dat', '/game/dat/history.dat']]) {
+    assert.deepEqual(Array.from(files[n]), await fileBytes(page, p), n);
+  }
+  const out = path.join(work, 'unzipped');
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out);
+  for (const [n, bytes] of Object.entries(files)) fs.writeFileSync(path.join(out, n), bytes);
+  assert.deepEqual(readRecord(path.join(out, 'my.dat')), finalRecord);
   const ex = (await fileText(page, '/game/dat/ex.dat')).split('\r\n').slice(0, 9).map(Number);
-  assert.deepEqual(execFileSync(dump, ['readex', path.join(dir, 'ex.dat')]).toString().trim().split('\n').map(Number), ex);
-  assert.equal(execFileSync(dump, ['runs', path.join(dir, 'history.dat')]).toString().trim(), '1');
+  assert.deepEqual(execFileSync(dump, ['readex', path.join(out, 'ex.dat')]).toString().trim().split('\n').map(Number), ex);
+  assert.equal(execFileSync(dump, ['runs', path.join(out, 'history.dat')]).toString().trim(), '1');
+  // The zip imports back as it is: the check passes it, the page asks first.
+  const before = await storedBytes(page);
+  await (await page.$('#import-file')).uploadFile(path.join(dir, name));
+  await page.waitForFunction(() => document.getElementById('io-box').open);
+  assert.match(await page.$eval('#io-text', (n) => n.textContent), /my\.dat.*置き換えますか/);
+  await page.click('#io-box button[data-value="no"]');
+  assert.deepEqual(await storedBytes(page), before, 'No keeps the records');
   await page.close();
 });
 
@@ -448,18 +490,18 @@ await test('the sounds of a game play one after the other, after the first click
   await fresh.close();
 });
 
-await test('import of a damaged my.dat is refused with the game\'s error text, nothing changed', async () => {
+await test('import of a damaged my.dat is refused with what is wrong, nothing changed', async () => {
   const page = await openGame(browser, server.url);
+  await page.waitForFunction(() => Zabel.ioReady === true);
   const before = { file: await fileBytes(page, '/game/dat/my.dat'), stored: await storedBytes(page) };
   const bad = path.join(work, 'bad');
   fs.mkdirSync(bad, { recursive: true });
   fs.writeFileSync(path.join(bad, 'my.dat'), Buffer.from('ABC\r\n12\r\nnot a number\r\n', 'latin1'));
   await (await page.$('#import-file')).uploadFile(path.join(bad, 'my.dat'));
-  await page.waitForFunction(() => document.getElementById('box').open, { timeout: 10000 });
-  assert.equal(await page.$eval('#box-caption', (n) => n.textContent), 'ザベル２');
-  assert.equal(await page.$eval('#box-text', (n) => n.textContent), '入力値が数値ではありません.');
-  await page.click('#box-ok');
-  await idle(page);
+  await page.waitForFunction(() => document.getElementById('io-box').open, { timeout: 10000 });
+  assert.equal(await page.$eval('#io-text', (n) => n.textContent),
+    '読み込みませんでした。\nmy.dat の3行目が数値ではありません。\n今の記録はそのままです。');
+  await page.click('#io-box button');
   assert.deepEqual(await fileBytes(page, '/game/dat/my.dat'), before.file);
   assert.deepEqual(await storedBytes(page), before.stored);
   await page.close();
@@ -472,8 +514,10 @@ await test('a record written by the desktop imports and plays on in the browser'
   execFileSync(dump, ['write', path.join(dir, 'my.dat'), 'デスクトップ', '4321']);
   fs.copyFileSync(path.join(site, '..', '..', 'data', 'dat', 'ex.dat'), path.join(dir, 'ex.dat'));
   const input = await page.$('#import-file');
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }),
-    input.uploadFile(path.join(dir, 'my.dat'), path.join(dir, 'ex.dat'))]);
+  await input.uploadFile(path.join(dir, 'my.dat'), path.join(dir, 'ex.dat'));
+  await page.waitForFunction(() => document.getElementById('io-box').open);
+  assert.match(await page.$eval('#io-text', (n) => n.textContent), /読み込む記録: デスクトップ（ハイスコア 4321点）/);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#io-box button[data-value="yes"]')]);
   await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined);
   assert.deepEqual(Array.from(fs.readFileSync(path.join(dir, 'my.dat'))), await fileBytes(page, '/game/dat/my.dat'));
   await page.click('#re');
@@ -574,7 +618,7 @@ await test('the extras outside the window: help, message log, mute and zoom, rem
   await answerAnyBox(page);
   await idle(page);
   await page.click('#log-open');
-  const logged = await page.$$eval('#log-list li', (li) => li.map((n) => n.textContent));
+  const logged = await page.$$eval('#log-list li .log-text', (li) => li.map((n) => n.textContent));
   assert.ok(logged.length >= 1, 'the turn\'s message is in the log');
   assert.equal(logged[logged.length - 1], await page.$eval('#live', (n) => n.textContent));
   await page.click('#log .close');

@@ -2,11 +2,20 @@
 //
 // Each sound is a list of voices; each voice has one wave shape, one envelope and a
 // list of notes (start and length in milliseconds, a pitch such as "C5" or "F#4",
-// a loudness in percent of full scale, optionally a pitch to slide to). Everything
-// is integer arithmetic, so the same lists always give the same bytes.
+// a level in percent of full scale, optionally a pitch to slide to). Everything is
+// integer arithmetic, so the same lists always give the same bytes on every machine.
+//
+// The voices are drawn at 8 times the file's rate with band-limited edges (each jump
+// of a pulse, of the triangle's 32 steps and of the shift registers is smoothed over
+// two samples at its exact sub-sample time), then decimated through a fixed
+// windowed-sinc low-pass: what the file holds is the voices' content below 10.5 kHz,
+// with no partials folded back from above half the rate. Each file is then scaled to
+// one K-weighted loudness over its loudest 400 ms, under a peak ceiling.
 //
 // Written as PCM wave files: 16 bits, mono, 22050 Hz. Every file starts and ends on
 // a zero sample with a few milliseconds of fade, and stays below full scale.
+#include "Sounds.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,58 +26,8 @@
 
 #include "Content.h"
 
-namespace contentgen {
+namespace contentgen::sounds {
 namespace {
-
-constexpr int kRate = 22050;
-constexpr int32_t kFull = 32767;
-constexpr int32_t kPeakLimit = 29000;  // about -1 dB: headroom against clipping
-constexpr int kFadeInMs = 3;
-constexpr int kFadeOutMs = 8;
-
-// ---------------------------------------------------------------------------------
-// The voices
-
-enum class Wave {
-  Pulse12,   // thin, nasal pulse (duty 1/8)
-  Pulse25,   // bright pulse (duty 1/4)
-  Pulse50,   // round square wave
-  Triangle,  // soft, stepped in 32 levels
-  Noise,     // hiss from a 15-bit shift register
-  Metal,     // buzzing, tonal noise from a 7-bit shift register (repeats every 127 steps)
-};
-
-// Attack rises from silence to the note's loudness, decay falls to the sustain level
-// (percent of the loudness), which holds until the note's length is over; then the
-// release falls to silence. A note shorter than attack + decay releases from where it is.
-struct Envelope {
-  int attackMs;
-  int decayMs;
-  int sustainPct;
-  int releaseMs;
-};
-
-struct Note {
-  int startMs;
-  int lengthMs;
-  const char* pitch;      // "C5", "F#4", "Bb3"; for noise it sets the hiss's brightness
-  int volumePct;          // loudness in percent of full scale
-  const char* slideTo = nullptr;  // glide linearly to this pitch over the note's length
-};
-
-struct Voice {
-  Wave wave;
-  Envelope env;
-  std::vector<Note> notes;
-  int vibratoPermille = 0;  // depth of the pitch wobble, in thousandths of the pitch
-  int vibratoCentiHz = 0;   // its speed, in hundredths of a hertz
-};
-
-struct Sound {
-  const char* file;
-  int maxMs;
-  std::vector<Voice> voices;
-};
 
 // ---------------------------------------------------------------------------------
 // The sounds. Times in milliseconds from the start of the file.
@@ -81,12 +40,19 @@ constexpr Envelope kBrass{8, 40, 75, 50};    // a held fanfare note
 constexpr Envelope kHit{1, 120, 0, 20};      // a noise hit
 constexpr Envelope kCrash{2, 350, 0, 40};    // a long noise crash
 
-std::vector<Sound> AllSounds() {
+// The button click plays on every press of a button: it sits 12 dB below the other
+// sounds' loudness, so that it marks the press without tiring the ear (and without
+// covering the sound the press starts). A 45 ms click reads lower over 400 ms than the
+// ear hears it, so it still sounds clearly; it is about as loud as it always was.
+constexpr int kClickOffsetDeciDb = -120;
+
+std::vector<Sound> MakeSounds() {
   return {
       // The button click: one high blip with a speck of noise.
       {"1.wav", 1000,
        {{Wave::Pulse25, kBlip, {{0, 25, "E6", 30}}},
-        {Wave::Noise, {1, 12, 0, 5}, {{0, 8, "C8", 10}}}}},
+        {Wave::Noise, {1, 12, 0, 5}, {{0, 8, "C8", 10}}}},
+       kClickOffsetDeciDb},
 
       // A journey begins: a rising arpeggio over a triangle bass.
       {"start.wav", 1000,
@@ -266,11 +232,246 @@ std::vector<Sound> AllSounds() {
 }
 
 // ---------------------------------------------------------------------------------
-// The synthesiser
+// Fixed-point helpers. Q30: 1.0 is 2^30.
+
+constexpr int64_t kOneQ30 = int64_t{1} << 30;
+constexpr int64_t kPiQ30 = 3373259426;      // pi * 2^30
+constexpr int64_t kTwoPiQ30 = 6746518852;   // 2 pi * 2^30
+
+int64_t MulQ30(int64_t a, int64_t b) { return (a * b) >> 30; }
+
+// sin and cos of x radians (Q30, |x| <= pi/4) by their Taylor series.
+int64_t SinSmall(int64_t x) {
+  const int64_t x2 = MulQ30(x, x);
+  int64_t term = kOneQ30;
+  for (int k : {210, 156, 110, 72, 42, 20, 6}) term = kOneQ30 - MulQ30(x2, term) / k;
+  return MulQ30(x, term);
+}
+int64_t CosSmall(int64_t x) {
+  const int64_t x2 = MulQ30(x, x);
+  int64_t term = kOneQ30;
+  for (int k : {182, 132, 90, 56, 30, 12, 2}) term = kOneQ30 - MulQ30(x2, term) / k;
+  return term;
+}
+
+// sin(2 pi num / den), Q30, for num >= 0 and 0 < den < 2^31.
+int64_t SinTurns(int64_t num, int64_t den) {
+  const uint64_t turn = (static_cast<uint64_t>(num % den) << 32) / static_cast<uint64_t>(den);  // Q32 turns
+  const int quarter = static_cast<int>(turn >> 30);
+  uint64_t r = turn & ((uint64_t{1} << 30) - 1);  // within the quarter, < 1/4 turn
+  auto radians = [](uint64_t q32) { return static_cast<int64_t>((q32 * static_cast<uint64_t>(kTwoPiQ30)) >> 32); };
+  int64_t s;  // sin of r within the quarter
+  int64_t c;  // cos of r
+  if (r <= (uint64_t{1} << 29)) {
+    s = SinSmall(radians(r));
+    c = CosSmall(radians(r));
+  } else {
+    r = (uint64_t{1} << 30) - r;
+    s = CosSmall(radians(r));
+    c = SinSmall(radians(r));
+  }
+  switch (quarter) {
+    case 0: return s;
+    case 1: return c;
+    case 2: return -s;
+    default: return -c;
+  }
+}
+// cos(2 pi num / den) = sin(2 pi (num / den + 1 / 4)).
+int64_t CosTurns(int64_t num, int64_t den) { return SinTurns((num % den) * 4 + den, den * 4); }
+
+// Floor division for a positive divisor.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+uint64_t ISqrt(uint64_t v) {
+  uint64_t r = 0;
+  for (uint64_t bit = uint64_t{1} << 62; bit != 0; bit >>= 2) {
+    if (v >= r + bit) {
+      v -= r + bit;
+      r = (r >> 1) + bit;
+    } else {
+      r >>= 1;
+    }
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------------
+// The decimation low-pass: a windowed sinc at 8 times the rate, cut off at 10.5 kHz,
+// 4 ms either side, in a 4-term Blackman-Harris window (sidelobes below -92 dB), so
+// that from 11 kHz up nothing comes through. Taps in 1/2^24, summing to exactly 1.
+
+constexpr int kDecimationHalfTaps = 705;
+constexpr int kCutoffHz = 10500;
+constexpr int kTapShift = 24;
+
+const std::vector<int64_t>& DecimationTaps() {  // taps[j] for offsets -j and +j
+  static const std::vector<int64_t> taps = [] {
+    const int64_t rateOs = int64_t{kRate} * kOversample;
+    const int64_t m = kDecimationHalfTaps;
+    std::vector<int64_t> raw(static_cast<std::size_t>(m + 1));
+    for (int64_t n = 0; n <= m; ++n) {
+      // sin(2 pi fc n / rate) / (pi n); at n = 0 its limit 2 fc / rate.
+      const int64_t sinc = n == 0 ? (int64_t{2} * kCutoffHz << 30) / rateOs
+                                  : (SinTurns(kCutoffHz * n, rateOs) << 30) / (kPiQ30 * n);
+      const int64_t window = (35875 * kOneQ30 + 48829 * CosTurns(n, 2 * m) + 14128 * CosTurns(2 * n, 2 * m) +
+                              1168 * CosTurns(3 * n, 2 * m)) / 100000;
+      raw[static_cast<std::size_t>(n)] = MulQ30(sinc, window);
+    }
+    int64_t sum = raw[0];
+    for (int64_t n = 1; n <= m; ++n) sum += 2 * raw[static_cast<std::size_t>(n)];
+    std::vector<int64_t> out(raw.size());
+    int64_t outSum = 0;
+    for (int64_t n = 1; n <= m; ++n) {
+      out[static_cast<std::size_t>(n)] = FloorDiv((raw[static_cast<std::size_t>(n)] << kTapShift) + sum / 2, sum);
+      outSum += 2 * out[static_cast<std::size_t>(n)];
+    }
+    out[0] = (int64_t{1} << kTapShift) - outSum;
+    return out;
+  }();
+  return taps;
+}
+
+// ---------------------------------------------------------------------------------
+// The voices at 8 times the rate. Levels carry 8 bits below one step of the file.
+
+constexpr int kFrac = 8;
+constexpr int kPhaseShiftOs = 3;  // the phase at 8x counts 1/2^35 of a cycle: the step per
+                                  // output sample, added once per 1/8 of a sample
+static_assert(kOversample == 1 << kPhaseShiftOs);
+constexpr uint64_t kCycleOs = uint64_t{1} << (32 + kPhaseShiftOs);
+
+// The next jump of a wave after phase x (1/2^35 of a cycle).
+uint64_t NextEdge(Wave wave, uint64_t x) {
+  switch (wave) {
+    case Wave::Pulse12:
+    case Wave::Pulse25:
+    case Wave::Pulse50: {
+      const uint64_t duty8 = wave == Wave::Pulse12 ? 1 : wave == Wave::Pulse25 ? 2 : 4;
+      const uint64_t cycle = x & ~(kCycleOs - 1);
+      const uint64_t fall = cycle + (duty8 << (29 + kPhaseShiftOs));
+      return x < fall ? fall : cycle + kCycleOs;
+    }
+    case Wave::Triangle: {
+      const uint64_t stepLen = kCycleOs / 32;
+      return (x / stepLen + 1) * stepLen;
+    }
+    case Wave::Noise:
+    case Wave::Metal: {
+      const uint64_t stepLen = kCycleOs / kRegisterStepsPerCycle;
+      return (x / stepLen + 1) * stepLen;
+    }
+  }
+  return x + kCycleOs;
+}
+
+int64_t RegisterLevel(uint32_t lfsr) { return (lfsr & 1u) ? kFull : -kFull; }
+
+void RenderNote(const Voice& voice, const Note& note, std::vector<int64_t>& mixOs) {
+  const int64_t startOs = int64_t{MsToSamples(note.startMs)} * kOversample;
+  const int length = MsToSamples(note.lengthMs);
+  const int total = NoteSamples(voice, note);
+  const int64_t totalOs = int64_t{total} * kOversample;
+  const bool noise = voice.wave == Wave::Noise || voice.wave == Wave::Metal;
+  if (startOs + totalOs > static_cast<int64_t>(mixOs.size())) mixOs.resize(static_cast<std::size_t>(startOs + totalOs), 0);
+
+  // The wave with its jumps smoothed: each jump of height h at d (0..1) of a sample
+  // before sample k is spread as a step through a two-sample triangle: sample k - 1
+  // gets h d^2 / 2 of it early, sample k misses h (1 - d)^2 / 2 of it.
+  std::vector<int64_t> wave(static_cast<std::size_t>(totalOs), 0);
+  // Sample t of the note sounds the phase reached after t + 1 steps: the voice starts a
+  // step into its cycle, and over output sample t grows by the step of sample t + 1.
+  uint32_t lfsr = RegisterSeed(voice.wave);
+  uint64_t phase = static_cast<uint64_t>(StepAt(voice, note, 0)) << kPhaseShiftOs;
+  if (noise) {
+    for (uint64_t edge = NextEdge(voice.wave, 0); edge <= phase; edge = NextEdge(voice.wave, edge)) lfsr = RegisterStep(voice.wave, lfsr);
+  }
+  int64_t level = (noise ? RegisterLevel(lfsr) : ToneLevel(voice.wave, static_cast<uint32_t>(phase >> kPhaseShiftOs))) << kFrac;
+  wave[0] = level;
+  int64_t step = 0;
+  for (int64_t k = 1; k < totalOs; ++k) {
+    if ((k - 1) % kOversample == 0) step = StepAt(voice, note, static_cast<int>((k - 1) / kOversample) + 1);
+    const uint64_t before = phase;
+    phase += static_cast<uint64_t>(step);
+    for (uint64_t edge = NextEdge(voice.wave, before); edge <= phase; edge = NextEdge(voice.wave, edge)) {
+      int64_t next;
+      if (noise) {
+        lfsr = RegisterStep(voice.wave, lfsr);
+        next = RegisterLevel(lfsr) << kFrac;
+      } else {
+        next = int64_t{ToneLevel(voice.wave, static_cast<uint32_t>(edge >> kPhaseShiftOs))} << kFrac;
+      }
+      const int64_t jump = next - level;
+      level = next;
+      if (jump == 0) continue;
+      const int64_t d = static_cast<int64_t>(((phase - edge) << 16) / static_cast<uint64_t>(step));  // Q16
+      wave[static_cast<std::size_t>(k - 1)] += (jump * d * d) >> 33;
+      wave[static_cast<std::size_t>(k)] -= (jump * (65536 - d) * (65536 - d)) >> 33;
+    }
+    wave[static_cast<std::size_t>(k)] += level;
+  }
+  for (int64_t k = 0; k < totalOs; ++k) {
+    const int64_t env = EnvelopeAt(voice.env, k, length, kOversample);
+    mixOs[static_cast<std::size_t>(startOs + k)] += wave[static_cast<std::size_t>(k)] * env / kFull * note.volumePct / 100;
+  }
+}
+
+// The K-weighting of loudness measurement (a high shelf of +4 dB above 1.7 kHz, then a
+// high-pass at 38 Hz), as biquads for 22050 Hz with coefficients in Q30: b0 b1 b2 a1 a2.
+// They are the standard analogue filters taken to this rate by the bilinear transform.
+constexpr int64_t kShelfQ30[5] = {1588950372, -2330802100, 924322580, -1436994413, 545723440};
+constexpr int64_t kHighPassQ30[5] = {1073741824, -2147483648, 1073741824, -2124288250, 1050671858};
+
+void Biquad(std::vector<int64_t>& x, const int64_t (&c)[5]) {
+  int64_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  for (int64_t& v : x) {
+    const int64_t y = (c[0] * v + c[1] * x1 + c[2] * x2 - c[3] * y1 - c[4] * y2) >> 30;
+    x2 = x1;
+    x1 = v;
+    y2 = y1;
+    y1 = y;
+    v = y;
+  }
+}
+
+// The mean square of the K-weighted signal over its loudest 400 ms (silence past the
+// end counts), in squared steps of the file.
+uint64_t LoudestMeanSquare(const std::vector<int64_t>& mix) {
+  std::vector<int64_t> k(mix.size());
+  for (std::size_t i = 0; i < mix.size(); ++i) k[i] = mix[i] >> 4;  // 4 bits below a step
+  Biquad(k, kShelfQ30);
+  Biquad(k, kHighPassQ30);
+  const std::size_t window = static_cast<std::size_t>(MsToSamples(400));
+  uint64_t sum = 0, best = 0;
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    sum += static_cast<uint64_t>(k[i] * k[i]);
+    if (i >= window) sum -= static_cast<uint64_t>(k[i - window] * k[i - window]);
+    best = std::max(best, sum);
+  }
+  return best / window >> 8;  // back from 4 bits below a step
+}
+
+// The target's mean square: at -16 LUFS, 32768^2 * 10^((-16 + 0.691) / 10); each tenth
+// of a dB of offset multiplies it by 10^(1/100) (Q30 1098741955) or by its inverse
+// (Q30 1049305863).
+constexpr uint64_t kTargetMeanSquare = 31622767;
+static_assert(kTargetLufs == -16);
+
+uint64_t TargetMeanSquare(int offsetDeciDb) {
+  uint64_t ms = kTargetMeanSquare;
+  for (int i = 0; i < std::abs(offsetDeciDb); ++i) ms = (ms * (offsetDeciDb > 0 ? 1098741955u : 1049305863u)) >> 30;
+  return ms;
+}
+
+}  // namespace
+
+const std::vector<Sound>& AllSounds() {
+  static const std::vector<Sound> sounds = MakeSounds();
+  return sounds;
+}
 
 int MsToSamples(int ms) { return static_cast<int>(static_cast<int64_t>(ms) * kRate / 1000); }
 
-// The phase step per sample, in 1/2^32 of a cycle, for a note name.
 uint32_t PhaseStep(const char* name) {
   // The top octave (C9..B9) in millihertz; lower octaves halve it.
   static const int64_t kTopOctaveMilliHz[12] = {8372018,  8869844,  9397273,  9956063,
@@ -294,26 +495,65 @@ uint32_t PhaseStep(const char* name) {
   return static_cast<uint32_t>(step);
 }
 
-// Envelope level at sample t of a note of `length` samples, 0..kFull.
-int32_t EnvelopeAt(const Envelope& e, int t, int length) {
-  const int attack = std::max(1, MsToSamples(e.attackMs));
-  const int decay = std::max(1, MsToSamples(e.decayMs));
-  const int release = std::max(1, MsToSamples(e.releaseMs));
-  const int32_t sustain = kFull * e.sustainPct / 100;
-  auto held = [&](int u) -> int32_t {  // the level while the note is held
-    if (u < attack) return static_cast<int32_t>(static_cast<int64_t>(kFull) * u / attack);
-    u -= attack;
-    if (u < decay) return kFull - static_cast<int32_t>(static_cast<int64_t>(kFull - sustain) * u / decay);
-    return sustain;
-  };
-  if (t < length) return held(t);
-  const int r = t - length;
-  if (r >= release) return 0;
-  return static_cast<int32_t>(static_cast<int64_t>(held(length)) * (release - r) / release);
+int64_t StepAt(const Voice& voice, const Note& note, int t) {
+  const int length = MsToSamples(note.lengthMs);
+  const int64_t from = PhaseStep(note.pitch);
+  const int64_t to = note.slideTo ? PhaseStep(note.slideTo) : from;
+  int64_t step = from + (to - from) * std::min(t, length) / std::max(1, length);
+  if (voice.vibratoPermille != 0) {
+    const uint32_t vibStep = static_cast<uint32_t>((static_cast<uint64_t>(voice.vibratoCentiHz) << 32) / (kRate * 100ull));
+    const uint32_t vibPhase = static_cast<uint32_t>(static_cast<uint64_t>(t) * vibStep);
+    const int p = static_cast<int>(vibPhase >> 24);  // 0..255
+    const int tri = p < 128 ? p - 64 : 191 - p;      // -64..63..-64
+    step += step * voice.vibratoPermille * tri / (64 * 1000);
+  }
+  return step;
 }
 
-// One sample of the wave shape, -kFull..kFull. `lfsr` carries the noise state.
-int32_t Shape(Wave wave, uint32_t phase, bool noiseClock, uint32_t& lfsr) {
+int32_t EnvelopeAt(const Envelope& e, int64_t t, int64_t lengthSamples, int sub) {
+  const int64_t attack = int64_t{std::max(1, MsToSamples(e.attackMs))} * sub;
+  const int64_t decay = int64_t{std::max(1, MsToSamples(e.decayMs))} * sub;
+  const int64_t release = int64_t{std::max(1, MsToSamples(e.releaseMs))} * sub;
+  const int64_t length = lengthSamples * sub;
+  const int64_t sustain = int64_t{kFull} * e.sustainPct / 100;
+  auto held = [&](int64_t u) -> int64_t {  // the level while the note is held
+    if (u < attack) return int64_t{kFull} * u / attack;
+    u -= attack;
+    if (u < decay) return kFull - (kFull - sustain) * u / decay;
+    return sustain;
+  };
+  if (t < length) return static_cast<int32_t>(held(t));
+  const int64_t r = t - length;
+  if (r >= release) return 0;
+  return static_cast<int32_t>(held(length) * (release - r) / release);
+}
+
+int NoteSamples(const Voice& voice, const Note& note) {
+  return MsToSamples(note.lengthMs) + MsToSamples(voice.env.releaseMs) + 1;
+}
+
+int SoundSamples(const Sound& sound) {
+  int end = 0;
+  for (const Voice& voice : sound.voices)
+    for (const Note& note : voice.notes) end = std::max(end, MsToSamples(note.startMs) + NoteSamples(voice, note));
+  return end + MsToSamples(10);  // a breath of silence at the end
+}
+
+uint32_t RegisterSeed(Wave wave) {
+  // Every noise note starts from the same register, so the same hiss each time; the seed
+  // is one whose first few hundred steps already hold about as many ones as zeros.
+  return wave == Wave::Metal ? 0x5Bu : 0x4B3Du;
+}
+
+uint32_t RegisterStep(Wave wave, uint32_t lfsr) {
+  // Maximal-length registers (x^15 + x^14 + 1, x^7 + x^6 + 1): as many ones as zeros,
+  // so the noise carries no offset that would thump at its start and end.
+  const uint32_t top = wave == Wave::Metal ? 6 : 14;
+  const uint32_t bit = (lfsr ^ (lfsr >> 1)) & 1u;
+  return (lfsr >> 1) | (bit << top);
+}
+
+int32_t ToneLevel(Wave wave, uint32_t phase) {
   auto pulse = [&](uint32_t duty8) -> int32_t {  // high for duty8/8 of the cycle, no DC
     const bool high = (phase >> 29) < duty8;
     return high ? kFull : -static_cast<int32_t>(static_cast<int64_t>(kFull) * duty8 / (8 - duty8));
@@ -328,63 +568,36 @@ int32_t Shape(Wave wave, uint32_t phase, bool noiseClock, uint32_t& lfsr) {
       return static_cast<int32_t>((level * 2 - 15) * kFull / 15);
     }
     case Wave::Noise:
-    case Wave::Metal:
-      if (noiseClock) {
-        // Maximal-length registers (x^15 + x^14 + 1, x^7 + x^6 + 1): as many ones as
-        // zeros, so the noise carries no offset that would thump at its start and end.
-        const uint32_t top = wave == Wave::Metal ? 6 : 14;
-        const uint32_t bit = (lfsr ^ (lfsr >> 1)) & 1u;
-        lfsr = (lfsr >> 1) | (bit << top);
-      }
-      return (lfsr & 1u) ? kFull : -kFull;
+    case Wave::Metal: break;
   }
-  return 0;
-}
-
-void RenderNote(const Voice& voice, const Note& note, std::vector<int64_t>& mix) {
-  const int start = MsToSamples(note.startMs);
-  const int length = MsToSamples(note.lengthMs);
-  const int total = length + MsToSamples(voice.env.releaseMs) + 1;
-  const bool noise = voice.wave == Wave::Noise || voice.wave == Wave::Metal;
-  const int64_t from = PhaseStep(note.pitch);
-  const int64_t to = note.slideTo ? PhaseStep(note.slideTo) : from;
-  const uint32_t vibStep = static_cast<uint32_t>((static_cast<uint64_t>(voice.vibratoCentiHz) << 32) / (kRate * 100ull));
-  uint32_t phase = 0;
-  uint32_t vibPhase = 0;
-  // Every noise note starts from the same register, so the same hiss each time; the seed
-  // is one whose first few hundred steps already hold about as many ones as zeros.
-  uint32_t lfsr = voice.wave == Wave::Metal ? 0x5Bu : 0x4B3Du;
-  if (start + total > static_cast<int>(mix.size())) mix.resize(static_cast<std::size_t>(start + total), 0);
-  for (int t = 0; t < total; ++t) {
-    int64_t step = from + (to - from) * std::min(t, length) / std::max(1, length);
-    if (voice.vibratoPermille != 0) {
-      const int p = static_cast<int>(vibPhase >> 24);           // 0..255
-      const int tri = p < 128 ? p - 64 : 191 - p;               // -64..63..-64
-      step += step * voice.vibratoPermille * tri / (64 * 1000);
-      vibPhase += vibStep;
-    }
-    bool clock = false;
-    if (noise) {
-      // The register steps at 16 times the note's frequency, at most once a sample.
-      const uint64_t next = static_cast<uint64_t>(phase) + std::min<uint64_t>(static_cast<uint64_t>(step) * 16, 0xFFFFFFFFull);
-      clock = next > 0xFFFFFFFFull;
-      phase = static_cast<uint32_t>(next);
-    } else {
-      phase += static_cast<uint32_t>(step);
-    }
-    const int64_t level = EnvelopeAt(voice.env, t, length);
-    const int64_t shape = Shape(voice.wave, phase, clock, lfsr);
-    mix[static_cast<std::size_t>(start + t)] += shape * level / kFull * note.volumePct / 100;
-  }
+  throw std::logic_error("not a tone");
 }
 
 std::vector<int16_t> Render(const Sound& sound) {
-  std::vector<int64_t> mix;
+  const int samples = SoundSamples(sound);
+  std::vector<int64_t> mixOs(static_cast<std::size_t>(samples) * kOversample, 0);
   for (const Voice& voice : sound.voices)
-    for (const Note& note : voice.notes) RenderNote(voice, note, mix);
-  mix.resize(mix.size() + static_cast<std::size_t>(MsToSamples(10)), 0);  // a breath of silence at the end
+    for (const Note& note : voice.notes) RenderNote(voice, note, mixOs);
+  if (static_cast<int64_t>(mixOs.size()) != int64_t{samples} * kOversample) throw std::logic_error("note past the end");
 
-  // A gentle one-pole low-pass takes the sharpest edges off the square waves.
+  // Down to the file's rate through the low-pass.
+  const std::vector<int64_t>& taps = DecimationTaps();
+  const int64_t m = kDecimationHalfTaps;
+  const int64_t nOs = static_cast<int64_t>(mixOs.size());
+  std::vector<int64_t> mix(static_cast<std::size_t>(samples));
+  for (int64_t n = 0; n < samples; ++n) {
+    const int64_t centre = n * kOversample;
+    int64_t acc = taps[0] * mixOs[static_cast<std::size_t>(centre)];
+    for (int64_t j = 1; j <= m; ++j) {
+      int64_t pair = 0;
+      if (centre - j >= 0) pair += mixOs[static_cast<std::size_t>(centre - j)];
+      if (centre + j < nOs) pair += mixOs[static_cast<std::size_t>(centre + j)];
+      acc += taps[static_cast<std::size_t>(j)] * pair;
+    }
+    mix[static_cast<std::size_t>(n)] = acc >> kTapShift;
+  }
+
+  // A gentle one-pole low-pass rounds the tone a little, as it always has.
   int64_t y = 0;
   for (int64_t& x : mix) {
     y += (x - y) * 200 / 256;
@@ -399,19 +612,29 @@ std::vector<int16_t> Render(const Sound& sound) {
     const int64_t left = n - 1 - i;
     if (left < fadeOut) mix[static_cast<std::size_t>(i)] = mix[static_cast<std::size_t>(i)] * left / fadeOut;
   }
-  // Headroom: a mix louder than the limit is scaled down as a whole.
+
+  // One loudness: the gain (Q16) that brings the loudest 400 ms to the target, up or
+  // down, but never a sample above the ceiling.
+  const uint64_t meanSquare = LoudestMeanSquare(mix);
+  if (meanSquare == 0) throw std::runtime_error(std::string(sound.file) + " is silent");
+  const uint64_t ratioQ20 = (TargetMeanSquare(sound.loudnessOffsetDeciDb) << 20) / meanSquare;
+  int64_t gain = static_cast<int64_t>(ISqrt(ratioQ20 << 12));
   int64_t peak = 0;
   for (int64_t x : mix) peak = std::max(peak, x < 0 ? -x : x);
+  gain = std::min(gain, (int64_t{kPeakCeiling} << (16 + kFrac)) / std::max<int64_t>(1, peak));
+
   std::vector<int16_t> out(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i) {
-    const int64_t x = peak > kPeakLimit ? mix[i] * kPeakLimit / peak : mix[i];
-    out[i] = static_cast<int16_t>(x);
+    const int64_t x = (mix[i] * gain + (int64_t{1} << (15 + kFrac))) >> (16 + kFrac);
+    out[i] = static_cast<int16_t>(std::clamp<int64_t>(x, -kPeakCeiling, kPeakCeiling));
   }
   if (static_cast<int64_t>(out.size()) > MsToSamples(sound.maxMs)) {
     throw std::runtime_error(std::string(sound.file) + " is longer than " + std::to_string(sound.maxMs) + " ms");
   }
   return out;
 }
+
+namespace {
 
 void WriteWave(const std::filesystem::path& file, const std::vector<int16_t>& samples) {
   std::string bytes;
@@ -440,8 +663,12 @@ void WriteWave(const std::filesystem::path& file, const std::vector<int16_t>& sa
 
 }  // namespace
 
+}  // namespace contentgen::sounds
+
+namespace contentgen {
+
 void WriteSounds(const std::filesystem::path& dataDir) {
-  for (const Sound& sound : AllSounds()) WriteWave(dataDir / "dat" / sound.file, Render(sound));
+  for (const sounds::Sound& sound : sounds::AllSounds()) sounds::WriteWave(dataDir / "dat" / sound.file, sounds::Render(sound));
 }
 
 }  // namespace contentgen

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "app/EventLoopClock.h"
 #include "app/TextLabel.h"
 #include "app/Unit1.h"
+#include "app/sound/WaveMix.h"
 #include "records/CodePage.h"
 
 namespace {
@@ -44,6 +46,10 @@ class Folder {
     fs::create_directories(dir_);
     for (const char* sub : {"dat", "cg"})
       fs::copy(fs::path(ZABEL_DATA) / sub, dir_ / sub, fs::copy_options::recursive);
+    // As an installed game's files are: written long before the game starts.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& f : fs::recursive_directory_iterator(dir_))
+      if (f.is_regular_file()) fs::last_write_time(f.path(), old);
   }
   ~Folder() {
     std::error_code ec;
@@ -358,6 +364,67 @@ void BM_BareWindowPictureRepaint5ms(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_BareWindowPictureRepaint5ms)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The floor of the title that the goal is measured against: the same picture and
+// black in turn on every 5 ms tick, but painted at most 60 times a second (a tick
+// within 1/60 s of the last paint leaves its frame to a timer due then).
+void BM_BareWindowPictureRepaint60Hz(benchmark::State& state) {
+  QWidget bare;
+  bare.resize(454, 349);
+  PictureOrBlack child(&bare);
+  child.setAttribute(Qt::WA_OpaquePaintEvent);
+  child.setGeometry(0, 0, 273, 200);
+  QImage title(QString::fromStdString((fs::path(ZABEL_DATA) / "cg" / "title.bmp").string()));
+  if (title.isNull()) {
+    state.SkipWithError("no title picture");
+    return;
+  }
+  child.picture = title.convertToFormat(QImage::Format_RGB32).scaled(273, 200);
+  bare.show();
+  if (!QTest::qWaitForWindowExposed(&bare)) std::abort();
+  QElapsedTimer sincePaint;
+  QTimer due;
+  due.setSingleShot(true);
+  due.setTimerType(Qt::PreciseTimer);
+  constexpr qint64 kFrameNs = 1000000000 / 60;
+  auto paint = [&] {
+    sincePaint.start();
+    child.update();
+  };
+  QObject::connect(&due, &QTimer::timeout, &child, paint);
+  RunIdle(state, bare, [&](QTimer& t) {
+    QObject::connect(&t, &QTimer::timeout, &child, [&] {
+      child.black = !child.black;
+      if (due.isActive()) return;
+      const qint64 since = sincePaint.isValid() ? sincePaint.nsecsElapsed() : kFrameNs;
+      if (since >= kFrameNs)
+        paint();
+      else
+        due.start(static_cast<int>((kFrameNs - since + 999999) / 1000000));
+    });
+    t.start(5);
+  });
+}
+BENCHMARK(BM_BareWindowPictureRepaint60Hz)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// One play of a game sound whose file is unchanged, as the form makes it: open, queue
+// on channel 0 (the dummy device plays in real time, so the plays pile up; their
+// samples are shared).
+void BM_PlayWave(benchmark::State& state) {
+  Folder folder;
+  zabel::WaveMix mix;
+  if (!mix.active()) {
+    state.SkipWithError("no sound device (SDL_AUDIODRIVER=dummy)");
+    return;
+  }
+  const std::string path = (folder.path() / "dat" / "lv.wav").string();
+  for (auto _ : state) {
+    const zabel::WaveMix::Handle h = mix.OpenWave(path);
+    if (h == zabel::WaveMix::kNoHandle) std::abort();
+    mix.Play(h);
+  }
+}
+BENCHMARK(BM_PlayWave)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // One title frame on its own, the picture and the black frame in turn, each painted
 // at once as the tick paints it.

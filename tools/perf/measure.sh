@@ -4,17 +4,26 @@
 #   reveal's pacing); start-up of the real executable under Xvfb; its idle cost
 #   during a running game; the sound layer's memory over 10,000 plays.
 # Usage: tools/perf/measure.sh [build dir]   (default: build). Builds what it runs.
-# MEASURE=idle (or bench, startup, sound; several with blanks) runs only those parts;
-# IDLE_SECONDS changes the idle run's 20 s.
+# MEASURE=idle (or bench, startup, sound, goals; several with blanks) runs only those
+# parts; IDLE_SECONDS changes the idle run's 20 s.
+# The goals part measures each figure beside its floor, alternately in ROUNDS rounds
+# (default 3) of one run: the title beside a bare window that repaints the same
+# picture at most 60 times a second, the idle game beside an empty 10 ms timer, one
+# PlayWave of an unchanged file, start-up and resident size beside a bare window that
+# shows one bitmap (tools/perf/bare_bmp). BASE=<another build dir> adds that build's
+# game and benchmarks to every round (for before and after; build it with
+# `cmake --build BASE --target zabel2 form_bench`).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 idle_seconds=${IDLE_SECONDS:-20}
-parts=" ${MEASURE:-bench startup idle sound} "
+parts=" ${MEASURE:-bench startup idle sound goals} "
+rounds=${ROUNDS:-3}
+base=${BASE:-}
 want() { [[ "$parts" == *" $1 "* ]]; }
 . "$root/tests/e2e/xvfb_lib.sh"
 
-cmake --build "$build" --target zabel2 form_bench startup_probe wm_delete >/dev/null
+cmake --build "$build" --target zabel2 form_bench startup_probe bare_bmp wm_delete >/dev/null
 have_sound_bench=no
 if cmake --build "$build" --target sound_memory >/dev/null 2>&1; then have_sound_bench=yes; fi
 
@@ -45,6 +54,29 @@ game=$tmp/game
 mkdir "$game"
 cp "$build/game/zabel2" "$game/"
 cp -r "$build/game/dat" "$build/game/cg" "$game/"
+cp "$build/tools/perf/bare_bmp" "$game/"
+if [ -n "$base" ]; then
+  mkdir "$tmp/base"
+  cp "$base/game/zabel2" "$tmp/base/"
+  cp -r "$build/game/dat" "$build/game/cg" "$tmp/base/"
+fi
+
+# One side-by-side round of form benchmarks: this build's, then BASE's when given.
+bench_round() {  # filter, label
+  echo "-- round $2: this build"
+  "$build/tools/perf/form_bench" --benchmark_filter="$1" 2>/dev/null | sed -n '/^BM_/p'
+  if [ -n "$base" ]; then
+    echo "-- round $2: BASE"
+    "$base/tools/perf/form_bench" --benchmark_filter="$1" 2>/dev/null | sed -n '/^BM_/p'
+  fi
+}
+goal_filter='BM_TitleScreen/|BM_BareWindowPictureRepaint60Hz|BM_IdleGame/|BM_IdleEmptyTimer|BM_PlayWave'
+if want goals; then
+  echo "== goals, side by side (offscreen platform), $rounds rounds"
+  for r in $(seq "$rounds"); do
+    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy bench_round "$goal_filter" "$r"
+  done
+fi
 start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; exit 1; }
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM || true
 export SDL_AUDIODRIVER=dummy
@@ -52,6 +84,22 @@ export SDL_AUDIODRIVER=dummy
 if want bench; then
   echo "== form benchmarks (under Xvfb, xcb platform)"
   "$build/tools/perf/form_bench" 2>/dev/null | sed -n '/^Benchmark/,$p'
+fi
+
+if want goals; then
+  echo "== goals, side by side (under Xvfb, xcb platform), $rounds rounds"
+  for r in $(seq "$rounds"); do bench_round "$goal_filter" "$r"; done
+  echo "== start-up and resident size beside the one-bitmap window (under Xvfb), $rounds rounds of 1 + 5 runs"
+  for r in $(seq "$rounds"); do
+    echo "-- round $r: this build"
+    "$build/tools/perf/startup_probe" "$game/zabel2" 6 2>/dev/null | tail -n 5 || true
+    echo "-- round $r: one-bitmap window"
+    "$build/tools/perf/startup_probe" "$game/bare_bmp" 6 2>/dev/null | tail -n 5 || true
+    if [ -n "$base" ]; then
+      echo "-- round $r: BASE"
+      "$build/tools/perf/startup_probe" "$tmp/base/zabel2" 6 2>/dev/null | tail -n 5 || true
+    fi
+  done
 fi
 
 if want startup; then

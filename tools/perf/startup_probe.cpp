@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,7 +99,38 @@ void Close(Display* d, Window w) {
 
 struct Run {
   double mapped = -1, painted = -1, title = -1;
+  double cpu = -1;   // ms of CPU, all threads, exec to the first title frame
+  long rssKiB = -1;  // resident size at the first title frame
 };
+
+// The CPU time of every thread of `pid` so far, from the scheduler (ns resolution).
+double CpuMs(pid_t pid) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  double ns = 0;
+  if (DIR* tasks = opendir(dir.c_str())) {
+    while (dirent* e = readdir(tasks)) {
+      if (e->d_name[0] == '.') continue;
+      FILE* f = std::fopen((dir + "/" + e->d_name + "/schedstat").c_str(), "r");
+      if (!f) continue;
+      unsigned long long run = 0;
+      if (std::fscanf(f, "%llu", &run) == 1) ns += static_cast<double>(run);
+      std::fclose(f);
+    }
+    closedir(tasks);
+  }
+  return ns / 1e6;
+}
+
+long RssKiB(pid_t pid) {
+  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib;
+}
 
 double Ms(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -121,6 +153,8 @@ Run Once(Display* d, const char* exe) {
     if (w && r.painted < 0 && Varied(d, w, 454, 349)) r.painted = Ms(t0);
     if (w && Varied(d, w, 273, 200)) {
       r.title = Ms(t0);
+      r.cpu = CpuMs(pid);
+      r.rssKiB = RssKiB(pid);
       if (r.painted < 0) r.painted = r.title;
       break;
     }
@@ -156,15 +190,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   XSetErrorHandler(IgnoreErrors);  // windows come and go while we look
-  std::vector<double> mapped, painted, title;
+  std::vector<double> mapped, painted, title, cpu, rss;
   for (int i = 0; i < runs; ++i) {
     const Run r = Once(d, argv[1]);
-    std::printf("run %2d: mapped %7.1f ms, first paint %7.1f ms, first title frame %7.1f ms%s\n", i + 1, r.mapped,
-                r.painted, r.title, i == 0 ? "  (cache warm-up, not counted)" : "");
+    std::printf("run %2d: mapped %7.1f ms, first paint %7.1f ms, first title frame %7.1f ms, cpu %6.1f ms, rss %ld KiB%s\n",
+                i + 1, r.mapped, r.painted, r.title, r.cpu, r.rssKiB, i == 0 ? "  (cache warm-up, not counted)" : "");
     if (i == 0) continue;
     mapped.push_back(r.mapped);
     painted.push_back(r.painted);
     title.push_back(r.title);
+    cpu.push_back(r.cpu);
+    rss.push_back(static_cast<double>(r.rssKiB));
   }
   auto line = [](const char* what, const std::vector<double>& v) {
     std::printf("%-18s median %7.1f ms, min %7.1f ms, max %7.1f ms\n", what, Median(v),
@@ -173,6 +209,9 @@ int main(int argc, char** argv) {
   line("mapped:", mapped);
   line("first paint:", painted);
   line("first title frame:", title);
+  std::printf("%-18s median %7.1f ms, min %7.1f ms, max %7.1f ms\n", "cpu to that frame:", Median(cpu),
+              *std::min_element(cpu.begin(), cpu.end()), *std::max_element(cpu.begin(), cpu.end()));
+  std::printf("%-18s median %7.0f KiB\n", "resident then:", Median(rss));
   XCloseDisplay(d);
   const double m = Median(title);
   return m >= 0 && m <= 250 ? 0 : 1;

@@ -259,14 +259,27 @@
     }
     const [l, t, w, h] = TITLE_RECTS[r];
     surface().drawImage(titlePiece, l, t, w, h);
-    paintCg();
-    if (Zabel.firstTitleFrame === undefined) Zabel.firstTitleFrame = performance.now();
+    showTitleFrame(true);
   }
   function blackFrame() {
     const s = surface();
     s.fillStyle = '#000';
     s.fillRect(0, 0, cg.surface.width, cg.surface.height);
-    paintCg();
+    showTitleFrame(false);
+  }
+  // Every tick draws its frame on the surface; the screen shows the latest one at its
+  // next refresh, once per refresh, however many ticks came in between.
+  let titleShowing = 0, titleDrawn = false;
+  function showTitleFrame(title) {
+    titleDrawn = titleDrawn || title;
+    Zabel.titleFramesDrawn = (Zabel.titleFramesDrawn || 0) + 1;
+    if (titleShowing) return;
+    titleShowing = requestAnimationFrame(() => {
+      titleShowing = 0;
+      paintCg();
+      Zabel.titleFramesShown = (Zabel.titleFramesShown || 0) + 1;
+      if (titleDrawn && Zabel.firstTitleFrame === undefined) Zabel.firstTitleFrame = performance.now();
+    });
   }
 
   async function decodePictures(FS) {
@@ -553,30 +566,9 @@
     if (Zabel.trace) Zabel.trace.push({ t: performance.now(), shown });
     log.push(shown);
     if (log.length > 1000) log.shift();
-    const list = $('log-list');
-    if (list && $('log').open) appendLog(list, shown);
-  }
-  function appendLog(list, text) {
-    const li = document.createElement('li');
-    li.textContent = text;
-    list.appendChild(li);
-    li.scrollIntoView({ block: 'nearest' });
   }
 
-  // --- scale ----------------------------------------------------------------------
-  function applyZoom() {
-    const pick = localStorage.getItem('zabel2.zoom') || 'auto';
-    $('zoom').value = pick;
-    let n = parseInt(pick, 10);
-    if (!n) {
-      const bar = $('bar').offsetHeight + 8;
-      n = Math.max(1, Math.floor(Math.min(window.innerWidth / 454, (window.innerHeight - bar) / 349)));
-    }
-    Zabel.scale = n;
-    $('form').style.transform = `scale(${n})`;
-    $('stage').style.width = `${454 * n}px`;
-    $('stage').style.height = `${349 * n}px`;
-  }
+  // The scale and the bar's layout: screen.js. The log and records windows: extras.js.
 
   // --- the message speed: the extras' choice, kept in the browser -------------------
   // The choices, the default and the stored value's key come from the settings rows
@@ -589,36 +581,11 @@
     if (Module.calledRun) Module._zabel_set_message_speed(parseInt(select.value, 10));
   }
 
-  // --- export and import ----------------------------------------------------------
-  function exportRecords() {
-    const FS = Module.FS;
-    for (const path of RECORD_FILES) {
-      if (!FS.analyzePath(path).exists) continue;
-      const a = document.createElement('a');
-      a.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
-      a.download = path.slice(path.lastIndexOf('/') + 1);
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-    }
-  }
+  // --- import (records-io.js checks and asks first) -------------------------------
   let reloading = false;
-  async function importRecords(files) {
-    const FS = Module.FS;
-    const wanted = new Map();
-    for (const f of files) {
-      const name = f.name.toLowerCase();
-      if (name === 'my.dat' || name === 'ex.dat' || name === 'history.dat') wanted.set(name, new Uint8Array(await f.arrayBuffer()));
-    }
-    if (!wanted.size) { notice('my.dat と ex.dat を選んでください'); return; }
-    try { FS.mkdir('/import'); } catch (e) { /* already there */ }
-    for (const [name, bytes] of wanted) FS.writeFile(`/import/${name}`, bytes);
-    queueEvent(IMPORT_EVENT);
-  }
   function importDone() {
     reloading = true;
-    persistRecords().then(() => location.reload());
+    persistRecords().then(() => (Zabel.afterImport ? Zabel.afterImport() : location.reload()));
   }
   function notice(text) {
     $('notice').textContent = text;
@@ -664,57 +631,13 @@
       if (e.key === 'n' || e.key === 'N') { e.preventDefault(); answerBox(1); }
     });
     $('mute').addEventListener('click', () => setMuted(!muted()));
-    $('zoom').addEventListener('change', () => { localStorage.setItem('zabel2.zoom', $('zoom').value); applyZoom(); });
+    $('zoom').addEventListener('change', () => { localStorage.setItem('zabel2.zoom', $('zoom').value); Zabel.layout(); });
     $('speed').addEventListener('change', () => { localStorage.setItem(speedKey(), $('speed').value); applySpeed(); });
-    window.addEventListener('resize', applyZoom);
-    $('export').addEventListener('click', exportRecords);
-    $('import').addEventListener('click', () => $('import-file').click());
-    $('import-file').addEventListener('change', (e) => { importRecords(e.target.files); e.target.value = ''; });
-    $('help-open').addEventListener('click', () => $('help').showModal());
-    $('log-open').addEventListener('click', () => {
-      const list = $('log-list');
-      list.textContent = '';
-      for (const m of log) appendLog(list, m);
-      $('log').showModal();
-    });
-    $('records-open').addEventListener('click', showRecords);
     for (const d of document.querySelectorAll('dialog.extra')) {
       d.querySelector('.close').addEventListener('click', () => d.close());
     }
     document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') pageHidden(); });
     window.addEventListener('pagehide', pageHidden);
-  }
-
-  function showRecords() {
-    const FS = Module.FS;
-    const lines = (path) => {
-      if (!FS.analyzePath(path).exists) return [];
-      return cp932Decode(FS.readFile(path)).split('\r\n');
-    };
-    const my = lines('/game/dat/my.dat');
-    const ex = lines('/game/dat/ex.dat');
-    const result = lines('/game/結果.txt');
-    const fields = ['名前', 'GOLD', 'LV', '予備1', '予備2', '最大HP', '最大MP', 'HP', 'MP', 'STR', 'INT', 'VIT', 'ADX',
-      'ITEM', 'MAP', 'EXP', 'レアITEM', 'ハイスコア', '仲間'];
-    const ach = ['ふわふわ', 'えんえん', '天使', '黄金', '宝', 'ジル', '魔法', '猫', '勇者'];
-    const t = $('records-table');
-    t.textContent = '';
-    const row = (k, v) => { const tr = t.insertRow(); tr.insertCell().textContent = k; tr.insertCell().textContent = v; };
-    fields.forEach((f, k) => { if (my[k] !== undefined) row(f, my[k]); });
-    ach.forEach((f, k) => { if (ex[k] !== undefined) row(`実績: ${f}`, ex[k]); });
-    $('records-result').textContent = result.join('\n');
-    const runs = JSON.parse(Module.UTF8ToString(Module._zabel_history_json()));
-    const h = $('records-history');
-    h.textContent = '';
-    const head = h.createTHead().insertRow();
-    for (const c of ['日時', '得点', 'LV', '日数', '結末', '記録']) head.appendChild(document.createElement('th')).textContent = c;
-    const body = h.createTBody();
-    for (const r of runs.slice().reverse()) {
-      const tr = body.insertRow();
-      for (const v of [r.date, r.score, r.level, r.days, r.ending, r.record ? `★${r.name}` : '']) tr.insertCell().textContent = v;
-    }
-    $('records-count').textContent = `${runs.length} 回`;
-    $('records').showModal();
   }
 
   // The buttons' 24 x 24 pictures: the bottom-left colour is see-through, the way
@@ -760,7 +683,7 @@
     buttonPictures();
     await Promise.all([decodePictures(FS), fonts]);
     setMuted(muted());
-    applyZoom();
+    Zabel.layout();
     started = true;
     $('re').focus();
     Module.callMain([]);
@@ -776,7 +699,7 @@
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
     loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
     playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone,
-    persistRecords, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone, setRefreshRunning,
+    pictures, persistRecords, notice, RECORD_FILES, IMPORT_EVENT, setReloading: (on) => { reloading = on; }, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone, setRefreshRunning,
     cp932Decode, cp932Bytes, wrapTokens, wrapLabel, labelText, parseTokens, SoundQueue, store, log,
     sound: () => audio, trace: null, scale: 1, setMuted, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
     // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "records/CodePage.h"
+#include "records/RecordCheck.h"
+#include "records/RecordFiles.h"
 
 // clang-format off
 EM_JS(void, zw_set_caption, (int ctl, const char* tokens), { Zabel.setCaption(ctl, UTF8ToString(tokens)); });
@@ -31,7 +33,8 @@ EM_JS(char*, zw_entry_text, (), {
   stringToUTF8(s, p, n);
   return p;
 });
-EM_JS(void, zw_message_shown, (const char* text), { Zabel.messageShown(UTF8ToString(text)); });
+EM_JS(void, zw_message_shown, (const char* text, int day), { Zabel.messageShown(UTF8ToString(text), day); });
+EM_JS(void, zw_run_started, (), { if (Zabel.runStarted) Zabel.runStarted(); });
 EM_JS(int, zw_next_event, (), { return Zabel.nextEvent(); });
 EM_ASYNC_JS(void, zw_sleep, (double ms), { await Zabel.sleep(ms); });
 EM_ASYNC_JS(void, zw_wait, (double ms, int forBox), { await Zabel.wait(ms, !!forBox); });
@@ -74,7 +77,8 @@ std::string EntryText() {
   std::free(p);
   return s;
 }
-void MessageShown(const std::string& utf8) { zw_message_shown(utf8.c_str()); }
+void MessageShown(const std::string& utf8, int32_t day) { zw_message_shown(utf8.c_str(), day); }
+void RunStarted() { zw_run_started(); }
 int NextEvent() { return zw_next_event(); }
 void Sleep(double ms) { zw_sleep(ms); }
 void Wait(double ms, bool forBox) { zw_wait(ms, forBox ? 1 : 0); }
@@ -117,4 +121,32 @@ std::string Tokens(const std::string& s) {
   return out;
 }
 
+std::string TitlesJson(const PlayerRecord& rec) {
+  std::string out = "[";
+  for (const TitleRule& rule : kTitleRules) {
+    if (out.size() > 1) out += ',';
+    out += std::string("{\"title\":\"") + rule.utf8 + "\",\"value\":" + std::to_string(rec.*(rule.value)) +
+           ",\"counter\":" + (rule.counter ? "true" : "false") +
+           ",\"threshold\":" + std::to_string(rule.counter ? kCounterTitleAt : 1) +
+           ",\"earned\":" + (TitleEarned(rule, rec) ? "true" : "false") + "}";
+  }
+  return out + "]";
+}
+
 }  // namespace zabel::web
+
+extern "C" {
+
+// Whether the bytes of an imported record file are a whole record (kind: 0 my.dat,
+// 1 ex.dat, 2 history.dat): the empty text, or what is wrong in UTF-8 for the player
+// (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_check_record(int kind, const char* bytes, int size) {
+  static std::string message;
+  const auto file = kind == 0 ? zabel::RecordFile::save
+                    : kind == 1 ? zabel::RecordFile::achievements : zabel::RecordFile::history;
+  const std::string_view b(bytes, size > 0 ? static_cast<size_t>(size) : 0);
+  message = zabel::ToUtf8(zabel::RecordFaultText(file, zabel::CheckRecordFile(file, b)));
+  return message.c_str();
+}
+
+}  // extern "C"

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "records/PlayerRecord.h"
+
 namespace zabel::web {
 
 // The page's answers to a box. None while the box is still open.
@@ -40,7 +42,11 @@ int PlayWave(const std::string& path);
 void OpenBox(BoxKind kind, const std::string& utf8);
 BoxAnswer BoxAnswered();
 std::string EntryText();
-void MessageShown(const std::string& utf8);
+// A message has been shown whole: its text, the day it came on (days gone in the run),
+// for the page's live region and its message log.
+void MessageShown(const std::string& utf8, int32_t day);
+// A new run began: the page's message log starts empty.
+void RunStarted();
 int NextEvent();
 // Sleeps through Asyncify: the page runs meanwhile, the form does not.
 void Sleep(double ms);
@@ -76,5 +82,9 @@ void WaitAsked(int ms);
 // each a kind letter (B blank, L line break, T two-byte, O one-byte) and its text as
 // drawn, the tokens separated by U+001F.
 std::string Tokens(const std::string& cp932);
+
+// The nine titles of the result file and how far `rec` is from each, as JSON for the
+// page's records window: title (UTF-8), value, counter, threshold, earned.
+std::string TitlesJson(const PlayerRecord& rec);
 
 }  // namespace zabel::web

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "Bridge.h"
+#include "game/Numbers.h"
 #include "game/Reveal.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
@@ -119,6 +120,7 @@ void WebForm::Handle(const std::function<void()>& handler, bool tick) {
 
 bool WebForm::WatchRun() {
   const std::optional<Session::After> after = session_.AfterHandlers();
+  if (after && after->events.started) js::RunStarted();
   if (std::optional<std::string> problem = session_.TakeHistoryError()) {
     ++handlerDepth_;
     UpdateBusy();
@@ -195,7 +197,7 @@ void WebForm::Import() {
     for (const auto& p : {my, ex, runs}) {
       if (!std::filesystem::exists(p)) continue;
       const std::string bytes = ReadWhole(p);
-      std::ofstream out(session_.DatPath(p.filename().string()), std::ios::binary | std::ios::trunc);
+      std::ofstream out(session_.RecordPath(p.filename().string()), std::ios::binary | std::ios::trunc);
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
   }
@@ -248,7 +250,7 @@ void WebForm::ShowText(const std::string& text) {
              RevealStepMs(messageSpeed_));
   --revealDepth_;
   UpdateBusy();
-  js::MessageShown(ToUtf8(text));
+  js::MessageShown(ToUtf8(text), numbers::kStartDays - session_.state().tmy.days);
 }
 
 void WebForm::PlayWave(const std::string& file) {

@@ -86,6 +86,8 @@ class WebForm : public GameWindow {
   // The message speed the page's extras chose (a value of the settings rows; another
   // is ignored): from the next reveal on.
   void SetMessageSpeed(int speed);
+  // The record as the game holds it now.
+  const PlayerRecord& record() { return session_.state().tmy; }
 
   // The number of the sound opened last (0: none yet).
   int wave = 0;

@@ -67,6 +67,13 @@ EMSCRIPTEN_KEEPALIVE void zabel_set_message_speed(int speed) {
   if (form) form->SetMessageSpeed(speed);
 }
 
+// The titles and how far the record in play is from each, as JSON (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_titles_json() {
+  static std::string json;
+  json = form ? zabel::web::TitlesJson(form->record()) : "[]";
+  return json.c_str();
+}
+
 }  // extern "C"
 
 int main() {

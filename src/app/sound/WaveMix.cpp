@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace zabel {
@@ -30,7 +31,13 @@ class DeviceLock {
 
 }  // namespace
 
-WaveMix::WaveMix() {
+WaveMix::WaveMix() { opening_ = std::thread([this] { Open(); }); }
+
+void WaveMix::Ready() const {
+  if (opening_.joinable()) opening_.join();
+}
+
+void WaveMix::Open() {
   // SDL would otherwise take over SIGINT and SIGTERM, and Ctrl-C would stop
   // reaching the window toolkit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -60,16 +67,52 @@ WaveMix::WaveMix() {
 }
 
 WaveMix::~WaveMix() {
+  Ready();
   if (device_ != 0) SDL_CloseAudioDevice(device_);  // stops the callback for good
   device_ = 0;
   queue_.clear();
   opened_.clear();
+  kept_.clear();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool WaveMix::active() const { return device_ != 0; }
+bool WaveMix::active() const {
+  Ready();
+  return device_ != 0;
+}
 
 std::shared_ptr<const WaveMix::Samples> WaveMix::Load(const std::string& path) {
+  // The file as it is now: the samples kept from an earlier read serve while its size
+  // and modification time are the same. A file written again within the file system's
+  // clock tick keeps its time, so samples read less than two seconds after the file
+  // was written are not trusted: such a file is read afresh on every open.
+  namespace fs = std::filesystem;
+  const fs::path file(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  const std::uintmax_t size = fs::file_size(file, error);
+  const fs::file_time_type modified = error ? fs::file_time_type{} : fs::last_write_time(file, error);
+  if (error) {
+    kept_.erase(path);
+    return nullptr;
+  }
+  auto found = kept_.find(path);
+  if (found != kept_.end() && found->second.size == size && found->second.modified == modified &&
+      modified + std::chrono::seconds(2) < found->second.read)
+    return found->second.samples;
+
+  auto samples = Convert(path);
+  if (!samples) {
+    kept_.erase(path);
+    return nullptr;
+  }
+  // When it still holds what an earlier read of it got, that copy is shared.
+  if (found != kept_.end() && *found->second.samples == *samples) samples = found->second.samples;
+  kept_[path] = Kept{size, modified, now, samples};
+  return samples;
+}
+
+std::shared_ptr<const WaveMix::Samples> WaveMix::Convert(const std::string& path) const {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (file == nullptr) return nullptr;
   SDL_AudioSpec fileFormat{};
@@ -103,16 +146,11 @@ std::shared_ptr<const WaveMix::Samples> WaveMix::Load(const std::string& path) {
   }
   SDL_FreeWAV(raw);
   if (!ok) return nullptr;
-
-  // Every open reads the file afresh (a changed file is heard as it is now); when
-  // it still holds what an earlier open of it got, that copy is shared.
-  auto& seen = seen_[path];
-  if (auto earlier = seen.lock(); earlier && *earlier == *samples) return earlier;
-  seen = samples;
   return samples;
 }
 
 WaveMix::Handle WaveMix::OpenWave(const std::string& path) {
+  Ready();
   if (device_ == 0) return kNoHandle;
   auto samples = Load(path);
   if (!samples) return kNoHandle;
@@ -124,6 +162,7 @@ WaveMix::Handle WaveMix::OpenWave(const std::string& path) {
 }
 
 void WaveMix::Play(Handle wave) {
+  Ready();
   if (device_ == 0 || wave == kNoHandle) return;
   auto it = opened_.find(wave);
   DeviceLock lock(device_);
@@ -140,6 +179,7 @@ void WaveMix::Play(Handle wave) {
 }
 
 void WaveMix::FreeWave(Handle wave) {
+  Ready();
   if (device_ == 0 || wave == kNoHandle) return;
   opened_.erase(wave);
   DeviceLock lock(device_);
@@ -147,12 +187,14 @@ void WaveMix::FreeWave(Handle wave) {
 }
 
 bool WaveMix::busy() const {
+  Ready();
   if (device_ == 0) return false;
   DeviceLock lock(device_);
   return !queue_.empty();
 }
 
 size_t WaveMix::held() const {
+  Ready();
   if (device_ == 0) return 0;
   DeviceLock lock(device_);
   return opened_.size() + queue_.size();

@@ -2,11 +2,18 @@
 // (converted to the device's format), played on channel 0 by queueing behind what
 // channel 0 is still playing, and freed. Nothing here ever reports a failure to the
 // game: with no sound device every call succeeds silently or returns no handle.
+//
+// The device opens on a thread of its own, so that a window can show its first frame
+// while the sound system starts (which can take a while: without a session bus SDL
+// starts one). Every call waits for that opening to be over first, so the first sound
+// is queued on an open device and plays whole, in order.
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +24,8 @@ class WaveMix {
   using Handle = uint32_t;  // 0 is no handle
   static constexpr Handle kNoHandle = 0;
 
-  // Opens the audio output (SDL's audio subsystem alone). No device: stays silent.
+  // Starts opening the audio output (SDL's audio subsystem alone) and returns at
+  // once. No device: stays silent.
   WaveMix();
   ~WaveMix();
   WaveMix(const WaveMix&) = delete;
@@ -51,9 +59,21 @@ class WaveMix {
     size_t pos;  // bytes already played
   };
 
+  // A wave's converted samples, kept while its file stays as it was read.
+  struct Kept {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified, read;
+    std::shared_ptr<const Samples> samples;
+  };
+
   static void Callback(void* self, uint8_t* out, int len);
   void Fill(uint8_t* out, int len);
+  void Open();   // on the opening thread
+  void Ready() const;  // waits for the opening thread to be over
   std::shared_ptr<const Samples> Load(const std::string& path);
+  std::shared_ptr<const Samples> Convert(const std::string& path) const;
+
+  mutable std::thread opening_;
 
   uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 is none
   bool subsystem_ = false;
@@ -62,8 +82,8 @@ class WaveMix {
   Handle next_ = 1;
   // Opened and not yet played (game thread only).
   std::unordered_map<Handle, std::shared_ptr<const Samples>> opened_;
-  // Last samples seen per path, to share an unchanged file's copy (game thread only).
-  std::unordered_map<std::string, std::weak_ptr<const Samples>> seen_;
+  // The samples of each file read, with its size and modification time (game thread only).
+  std::unordered_map<std::string, Kept> kept_;
   // Channel 0: front plays, the rest wait. Shared with the audio thread: touched
   // only under SDL's device lock.
   std::deque<Queued> queue_;

@@ -1,0 +1,195 @@
+// Where the game reads its data and keeps the player's files (GameFolders.h).
+#include "records/GameFolders.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define ZABEL_FOLDERS_POSIX 1
+#endif
+
+namespace zabel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAppFolder = "zabel2";
+
+bool IsDir(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+// Whether this process may write `p` (a read-only mount counts as not writable).
+bool Writable(const fs::path& p) {
+#ifdef ZABEL_FOLDERS_POSIX
+  return ::access(p.c_str(), W_OK) == 0;
+#else
+  std::error_code ec;
+  const auto perms = fs::status(p, ec).permissions();
+  return !ec && (perms & fs::perms::owner_write) != fs::perms::none;
+#endif
+}
+
+// The game folder, without . and .. and links, as the player would name it.
+fs::path Clean(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : c;
+}
+
+bool UnderSystemPrefix(const fs::path& dir, const std::vector<fs::path>& prefixes) {
+  const fs::path d = Clean(dir);
+  for (const fs::path& pre : prefixes) {
+    auto [end, rest] = std::mismatch(pre.begin(), pre.end(), d.begin(), d.end());
+    if (end == pre.end()) return true;
+  }
+  return false;
+}
+
+// The player's files can stay in game folder `dir`: the folder, its dat/ and the
+// records already in it can be written.
+bool BesideIsWritable(const fs::path& dir) {
+  if (!Writable(dir) || !Writable(dir / "dat")) return false;
+  for (const char* f : {"my.dat", "ex.dat", "history.dat", "settings.ini"}) {
+    const fs::path p = dir / "dat" / f;
+    if (Exists(p) && !Writable(p)) return false;
+  }
+  const fs::path result = dir / fs::path(u8"結果.txt");
+  return !Exists(result) || Writable(result);
+}
+
+bool HoldsRecords(const fs::path& dir) {
+  return Exists(dir / "dat" / "my.dat") || Exists(dir / "dat" / "ex.dat");
+}
+
+// $XDG_…_HOME/zabel2 when it is absolute, else ~/<fallback>/zabel2; empty without a home.
+fs::path PlayerFolder(const std::string& xdg, const std::string& home, const char* fallback) {
+  if (!xdg.empty() && fs::path(xdg).is_absolute()) return fs::path(xdg) / kAppFolder;
+  if (home.empty() || !fs::path(home).is_absolute()) return {};
+  return fs::path(home) / fallback / kAppFolder;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// Copies `from` to `to` only where `to` does not exist, never leaving half a file:
+// the copy is written under a temporary name and linked into place.
+bool CopyIfMissing(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::exists(to, ec)) return true;
+  if (!fs::is_regular_file(from, ec)) return false;
+#ifdef ZABEL_FOLDERS_POSIX
+  fs::path tmp = to;
+  tmp += ".first-" + std::to_string(::getpid());
+  fs::remove(tmp, ec);
+  if (!fs::copy_file(from, tmp, ec)) return false;
+  ::chmod(tmp.c_str(), 0644);
+  bool placed = ::link(tmp.c_str(), to.c_str()) == 0 || errno == EEXIST;
+  if (!placed && !fs::exists(to, ec)) placed = ::rename(tmp.c_str(), to.c_str()) == 0;  // no hard links here
+  fs::remove(tmp, ec);
+  return placed;
+#else
+  return fs::copy_file(from, to, fs::copy_options::skip_existing, ec) || fs::exists(to, ec);
+#endif
+}
+
+bool MakeFolder(const fs::path& dir) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return true;
+#ifdef ZABEL_FOLDERS_POSIX
+  // The parents as any program makes them; the game's own folder for this user only.
+  fs::create_directories(dir.parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return fs::is_directory(dir, ec);
+  return false;
+#else
+  return fs::create_directories(dir, ec) || fs::is_directory(dir, ec);
+#endif
+}
+
+}  // namespace
+
+GameFolders GameFolders::Beside(const fs::path& gameDir) {
+  GameFolders f;
+  f.data = gameDir;
+  f.records = gameDir / "dat";
+  f.result = gameDir;
+  f.settings = gameDir / "dat";
+  f.besideGame = true;
+  return f;
+}
+
+fs::path GameFolders::ResultFile() const { return result / fs::path(u8"結果.txt"); }
+
+FolderEnvironment FolderEnvironment::FromProcess() {
+  FolderEnvironment e;
+  e.home = Env("HOME");
+#ifdef ZABEL_FOLDERS_POSIX
+  if (e.home.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) e.home = pw->pw_dir;
+  }
+#endif
+  e.xdgDataHome = Env("XDG_DATA_HOME");
+  e.xdgConfigHome = Env("XDG_CONFIG_HOME");
+  return e;
+}
+
+GameFolders ChooseGameFolders(const fs::path& exeDir, const FolderEnvironment& env) {
+  fs::path data;
+  bool packaged = false;
+  if (IsDir(exeDir / "dat")) {
+    data = exeDir;
+  } else if (const fs::path shared = exeDir / ".." / "share" / "games" / kAppFolder; IsDir(shared / "dat")) {
+    data = Clean(shared);
+    packaged = true;
+  } else {
+    return GameFolders::Beside(exeDir);
+  }
+
+  if (!packaged && BesideIsWritable(data) && (!UnderSystemPrefix(data, env.systemPrefixes) || HoldsRecords(data)))
+    return GameFolders::Beside(data);
+
+  const fs::path records = PlayerFolder(env.xdgDataHome, env.home, ".local/share");
+  const fs::path settings = PlayerFolder(env.xdgConfigHome, env.home, ".config");
+  if (records.empty() || settings.empty()) return GameFolders::Beside(data);
+  GameFolders f;
+  f.data = data;
+  f.records = records;
+  f.result = records;
+  f.settings = settings;
+  f.besideGame = false;
+  return f;
+}
+
+fs::path ExecutableFolder(const char* argv0) {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe.parent_path();
+  if (!argv0 || !*argv0) return {};
+  const fs::path p = fs::absolute(argv0, ec);
+  return ec ? fs::path() : Clean(p).parent_path();
+}
+
+bool PrepareGameFolders(const GameFolders& folders) {
+  if (folders.besideGame) return true;
+  bool ok = MakeFolder(folders.records);
+  ok = MakeFolder(folders.settings) && ok;
+  for (const char* f : {"my.dat", "ex.dat"}) ok = CopyIfMissing(folders.DataFile(f), folders.RecordFile(f)) && ok;
+  return ok;
+}
+
+}  // namespace zabel
