@@ -609,6 +609,34 @@ await test('the labels break their lines where the desktop\'s labels do', async 
   await page.close();
 });
 
+// The game keys come from the menu rows, as the desktop's: a key alone clicks its
+// button only while a click can reach it, a held key plays once, the name box keeps
+// its letters, and the help's key opens the help.
+await test('the game keys of the menu rows click their buttons while a click reaches them', async () => {
+  const page = await openGame(browser, fast);
+  const days = async () => Number((await labelText(page, 'time_l')).match(/(\d+)日/)[1]);
+  await page.keyboard.press('b');  // the adventure is still disabled on the title
+  assert.equal(await page.evaluate(() => Zabel.queueLength() + (Zabel.isBusy() ? 1 : 0)), 0, 'B on the title queued a click');
+  await page.keyboard.press('r');  // the restart, as a click on ＲｅＳＴＡＲＴ
+  await settle(page);
+  const before = await days();
+  await page.keyboard.down('b');
+  await page.keyboard.down('b');  // the key held down: a repeat
+  await page.keyboard.up('b');
+  await settle(page);
+  const spent = before - (await days());
+  assert.ok(spent === 2 || spent === 4 || spent === 12 || spent === 14, `days spent ${spent}: one turn`);
+  // The shop under the training button takes no key.
+  await page.evaluate(() => { document.getElementById('tokkun_b').hidden = false; });
+  const queued = await page.evaluate(() => Zabel.queueLength());
+  await page.keyboard.press('s');
+  assert.equal(await page.evaluate(() => Zabel.queueLength() + (Zabel.isBusy() ? 1 : 0)), queued, 'S reached the covered shop');
+  await page.evaluate(() => { document.getElementById('tokkun_b').hidden = true; });
+  await page.keyboard.press('F1');
+  assert.equal(await page.$eval('#help', (d) => d.open), true, 'F1 opened no help');
+  await page.close();
+});
+
 await test('the extras outside the window: help, message log, mute and zoom, remembered', async () => {
   const page = await openGame(browser, fast);
   await page.click('#re');

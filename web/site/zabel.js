@@ -611,10 +611,11 @@
   function stringToUTF8(s, p, n) { return Module.stringToUTF8(s, p, n); }
 
   function wireControls() {
-    for (const name of ['bouken_b', 're', 'magic_b', 'tokkun_b', 'shop_b', 'BitBtn1', 'Button3', 'Button2']) {
+    for (const name of window.ZabelForm.clickable) {
       const i = CTL.indexOf(name);
       $(name).addEventListener('click', () => queueEvent(i));
     }
+    document.addEventListener('keydown', gameKey);
     $('entry_l').addEventListener('input', (e) => { if (!e.isComposing) limitEntry(e.target); });
     $('entry_l').addEventListener('compositionend', (e) => limitEntry(e.target));
     $('box-yes').addEventListener('click', () => answerBox(0));
@@ -638,6 +639,33 @@
     }
     document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') pageHidden(); });
     window.addEventListener('pagehide', pageHidden);
+  }
+
+  // The game keys of the menu rows (form.js), as on the desktop: a key alone clicks its
+  // button while a click can reach it (shown, enabled, not covered: the shop lies under
+  // the training button) and queues like a click; a held key plays once. Typing in the
+  // name box and the question box keep their keys; the panels take the game's keys, as
+  // the desktop's windows of the menu do. The help's key opens the help.
+  function reachable(b) {
+    if (!b || b.hidden || b.disabled || !b.getClientRects().length) return false;
+    const r = b.getBoundingClientRect();
+    const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return !!top && b.contains(top);
+  }
+  function gameKey(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+    if ($('box').open) return;
+    if (e.target.closest && e.target.closest('input, textarea, select')) return;
+    if (e.key === window.ZabelForm.helpKey) {
+      e.preventDefault();
+      if (!e.repeat) $('help-open').click();
+      return;
+    }
+    const i = window.ZabelForm.gameKeys[e.key.length === 1 ? e.key.toUpperCase() : e.key];
+    if (i === undefined) return;
+    e.preventDefault();
+    if (e.repeat || !reachable(el(i))) return;
+    queueEvent(i);
   }
 
   // The buttons' 24 x 24 pictures: the bottom-left colour is see-through, the way

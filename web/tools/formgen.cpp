@@ -3,7 +3,8 @@
 //   index.html  the page's template with the game area's markup, the help's sections and
 //               the choice of message speed from the settings rows
 //   style.css   the styles' template with the place, colours and font of every control
-//   form.js     the list of the controls in the order of Ctl, and the game keys
+//   form.js     the list of the controls in the order of Ctl, those that take a click,
+//               and the game keys of the menu rows
 // Usage: formgen INDEX_TEMPLATE STYLE_TEMPLATE OUT_DIR
 // A template marks where each part goes with a line holding only its marker.
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "session/FormControls.h"
 #include "session/HelpText.h"
 #include "session/MenuRows.h"
+#include "session/Session.h"
 #include "session/SettingsRows.h"
 
 namespace {
@@ -266,14 +268,25 @@ std::string Script() {
       "  controls: [";
   for (const ControlRow& r : FormControls())
     out += std::string(r.ctl == Ctl::moji_l ? "" : ", ") + "'" + CtlName(r.ctl) + "'";
-  out += "],\n  // The game keys: a key without modifiers clicks its control.\n  gameKeys: {";
+  out += "],\n  // The controls whose click reaches a handler of the rules.\n  clickable: [";
   bool first = true;
+  for (const ControlRow& r : FormControls()) {
+    if (!ClickHandler(r.ctl)) continue;
+    out += std::string(first ? "" : ", ") + "'" + CtlName(r.ctl) + "'";
+    first = false;
+  }
+  out += "],\n  // The game keys of the menu rows: a key alone clicks its control (by its place\n"
+         "  // in controls).\n  gameKeys: {";
+  first = true;
   for (const MenuEntry& e : MenuEntries()) {
     if (!e.button) continue;
     out += std::string(first ? "" : ", ") + "'" + e.keys + "': " + std::to_string(static_cast<int>(*e.button));
     first = false;
   }
-  return out + "},\n};\n";
+  // The page's own rows: the help (the page has no menu bar; its bar's button opens it).
+  for (const MenuEntry& e : MenuEntries())
+    if (e.item == MenuItem::Help) out += "},\n  helpKey: '" + std::string(e.keys) + "',\n};\n";
+  return out;
 }
 
 }  // namespace
