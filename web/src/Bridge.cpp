@@ -91,8 +91,10 @@ void ImportDone() { zw_import_done(); }
 void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
 void Ticked(int timer) { ++shared[timer == 2 ? 1 : 2]; }
 void WaitAsked(int ms) {
-  ++shared[3];
-  shared[4] += ms;
+  // Counted around on overflow (weeks of waits), as the page reads them as differences.
+  auto add = [](int32_t& word, uint32_t n) { word = static_cast<int32_t>(static_cast<uint32_t>(word) + n); };
+  add(shared[3], 1);
+  add(shared[4], static_cast<uint32_t>(ms));
 }
 }  // namespace js
 
