@@ -360,6 +360,8 @@ await test('message speed: ×4 asks a quarter of the steps\' waits, 一瞬 none;
   assert.ok(again.reveals >= 1);
   assert.equal(4 * stepWaits(again), 20 * again.steps, 'the kept ×4 paces the reveals');
   assert.deepEqual(page.errors, []);
+  // The tests after this one share the profile: they reveal at ×1 again.
+  await page.evaluate(() => localStorage.removeItem(`zabel2.${document.getElementById('speed').dataset.key}`));
   await page.close();
 });
 
