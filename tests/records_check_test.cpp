@@ -25,7 +25,10 @@ std::string Lines(const std::string& first, int numbers, const std::string& valu
 const std::string kSave = Lines(sj("テスト勇者") + "\r\n", 18);
 const std::string kAchievements = Lines("", 9, "0");
 const std::string kHistory = RunHistoryText({{"2026-12-01 20:15", 13205, 5, 120, RunEnding::Died, true, sj("ゆうしゃ")}});
-const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x30\0\0\0\x30\x08\x03\0\0\0", 33);
+// The start of a PNG file: signature, IHDR chunk, 48 x 48, 8 bits, palette (its length
+// taken from the literal: it holds NULs).
+constexpr char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x30\0\0\0\x30\x08\x03\0\0\0";
+const std::string kPng(kPngStart, sizeof kPngStart - 1);
 
 struct Case {
   const char* what;

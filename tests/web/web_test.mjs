@@ -615,7 +615,7 @@ await test('the labels break their lines where the desktop\'s labels do', async 
 // button only while a click can reach it, a held key plays once, the name box keeps
 // its letters, and the help's key opens the help.
 await test('the game keys of the menu rows click their buttons while a click reaches them', async () => {
-  const page = await openGame(browser, fast);
+  const page = await openGame(browser, server.url);  // a turn at its own pace: keys come during it
   const days = async () => Number((await labelText(page, 'time_l')).match(/(\d+)日/)[1]);
   await page.keyboard.press('b');  // the adventure is still disabled on the title
   assert.equal(await page.evaluate(() => Zabel.queueLength() + (Zabel.isBusy() ? 1 : 0)), 0, 'B on the title queued a click');
@@ -623,11 +623,14 @@ await test('the game keys of the menu rows click their buttons while a click rea
   await settle(page);
   const before = await days();
   await page.keyboard.down('b');
-  await page.keyboard.down('b');  // the key held down: a repeat
+  await page.waitForFunction(() => Zabel.isBusy());  // the turn runs
+  await page.keyboard.down('b');  // the key held down: a repeat, which queues nothing
+  assert.equal(await page.evaluate(() => Zabel.queueLength()), 0, 'a held key queued a second turn');
   await page.keyboard.up('b');
+  await page.keyboard.press('b');  // pressed again during the turn: it waits in line, as a click does
+  assert.equal(await page.evaluate(() => Zabel.queueLength()), 1, 'B during a turn did not wait in line');
   await settle(page);
-  const spent = before - (await days());
-  assert.ok(spent === 2 || spent === 4 || spent === 12 || spent === 14, `days spent ${spent}: one turn`);
+  assert.ok(before - (await days()) >= 4, 'two turns');
   // The shop under the training button takes no key.
   await page.evaluate(() => { document.getElementById('tokkun_b').hidden = false; });
   const queued = await page.evaluate(() => Zabel.queueLength());
