@@ -44,7 +44,7 @@ void TForm1::ShowText(const std::string& text) {
         moji->SetCaption(shown);
         moji->repaint();
       },
-      *clock_, [this] { return session_.Hurry(); });
+      *clock_, [this] { return session_.Hurry(); }, RevealStepMs(settings_.messageSpeed));
 }
 
 void TForm1::PlayWave(const std::string& file) {

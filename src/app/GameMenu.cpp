@@ -111,6 +111,22 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
       });
     }
   }
+  // The message speed, after the zoom: its choices as the settings rows have them.
+  const SettingRow& speedRow = SettingRowOf(Setting::MessageSpeed);
+  QMenu* speed = new QMenu(QString::fromUtf8(speedRow.text) + QStringLiteral("(&P)"), view);
+  view->insertMenu(actions_[MenuItem::Sound], speed);
+  auto* speedGroup = new QActionGroup(this);
+  speedGroup->setExclusive(true);
+  for (const SettingChoice& c : speedRow.choices) {
+    QAction* a = speed->addAction(QString::fromUtf8(c.text));
+    a->setCheckable(true);
+    a->setChecked(initial.messageSpeed == c.value);
+    speedGroup->addAction(a);
+    speeds_[c.value] = a;
+    connect(a, &QAction::triggered, this, [this, v = c.value] {
+      if (hooks_.setMessageSpeed) hooks_.setMessageSpeed(v);
+    });
+  }
   QAction* sound = actions_[MenuItem::Sound];
   sound->setCheckable(true);
   sound->setChecked(initial.sound);

@@ -50,6 +50,7 @@ struct GameMenuHooks {
   std::function<void(int)> setZoom;              // 1, 2 or 3: applies at the next start
   std::function<bool(int)> zoomFits;             // whether the window at zoom n fits its screen
   std::function<void(bool)> setSound, setReducedFlashing;
+  std::function<void(int)> setMessageSpeed;      // a message speed of the settings rows: at once
 };
 
 // True when a click can reach `b`: shown, enabled, and the topmost control at its centre.
@@ -65,6 +66,8 @@ class GameMenu : public QObject {
            GameMenuHooks hooks, QObject* parent = nullptr);
 
   QAction* Action(MenuItem item) const { return actions_.at(item); }
+  // The 表示 menu's choice of message speed `speed` (a value of the settings rows).
+  QAction* SpeedAction(int speed) const { return speeds_.at(speed); }
   // Brings the five action items in line with their buttons (done by itself whenever a
   // button is shown, hidden, enabled, disabled, moved or restacked).
   void Sync();
@@ -77,6 +80,7 @@ class GameMenu : public QObject {
 
  private:
   std::map<MenuItem, QAction*> actions_;
+  std::map<int, QAction*> speeds_;
   std::map<MenuItem, QPushButton*> buttons_;
   GameMenuHooks hooks_;
 };

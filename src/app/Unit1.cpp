@@ -306,6 +306,10 @@ void TForm1::BuildMenu() {
     settings_.reducedFlashing = on;
     SaveSettingsNow();
   };
+  h.setMessageSpeed = [this](int speed) {
+    settings_.messageSpeed = speed;  // from the next reveal on
+    SaveSettingsNow();
+  };
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
 
   // Enter on a button, and anywhere in the new-record box.

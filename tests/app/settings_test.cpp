@@ -60,13 +60,13 @@ TEST(Settings, RestoredAfterARestart) {
   const auto file = SettingsPath(dir.path);
   EXPECT_EQ(file, dir.path / "dat" / "settings.ini");
   EXPECT_EQ(LoadSettings(file), SettingsValues{}) << "no file: the defaults";
-  const SettingsValues chosen{3, false, true, QPoint(120, -40)};
+  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40)};
   ASSERT_TRUE(SaveSettings(file, chosen));
   const std::string ini = test::ReadBytes(file);
   EXPECT_NE(ini.find("[display]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("zoom=3"), std::string::npos) << ini;
   EXPECT_EQ(RunChild(QStringLiteral("SettingsChild.*"),
-                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 120 -40")}),
+                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 4 120 -40")}),
             0)
       << "the next start reads them back";
 }
@@ -79,7 +79,7 @@ TEST(SettingsChild, ReadsWhatTheFirstStartWrote) {
   const SettingsValues v = LoadSettings(file);
   ASSERT_TRUE(v.windowPos);
   const std::string seen = std::to_string(v.zoom) + " " + (v.sound ? "1" : "0") + " " + (v.reducedFlashing ? "1" : "0") +
-                           " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y());
+                           " " + std::to_string(v.messageSpeed) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y());
   EXPECT_EQ(seen, expect);
 }
 
@@ -90,6 +90,8 @@ TEST(Settings, DamagedFileOrValuesGiveTheDefaults) {
   calmOnly.reducedFlashing = true;
   SettingsValues quiet;
   quiet.sound = false;
+  SettingsValues instant;
+  instant.messageSpeed = kInstantSpeed;
   const struct {
     const char* what;
     std::string bytes;
@@ -104,6 +106,9 @@ TEST(Settings, DamagedFileOrValuesGiveTheDefaults) {
       {"sound neither true nor false", "[sound]\nenabled=maybe\n", defaults},
       {"half a window place", "[window]\nx=100\n", defaults},
       {"window place no number", "[window]\nx=a\ny=3\n", defaults},
+      {"message speed not offered", "[display]\nmessageSpeed=3\n", defaults},
+      {"message speed negative", "[display]\nmessageSpeed=-4\n", defaults},
+      {"message speed at once", "[display]\nmessageSpeed=0\n", instant},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -139,7 +144,7 @@ std::string InChild(const std::function<int()>& body) {
 // changes the old one. A save killed part-way leaves its temporary file, which the
 // next start's read removes.
 TEST(Settings, SavedLikeEveryFileOfTheGame) {
-  const SettingsValues chosen{2, false, true, QPoint(5, 6)};
+  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6)};
   {
     SCOPED_TRACE("a named pipe");
     test::TempDir dir;
@@ -188,7 +193,7 @@ TEST(Settings, SavedLikeEveryFileOfTheGame) {
     EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"settings.ini"}) << "the start removed it";
   }
   EXPECT_EQ(SettingsText(chosen),
-            "[display]\r\nreducedFlashing=true\r\nzoom=2\r\n\r\n[sound]\r\nenabled=false\r\n\r\n"
+            "[display]\r\nmessageSpeed=0\r\nreducedFlashing=true\r\nzoom=2\r\n\r\n[sound]\r\nenabled=false\r\n\r\n"
             "[window]\r\nx=5\r\ny=6\r\n");
 }
 

@@ -617,6 +617,17 @@
 
   // The scale and the bar's layout: screen.js. The log and records windows: extras.js.
 
+  // --- the message speed: the extras' choice, kept in the browser -------------------
+  // The choices, the default and the stored value's key come from the settings rows
+  // (the page's markup is written from them).
+  function speedKey() { return `zabel2.${$('speed').dataset.key}`; }
+  function applySpeed() {
+    const select = $('speed');
+    const kept = localStorage.getItem(speedKey());
+    if (kept !== null && Array.from(select.options).some((o) => o.value === kept)) select.value = kept;
+    if (Module.calledRun) Module._zabel_set_message_speed(parseInt(select.value, 10));
+  }
+
   // --- import (records-io.js checks and asks first) -------------------------------
   let reloading = false;
   function importDone() {
@@ -685,6 +696,7 @@
     });
     $('mute').addEventListener('click', () => setMuted(!muted()));
     $('zoom').addEventListener('change', () => { localStorage.setItem('zabel2.zoom', $('zoom').value); Zabel.layout(); });
+    $('speed').addEventListener('change', () => { localStorage.setItem(speedKey(), $('speed').value); applySpeed(); });
     for (const d of document.querySelectorAll('dialog.extra')) {
       d.querySelector('.close').addEventListener('click', () => d.close());
     }
@@ -766,6 +778,7 @@
     started = true;
     $('re').focus();
     Module.callMain([]);
+    applySpeed();  // the form is made first thing in main, before its first wait
   }
 
   window.Zabel = {
@@ -779,6 +792,8 @@
     pictures, persistRecords, notice, RECORD_FILES, IMPORT_EVENT, setReloading: (on) => { reloading = on; }, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone, setRefreshRunning,
     cp932Decode, cp932Bytes, wrapTokens, wrapLabel, labelText, parseTokens, SoundQueue, store, log,
     sound: () => audio, trace: null, scale: 1, setMuted, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
+    // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.
+    waitsAsked: { get count() { return sharedWord(3, 0); }, get ms() { return sharedWord(4, 0); } },
     timeScale: 1,
   };
 
