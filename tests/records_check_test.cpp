@@ -25,10 +25,8 @@ std::string Lines(const std::string& first, int numbers, const std::string& valu
 const std::string kSave = Lines(sj("テスト勇者") + "\r\n", 18);
 const std::string kAchievements = Lines("", 9, "0");
 const std::string kHistory = RunHistoryText({{"2026-12-01 20:15", 13205, 5, 120, RunEnding::Died, true, sj("ゆうしゃ")}});
-// The start of a PNG file: signature, IHDR chunk, 48 x 48, 8 bits, palette (its length
-// taken from the literal: it holds NULs).
-constexpr char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x30\0\0\0\x30\x08\x03\0\0\0";
-const std::string kPng(kPngStart, sizeof kPngStart - 1);
+constexpr char kPngBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x30\0\0\0\x30\x08\x03\0\0\0";
+const std::string kPng(kPngBytes, sizeof kPngBytes - 1);
 
 struct Case {
   const char* what;
@@ -54,6 +52,7 @@ TEST(RecordCheck, WholeRecordsPassAndDamagedOnesAreRefusedAtTheirFirstFault) {
       {"only line ends", RecordFile::achievements, "\r\n\r\n", {F::empty, 0}},
       {"a PNG renamed my.dat", RecordFile::save, kPng, {F::notText, 0}},
       {"noise", RecordFile::save, std::string("\x13\x88\xfe\x01garbage\x7f\x00zz", 14), {F::notText, 0}},
+      {"my.dat with line feeds alone", RecordFile::save, "name\n1\n2\n3\n", {F::lfOnly, 0}},
       {"my.dat cut after 35 bytes", RecordFile::save, kSave.substr(0, 35), {F::cut, 10}},
       {"my.dat cut inside its last number", RecordFile::save, Lines("n\r\n", 17) + "12", {F::cut, 19}},
       {"my.dat without the last line", RecordFile::save, Lines("n\r\n", 17), {F::cut, 19}},

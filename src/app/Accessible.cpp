@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QPushButton>
 
 #include "app/Gauge.h"
 #include "app/PictureImage.h"
@@ -11,18 +12,56 @@
 namespace zabel::app {
 namespace {
 
-class AccessibleLabel : public QAccessibleWidget {
+// Where a control lies, in the window system's pixels. The toolkit's bridge to the
+// screen readers hands on its own coordinates, which at a zoom (the toolkit's scale
+// factor) are a fraction of the screen's: a reader's click at ×2 would land at half
+// the distance from the corner of the screen.
+QRect InScreenPixels(const QWidget* w, const QRect& r) {
+  const qreal ratio = w->devicePixelRatioF();
+  if (ratio == 1.0 || !r.isValid()) return r;
+  const QRectF scaled(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio);
+  return scaled.toAlignedRect();
+}
+
+// The game's own controls, each reporting its place in the screen's pixels.
+class AccessibleControl : public QAccessibleWidget {
  public:
-  explicit AccessibleLabel(TextLabel* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+  using QAccessibleWidget::QAccessibleWidget;
+  QRect rect() const override { return InScreenPixels(widget(), QAccessibleWidget::rect()); }
+};
+
+// A button of the game area: its caption as name, its tooltip as description, and
+// the press action of a button, which clicks it as the mouse does.
+class AccessibleButton : public AccessibleControl {
+ public:
+  explicit AccessibleButton(QPushButton* b) : AccessibleControl(b, QAccessible::Button) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<QPushButton*>(widget())->text().remove(QLatin1Char('&'));
+    return AccessibleControl::text(t);
+  }
+  QStringList actionNames() const override { return QStringList(pressAction()) + AccessibleControl::actionNames(); }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) {
+      if (widget()->isEnabled()) static_cast<QPushButton*>(widget())->click();
+      return;
+    }
+    AccessibleControl::doAction(name);
+  }
+};
+
+class AccessibleLabel : public AccessibleControl {
+ public:
+  explicit AccessibleLabel(TextLabel* w) : AccessibleControl(w, QAccessible::StaticText) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return static_cast<TextLabel*>(widget())->Text();
     return QAccessibleWidget::text(t);
   }
 };
 
-class AccessibleGauge : public QAccessibleWidget, public QAccessibleValueInterface {
+class AccessibleGauge : public AccessibleControl, public QAccessibleValueInterface {
  public:
-  explicit AccessibleGauge(Gauge* w) : QAccessibleWidget(w, QAccessible::ProgressBar) {}
+  explicit AccessibleGauge(Gauge* w) : AccessibleControl(w, QAccessible::ProgressBar) {}
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
@@ -44,7 +83,14 @@ class AccessibleGauge : public QAccessibleWidget, public QAccessibleValueInterfa
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* l = qobject_cast<TextLabel*>(object)) return new AccessibleLabel(l);
   if (auto* g = qobject_cast<Gauge*>(object)) return new AccessibleGauge(g);
-  if (auto* p = qobject_cast<PictureImage*>(object)) return new QAccessibleWidget(p, QAccessible::Graphic);
+  if (auto* p = qobject_cast<PictureImage*>(object)) return new AccessibleControl(p, QAccessible::Graphic);
+  // At a zoom, the window, its game area and the area's buttons too (at ×1 the
+  // toolkit's own interfaces are exact).
+  auto* w = qobject_cast<QWidget*>(object);
+  if (!w || w->devicePixelRatioF() == 1.0 || w->window()->objectName() != QLatin1String("Form1")) return nullptr;
+  if (auto* b = qobject_cast<QPushButton*>(w)) return new AccessibleButton(b);
+  if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("game_area"))
+    return new AccessibleControl(w, QAccessible::Client);
   return nullptr;
 }
 

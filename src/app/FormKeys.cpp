@@ -23,7 +23,8 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (auto* b = qobject_cast<QPushButton*>(watched)) {
-    if (Reachable(b)) b->click();
+    // As Space does: the focused button, also the reset that lies past the window's edge.
+    if (b->isEnabled() && b->isVisible()) b->click();
     return true;
   }
   return false;

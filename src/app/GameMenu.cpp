@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include "app/Application.h"
 
 namespace zabel::app {
 
@@ -64,7 +67,11 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
         menu = game;
         break;
       case MenuItem::Zoom1: case MenuItem::Zoom2: case MenuItem::Zoom3:
-        if (!zoom) zoom = view->addMenu(QStringLiteral("拡大(&Z)"));
+        if (!zoom) {
+          // A zoom takes effect when the game starts again, and the menu says so.
+          zoom = view->addMenu(QStringLiteral("拡大 — 次回起動から(&Z)"));
+          connect(zoom, &QMenu::aboutToShow, this, &GameMenu::SyncZooms);
+        }
         menu = zoom;
         break;
       case MenuItem::Log: case MenuItem::Sound: case MenuItem::CalmTitle:
@@ -104,6 +111,22 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
       });
     }
   }
+  // The message speed, after the zoom: its choices as the settings rows have them.
+  const SettingRow& speedRow = SettingRowOf(Setting::MessageSpeed);
+  QMenu* speed = new QMenu(QString::fromUtf8(speedRow.text) + QStringLiteral("(&P)"), view);
+  view->insertMenu(actions_[MenuItem::Sound], speed);
+  auto* speedGroup = new QActionGroup(this);
+  speedGroup->setExclusive(true);
+  for (const SettingChoice& c : speedRow.choices) {
+    QAction* a = speed->addAction(QString::fromUtf8(c.text));
+    a->setCheckable(true);
+    a->setChecked(initial.messageSpeed == c.value);
+    speedGroup->addAction(a);
+    speeds_[c.value] = a;
+    connect(a, &QAction::triggered, this, [this, v = c.value] {
+      if (hooks_.setMessageSpeed) hooks_.setMessageSpeed(v);
+    });
+  }
   QAction* sound = actions_[MenuItem::Sound];
   sound->setCheckable(true);
   sound->setChecked(initial.sound);
@@ -129,6 +152,13 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
   hook(MenuItem::About, &GameMenuHooks::showAbout);
   connect(game, &QMenu::aboutToShow, this, &GameMenu::Sync);
   Sync();
+  SyncZooms();
+}
+
+void GameMenu::SyncZooms() {
+  // ×1 always fits; a larger zoom only where the whole window would fit the screen.
+  for (const auto& [item, n] : {std::pair{MenuItem::Zoom2, 2}, std::pair{MenuItem::Zoom3, 3}})
+    actions_.at(item)->setEnabled(!hooks_.zoomFits || hooks_.zoomFits(n));
 }
 
 void GameMenu::Sync() {
@@ -151,8 +181,22 @@ bool GameMenu::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void OpenGameFolder(const std::filesystem::path& gameDir) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray(gameDir.c_str()))));
+void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent) {
+  const QString folder = QFile::decodeName(QByteArray(std::filesystem::absolute(gameDir).c_str()));
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
+  // No file manager took it (none is installed, or the desktop has no opener): the
+  // player learns where the folder is, and can copy its path from the box. The box
+  // holds nothing up: the game goes on while it is open.
+  auto* box = new QMessageBox(QMessageBox::Information, AppTitle(),
+                              QStringLiteral("ゲームのフォルダを開けるアプリが見つかりませんでした。\n"
+                                             "フォルダはここにあります:\n\n") +
+                                  folder,
+                              QMessageBox::Ok, parent);
+  box->setObjectName(QStringLiteral("GameFolderBox"));
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 }  // namespace zabel::app

@@ -22,6 +22,7 @@ class QAction;
 class QActionGroup;
 class QMenuBar;
 class QPushButton;
+class QWidget;
 
 namespace zabel::app {
 
@@ -47,7 +48,9 @@ std::vector<ShortcutInfo> ShortcutList();
 struct GameMenuHooks {
   std::function<void()> showRecords, openFolder, quit, showLog, showHelp, showAbout;
   std::function<void(int)> setZoom;              // 1, 2 or 3: applies at the next start
+  std::function<bool(int)> zoomFits;             // whether the window at zoom n fits its screen
   std::function<void(bool)> setSound, setReducedFlashing;
+  std::function<void(int)> setMessageSpeed;      // a message speed of the settings rows: at once
 };
 
 // True when a click can reach `b`: shown, enabled, and the topmost control at its centre.
@@ -63,20 +66,27 @@ class GameMenu : public QObject {
            GameMenuHooks hooks, QObject* parent = nullptr);
 
   QAction* Action(MenuItem item) const { return actions_.at(item); }
+  // The 表示 menu's choice of message speed `speed` (a value of the settings rows).
+  QAction* SpeedAction(int speed) const { return speeds_.at(speed); }
   // Brings the five action items in line with their buttons (done by itself whenever a
   // button is shown, hidden, enabled, disabled, moved or restacked).
   void Sync();
+  // Enables the zooms at which the window fits its screen (done by itself whenever the
+  // zoom menu opens).
+  void SyncZooms();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::map<MenuItem, QAction*> actions_;
+  std::map<int, QAction*> speeds_;
   std::map<MenuItem, QPushButton*> buttons_;
   GameMenuHooks hooks_;
 };
 
-// Opens the game folder in the desktop's file manager.
-void OpenGameFolder(const std::filesystem::path& gameDir);
+// Opens the game folder in the desktop's file manager; where none opens it, a box over
+// `parent` says where the folder is.
+void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent);
 
 }  // namespace zabel::app

@@ -26,14 +26,19 @@ QString HelpHtml(const GameFolders& folders) {
     keys += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(k.keys.toHtmlEscaped(), k.what.toHtmlEscaped());
 
   QString h;
-  for (const HelpSection& section : HelpSections())
+  for (const HelpSection& section : HelpSections()) {
     h += QStringLiteral("<h3>%1</h3><p>%2</p>").arg(QString::fromUtf8(section.title), QString::fromUtf8(section.body));
+    if (section.items.empty()) continue;
+    h += QStringLiteral("<ul>");
+    for (const std::string& item : section.items) h += QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(item));
+    h += QStringLiteral("</ul>");
+  }
   h += QStringLiteral("<h3>キー</h3><table cellspacing=\"2\">%1</table>").arg(keys);
   const QString files = QStringLiteral("<ul>"
                                        "<li>%2 … 最高記録と名前</li>"
                                        "<li>%3 … 称号の記録（ゲームを閉じるときに書かれます）</li>"
                                        "<li>%4 … 遊んだ記録の履歴</li>"
-                                       "<li>%5 … 設定（拡大・音・点滅）</li>"
+                                       "<li>%5 … 設定（拡大・音・点滅・メッセージの速さ）</li>"
                                        "<li>%6 … 最新の記録の結果（読みやすい文章）</li></ul>");
   const QString where = folders.besideGame ? QStringLiteral("<h3>ファイル</h3><p>ゲームのフォルダ %1 の中:</p>")
                                            : QStringLiteral("<h3>ファイル</h3><p>記録のフォルダ %1 の中:</p>");

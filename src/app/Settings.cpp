@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <cstdlib>
+#include <map>
 #include <system_error>
 
 #include "records/FileError.h"
@@ -14,6 +15,8 @@
 namespace zabel::app {
 
 namespace {
+
+const char* Key(Setting setting) { return SettingRowOf(setting).key; }
 
 QString FileName(const std::filesystem::path& file) { return QFile::decodeName(QByteArray(file.c_str())); }
 
@@ -45,23 +48,42 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, ec)) return v;
   QSettings s(FileName(file), QSettings::IniFormat);
   if (s.status() != QSettings::NoError) return v;
-  if (auto zoom = Int(s, "display/zoom"); zoom && *zoom >= 1 && *zoom <= kMaxZoom) v.zoom = *zoom;
-  if (auto sound = Bool(s, "sound/enabled")) v.sound = *sound;
-  if (auto calm = Bool(s, "display/reducedFlashing")) v.reducedFlashing = *calm;
+  if (auto zoom = Int(s, Key(Setting::Zoom)); zoom && Takes(SettingRowOf(Setting::Zoom), *zoom)) v.zoom = *zoom;
+  if (auto sound = Bool(s, Key(Setting::Sound))) v.sound = *sound;
+  if (auto calm = Bool(s, Key(Setting::ReducedFlashing))) v.reducedFlashing = *calm;
+  if (auto speed = Int(s, Key(Setting::MessageSpeed)); speed && Takes(SettingRowOf(Setting::MessageSpeed), *speed))
+    v.messageSpeed = *speed;
   auto x = Int(s, "window/x"), y = Int(s, "window/y");
   if (x && y) v.windowPos = QPoint(*x, *y);
   return v;
 }
 
 std::string SettingsText(const SettingsValues& v) {
-  // As QSettings lays out an INI file: groups and keys in order, a blank line between
-  // groups; the lines end with CR LF like every file the game writes.
-  auto b = [](bool on) { return std::string(on ? "true" : "false"); };
-  std::string text = "[display]\r\nreducedFlashing=" + b(v.reducedFlashing) + "\r\nzoom=" + std::to_string(v.zoom) +
-                     "\r\n\r\n[sound]\r\nenabled=" + b(v.sound) + "\r\n";
-  if (v.windowPos)
-    text += "\r\n[window]\r\nx=" + std::to_string(v.windowPos->x()) + "\r\ny=" + std::to_string(v.windowPos->y()) +
-            "\r\n";
+  // As QSettings lays out an INI file: the groups and their keys in sorted order, a
+  // blank line between groups; the lines end with CR LF like every file the game
+  // writes. The keys are the settings rows' ("group/name").
+  auto value = [&v](Setting s) -> std::string {
+    switch (s) {
+      case Setting::Zoom: return std::to_string(v.zoom);
+      case Setting::Sound: return v.sound ? "true" : "false";
+      case Setting::ReducedFlashing: return v.reducedFlashing ? "true" : "false";
+      case Setting::MessageSpeed: return std::to_string(v.messageSpeed);
+    }
+    return "";
+  };
+  std::map<std::string, std::map<std::string, std::string>> groups;
+  for (const SettingRow& r : SettingRows()) {
+    const std::string key = r.key;
+    const size_t slash = key.find('/');
+    groups[key.substr(0, slash)][key.substr(slash + 1)] = value(r.setting);
+  }
+  if (v.windowPos) groups["window"] = {{"x", std::to_string(v.windowPos->x())}, {"y", std::to_string(v.windowPos->y())}};
+  std::string text;
+  for (const auto& [group, keys] : groups) {
+    if (!text.empty()) text += "\r\n";
+    text += "[" + group + "]\r\n";
+    for (const auto& [name, setting] : keys) text += name + "=" + setting + "\r\n";
+  }
   return text;
 }
 

@@ -1,5 +1,5 @@
-// The player's settings: zoom, sound, reduced flashing and the window's place, kept
-// in dat/settings.ini beside the records so that the game folder stays portable. A
+// The player's settings: zoom, sound, reduced flashing, the message speed and the
+// window's place, kept in dat/settings.ini beside the records so that the game folder stays portable. A
 // missing or damaged file, or a value out of range, gives the default for it.
 //
 // The zoom scales the whole window by a whole number through Qt's own scale factor,
@@ -11,12 +11,17 @@
 #include <optional>
 #include <string>
 
+#include "session/SettingsRows.h"
+
 namespace zabel::app {
 
+// The defaults, the keys and the values taken come from the settings rows
+// (session/SettingsRows.h), which the browser shares.
 struct SettingsValues {
-  int zoom = 1;                  // 1, 2 or 3
-  bool sound = true;             // the sound effects play
-  bool reducedFlashing = false;  // the title animation leaves out its black frames
+  int zoom = SettingRowOf(Setting::Zoom).byDefault;                          // 1, 2 or 3
+  bool sound = SettingRowOf(Setting::Sound).byDefault != 0;                  // the sound effects play
+  bool reducedFlashing = SettingRowOf(Setting::ReducedFlashing).byDefault != 0;  // the title leaves out its black frames
+  int messageSpeed = SettingRowOf(Setting::MessageSpeed).byDefault;          // 1, 2, 4 or kInstantSpeed
   std::optional<QPoint> windowPos;  // the window's top-left corner, once it was moved or closed
 
   bool operator==(const SettingsValues&) const = default;

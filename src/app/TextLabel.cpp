@@ -55,16 +55,6 @@ Token Next(const std::string& s, size_t i, size_t end, const QFontMetrics& fm) {
   return t;
 }
 
-// How much of the text is drawn: all of it, but a lead byte at the very end, whose
-// trail byte the reveal has not shown yet. Every byte that cannot be a lead byte ends
-// a character, so only the run of possible lead bytes at the end is counted: they
-// pair up from its start, and an odd one out is the cut character.
-size_t DrawnLength(const std::string& s) {
-  size_t run = 0;
-  while (run < s.size() && IsLeadByte(static_cast<unsigned char>(s[s.size() - 1 - run]))) ++run;
-  return run % 2 ? s.size() - 1 : s.size();
-}
-
 // The first character boundary at or after `p` in the line that starts at `start`,
 // found without reading the line from its start (as in DrawnLength).
 size_t BoundaryFrom(const std::string& s, size_t start, size_t p) {

@@ -16,6 +16,7 @@
 #include "app/Accessible.h"
 #include "app/Application.h"
 #include "app/CloseBox.h"
+#include "app/CloseBoxOnly.h"
 #include "app/EventLoopClock.h"
 #include "app/FormKeys.h"
 #include "app/GameMenu.h"
@@ -251,6 +252,10 @@ bool TForm1::event(QEvent* e) {
   const bool handled = QWidget::event(e);
   // The frame a window manager adds is known only once the window is shown: place it
   // again when it turns out other than assumed, unless the window was moved since.
+  if (e->type() == QEvent::Show) {
+    // After the toolkit's own hints, which it writes as it maps the window.
+    QMetaObject::invokeMethod(this, [this] { KeepOnlyTheCloseBox(this); }, Qt::QueuedConnection);
+  }
   switch (e->type()) {
     case QEvent::Show:
     case QEvent::Move:
@@ -283,7 +288,7 @@ void TForm1::BuildMenu() {
   recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
-  h.openFolder = [this] { OpenGameFolder(folders_.Shown()); };
+  h.openFolder = [this] { OpenGameFolder(folders_.Shown(), this); };
   h.quit = [this] { close(); };  // the close of the close box: the rules' close, its box, the saved place
   h.showLog = [this] { ShowBeside(logWindow_); };
   h.showHelp = [this] { ShowBeside(helpWindow_); };
@@ -292,12 +297,17 @@ void TForm1::BuildMenu() {
     settings_.zoom = n;  // at the next start
     SaveSettingsNow();
   };
+  h.zoomFits = [this](int n) { return ZoomFits(n); };
   h.setSound = [this](bool on) {
     settings_.sound = on;
     SaveSettingsNow();
   };
   h.setReducedFlashing = [this](bool on) {
     settings_.reducedFlashing = on;
+    SaveSettingsNow();
+  };
+  h.setMessageSpeed = [this](int speed) {
+    settings_.messageSpeed = speed;  // from the next reveal on
     SaveSettingsNow();
   };
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
@@ -331,6 +341,20 @@ void TForm1::ShowBeside(QWidget* w) {
   }
   w->raise();
   w->activateWindow();
+}
+
+bool TForm1::ZoomFits(int n) const {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return true;
+  bool ok = false;
+  double now = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  if (!ok || now <= 0) now = 1;
+  return ZoomFitsScreen(size(), frameGeometry().size() - size(), s->availableGeometry().size(), n, now);
+}
+
+bool ZoomFitsScreen(const QSize& window, const QSize& frame, const QSize& room, int n, double now) {
+  return window.width() * n / now + frame.width() <= room.width() &&
+         window.height() * n / now + frame.height() <= room.height();
 }
 
 void TForm1::ShowRecordsWindow() {

@@ -156,6 +156,8 @@ class TForm1 : public QWidget, public GameWindow {
   void ShowBeside(QWidget* w);
   // Saves the settings; a failure shows one box per session, unless `quietly` (the close).
   void SaveSettingsNow(bool quietly = false);
+  // Whether the whole window, frame and all, fits its screen at zoom n.
+  bool ZoomFits(int n) const;
 
   GameFolders folders_;
   std::filesystem::path gameDir_;  // the data: dat/ and cg/
@@ -199,6 +201,11 @@ QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved
 // where only the left has room (or more of it), top edges level, moved onto the
 // screen as far as needed.
 QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame);
+
+// Whether a window of `window` size with a frame that adds `frame` fits a screen of
+// `room` (available area) at zoom n, all in pixels of the present zoom `now`: the
+// window's contents grow with the zoom, the frame the window manager adds does not.
+bool ZoomFitsScreen(const QSize& window, const QSize& frame, const QSize& room, int n, double now);
 
 // The window caption.
 QString FormCaption();

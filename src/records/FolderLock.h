@@ -29,7 +29,7 @@ class FolderLock {
  private:
   enum class State { Held, HeldElsewhere, Unavailable };
   State state_ = State::Unavailable;
-#ifdef _WIN32
+#if defined(_WIN32)
   void* handle_ = nullptr;
 #elif !defined(__EMSCRIPTEN__)
   int fd_ = -1;

@@ -105,6 +105,10 @@ RecordFault CheckRecordFile(RecordFile file, std::string_view bytes) {
   if (!bytes.empty() && bytes.back() == '\x1a') bytes.remove_suffix(1);
   if (IsBlank(bytes)) return {RecordFault::empty, 0};
   if (HasControlBytes(bytes)) return {RecordFault::notText, 0};
+  // The game's lines end at a carriage return: a file saved with line feeds alone
+  // (edited elsewhere) would read as one name line and zeros.
+  if (bytes.find('\r') == std::string_view::npos && bytes.find('\n') != std::string_view::npos)
+    return {RecordFault::lfOnly, 0};
   const Lines l = SplitLines(bytes);
   switch (file) {
     case RecordFile::save:
@@ -130,6 +134,7 @@ std::string RecordFaultText(RecordFile file, const RecordFault& f) {
     case RecordFault::none: return {};
     case RecordFault::empty: return name + sj(" は空のファイルです。");
     case RecordFault::notText: return name + sj(" は記録のファイルではありません（文字でないバイトがあります）。");
+    case RecordFault::lfOnly: return name + sj(" の行の終わりが CR LF ではありません（LF だけです）。");
     case RecordFault::cut: return name + sj(" は途中で切れています（") + line + sj("行目が終わっていません）。");
     case RecordFault::notNumber: return name + sj(" の") + line + sj("行目が数値ではありません。");
     case RecordFault::badName: return name + sj(" の1行目（名前）に文字として読めないバイトがあります。");

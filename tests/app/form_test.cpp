@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
 
 #include "AppTestSupport.h"
 #include "app/CloseBox.h"
@@ -397,6 +401,62 @@ TEST_F(FormTest, TheCloseBoxNamesAnUnsavedRecord) {
 }
 
 // PlayWave keeps the handle of the sound it opened last; a missing file leaves it.
+// Sound never stops the game: a wave too big for the memory left (here the process's
+// address space is capped, and the conversion to the device's format asks for some
+// 1 GB) is not heard, and the game goes on. Run in a child of its own, since the cap
+// stays with the process.
+TEST_F(FormTest, AWaveTooBigForTheMemoryIsNotHeard) {
+  QProcess p;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  e.insert(QStringLiteral("ZABEL_BIG_WAVE_CHILD"), QStringLiteral("1"));
+  p.setProcessEnvironment(e);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BigWaveChild.*")});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString out = QString::fromLocal8Bit(p.readAll());
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << out.toStdString();
+  EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test.")) && !out.contains(QStringLiteral("SKIPPED")))
+      << out.toStdString();
+}
+
+TEST(BigWaveChild, PlaysNothingAndGoesOn) {
+  if (!std::getenv("ZABEL_BIG_WAVE_CHILD")) GTEST_SKIP() << "started by FormTest.AWaveTooBigForTheMemoryIsNotHeard";
+  GameFolder folder;
+  // 40 MB of 8-bit mono at 8 kHz: the device's 16-bit stereo at 44.1 kHz is some 25
+  // times as much.
+  const uint32_t data = 40u << 20;
+  {
+    std::ofstream w(folder.path() / "dat" / "big.wav", std::ios::binary);
+    auto u32 = [&](uint32_t v) { w.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { w.write(reinterpret_cast<const char*>(&v), 2); };
+    w.write("RIFF", 4);
+    u32(36 + data);
+    w.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);
+    w.write("data", 4);
+    u32(data);
+    const std::string block(1 << 20, '\x80');
+    for (uint32_t i = 0; i < data / block.size(); ++i) w.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+  TForm1 form(folder.path(), nullptr, 7u);
+  form.PlayWave("1.wav");
+  const auto before = form.wave;
+  ASSERT_NE(before, 0u) << "no sound device: the test needs SDL's dummy driver";
+  // Room for the file as read (40 MB) and a little more, not for its conversion.
+  std::ifstream status("/proc/self/status");
+  long long vmKb = 0;
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) vmKb = std::atoll(line.c_str() + 7);
+  ASSERT_GT(vmKb, 0);
+  const rlimit cap{static_cast<rlim_t>(vmKb + 300 * 1024) * 1024, static_cast<rlim_t>(vmKb + 300 * 1024) * 1024};
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &cap), 0);
+  form.PlayWave("big.wav");
+  EXPECT_EQ(form.wave, before) << "the big wave was opened";
+  form.PlayWave("1.wav");
+  EXPECT_NE(form.wave, before) << "the sounds after it are heard";
+}
+
 TEST_F(FormTest, PlayWaveKeepsTheLastHandle) {
   Open();
   form->PlayWave("no-such.wav");

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 #include "AppTestSupport.h"
@@ -118,6 +119,8 @@ TEST_F(KeyboardTest, TheNameBoxTakesTheNameAtOnce) {
   app::NameEdit* edit = form->Edit();
   EXPECT_EQ(Focus(), edit);
   EXPECT_EQ(edit->selectedText(), QString::fromUtf8("？？？？"));
+  if (const char* dir = std::getenv("ZABEL_SCREENSHOTS"))
+    form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screenshot-name-box.png"));
   QTest::keyClicks(Focus(), QStringLiteral("x"));
   EXPECT_EQ(edit->text(), QStringLiteral("x"));
 

@@ -3,7 +3,10 @@
 // the title animation, and the zoom: at Qt's scale factor 2 the pictures stay sharp.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <cstdlib>
@@ -15,7 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/GameMenu.h"
 #include "app/PictureImage.h"
+#include "app/Unit1.h"
 #include "app/Settings.h"
 #include "game/Game.h"
 #include "records/TextFile.h"
@@ -55,13 +60,13 @@ TEST(Settings, RestoredAfterARestart) {
   const auto file = SettingsPath(dir.path);
   EXPECT_EQ(file, dir.path / "dat" / "settings.ini");
   EXPECT_EQ(LoadSettings(file), SettingsValues{}) << "no file: the defaults";
-  const SettingsValues chosen{3, false, true, QPoint(120, -40)};
+  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40)};
   ASSERT_TRUE(SaveSettings(file, chosen));
   const std::string ini = test::ReadBytes(file);
   EXPECT_NE(ini.find("[display]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("zoom=3"), std::string::npos) << ini;
   EXPECT_EQ(RunChild(QStringLiteral("SettingsChild.*"),
-                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 120 -40")}),
+                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 4 120 -40")}),
             0)
       << "the next start reads them back";
 }
@@ -74,7 +79,7 @@ TEST(SettingsChild, ReadsWhatTheFirstStartWrote) {
   const SettingsValues v = LoadSettings(file);
   ASSERT_TRUE(v.windowPos);
   const std::string seen = std::to_string(v.zoom) + " " + (v.sound ? "1" : "0") + " " + (v.reducedFlashing ? "1" : "0") +
-                           " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y());
+                           " " + std::to_string(v.messageSpeed) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y());
   EXPECT_EQ(seen, expect);
 }
 
@@ -85,6 +90,8 @@ TEST(Settings, DamagedFileOrValuesGiveTheDefaults) {
   calmOnly.reducedFlashing = true;
   SettingsValues quiet;
   quiet.sound = false;
+  SettingsValues instant;
+  instant.messageSpeed = kInstantSpeed;
   const struct {
     const char* what;
     std::string bytes;
@@ -99,6 +106,9 @@ TEST(Settings, DamagedFileOrValuesGiveTheDefaults) {
       {"sound neither true nor false", "[sound]\nenabled=maybe\n", defaults},
       {"half a window place", "[window]\nx=100\n", defaults},
       {"window place no number", "[window]\nx=a\ny=3\n", defaults},
+      {"message speed not offered", "[display]\nmessageSpeed=3\n", defaults},
+      {"message speed negative", "[display]\nmessageSpeed=-4\n", defaults},
+      {"message speed at once", "[display]\nmessageSpeed=0\n", instant},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -134,7 +144,7 @@ std::string InChild(const std::function<int()>& body) {
 // changes the old one. A save killed part-way leaves its temporary file, which the
 // next start's read removes.
 TEST(Settings, SavedLikeEveryFileOfTheGame) {
-  const SettingsValues chosen{2, false, true, QPoint(5, 6)};
+  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6)};
   {
     SCOPED_TRACE("a named pipe");
     test::TempDir dir;
@@ -183,8 +193,36 @@ TEST(Settings, SavedLikeEveryFileOfTheGame) {
     EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"settings.ini"}) << "the start removed it";
   }
   EXPECT_EQ(SettingsText(chosen),
-            "[display]\r\nreducedFlashing=true\r\nzoom=2\r\n\r\n[sound]\r\nenabled=false\r\n\r\n"
+            "[display]\r\nmessageSpeed=0\r\nreducedFlashing=true\r\nzoom=2\r\n\r\n[sound]\r\nenabled=false\r\n\r\n"
             "[window]\r\nx=5\r\ny=6\r\n");
+}
+
+// A setting that cannot be saved (a pipe in the file's place) is said once per
+// session, in the box the history's problems use; the game goes on with it, and the
+// close, which saves the window's place, neither waits nor asks.
+TEST(Settings, AFailedSaveInTheMenuIsSaidOnceAndTheCloseGoesOn) {
+  test::GameFolder folder;
+  const auto file = SettingsPath(folder.path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+  auto form = std::make_unique<TForm1>(folder.path(), nullptr, 9u);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto boxes = [] {
+    std::vector<QMessageBox*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->objectName() == "HistoryProblemBox")
+        found.push_back(b);
+    return found;
+  };
+  QAction* sound = form->Menu()->Action(MenuItem::Sound);
+  sound->trigger();
+  sound->trigger();
+  ASSERT_EQ(boxes().size(), 1u) << "once per session";
+  EXPECT_NE(boxes()[0]->text().indexOf(QStringLiteral("settings.ini を保存できませんでした")), -1)
+      << boxes()[0]->text().toStdString();
+  EXPECT_TRUE(form->Settings().sound) << "toggled twice: the game goes on with what was chosen";
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 // The form's title animation as the adapter paints it with reduced flashing: its

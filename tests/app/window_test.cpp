@@ -7,10 +7,12 @@
 #include <QAccessibleValueInterface>
 #include <QFontInfo>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 
 #include "AppTestSupport.h"
 #include "app/Colour.h"
@@ -390,6 +392,73 @@ TEST_F(WindowTest, OpensWithItsFrameCentredOnTheScreen) {
   EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right";
   EXPECT_LE(std::abs(top - bottom), 1) << top << " above, " << bottom << " below";
   EXPECT_EQ(frame.topLeft(), app::CentredFramePosition(screen, frame.size()));
+}
+
+}  // namespace
+}  // namespace zabel
+
+namespace zabel {
+namespace {
+
+// Runs this test program again with `filter` and the extra environment; 0 when the one
+// test it selects ran and passed.
+int RunChild(const QString& filter, const QStringList& env) {
+  QProcess p;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+  p.setProcessEnvironment(e);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+  if (!p.waitForFinished(60000)) return -1;
+  const QString out = QString::fromLocal8Bit(p.readAll());
+  const bool ran = out.contains(QStringLiteral("[  PASSED  ] 1 test.")) && !out.contains(QStringLiteral("SKIPPED"));
+  const int code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  if (code != 0 || !ran) {
+    ADD_FAILURE() << out.toStdString();
+    return code != 0 ? code : -3;
+  }
+  return 0;
+}
+
+// What a screen reader is told of where each control lies, in the window system's
+// pixels: at ×1 the window's own, at ×2 (the toolkit's scale factor) twice as far
+// from the screen's corner and twice as big, so that a reader's click lands on it.
+void ExpectReaderPlaces(TForm1& form, qreal ratio) {
+  for (Ctl c : {Ctl::re, Ctl::bouken_b, Ctl::moji_l, Ctl::hp_l, Ctl::cg}) {
+    QWidget* w = form.Control(c);
+    SCOPED_TRACE(w->objectName().toStdString());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(a->rect(), QRect(at * ratio, w->size() * ratio));
+  }
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+  EXPECT_EQ(window->rect().size(), form.size() * ratio);
+}
+
+TEST_F(WindowTest, AScreenReaderIsToldWhereEachControlIs) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ExpectReaderPlaces(form, 1);
+  EXPECT_EQ(RunChild(QStringLiteral("ReaderChild.*"),
+                     {QStringLiteral("QT_SCALE_FACTOR=2"), QStringLiteral("ZABEL_READER_CHILD=1")}),
+            0);
+}
+
+TEST(ReaderChild, PlacesAtZoomTwoAndThePressOfAButton) {
+  if (!std::getenv("ZABEL_READER_CHILD")) GTEST_SKIP() << "started by WindowTest.AScreenReaderIsToldWhereEachControlIs";
+  GameFolder folder;
+  TForm1 form(folder.path());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_EQ(form.devicePixelRatioF(), 2.0);
+  ExpectReaderPlaces(form, 2);
+  // The reader's press of ＲｅＳＴＡＲＴ starts a game, as a click does.
+  QAccessibleInterface* re = QAccessible::queryAccessibleInterface(form.Control(Ctl::re));
+  ASSERT_NE(re->actionInterface(), nullptr);
+  EXPECT_EQ(re->text(QAccessible::Name), QString::fromUtf8("ＲｅＳＴＡＲＴ !!!"));
+  re->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimerOf(Timer::Timer2)->isActive(); }, 3000));
 }
 
 }  // namespace

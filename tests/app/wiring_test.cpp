@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -365,6 +366,9 @@ TEST_F(WiringTest, SettingsWrittenByOneFormAreReadByTheNext) {
     EXPECT_NE(form->wave, WaveMix::kNoHandle) << "the restart played its sound";
     QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);  // 音を鳴らす off
     QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);  // タイトルの点滅を抑える on
+    // The offscreen screen (800 x 600) has room for ×1 only, so ×2 is not offered there:
+    // this form takes it as on a larger screen.
+    form->Menu()->Action(MenuItem::Zoom2)->setEnabled(true);
     QTest::keyClick(form.get(), Qt::Key_2, Qt::ControlModifier);  // ×2, at the next start
     EXPECT_FALSE(form->Menu()->Action(MenuItem::Sound)->isChecked());
     form->move(place);
@@ -453,6 +457,47 @@ TEST_F(WiringTest, ReducedFlashingTakesTheBlackFramesOutOfTheRealTitle) {
     } else {
       EXPECT_GE(black, ticks / 2 - 2) << ticks << " ticks";
     }
+  }
+}
+
+}  // namespace
+}  // namespace zabel
+
+namespace zabel {
+namespace {
+
+// A zoom applies from the next start, and the menu says so; a zoom at which the
+// window, frame and all, would not fit its screen is not offered.
+TEST_F(WiringTest, TheZoomMenuSaysWhenItAppliesAndOffersOnlyWhatFits) {
+  auto form = Open();
+  QAction* x1 = form->Menu()->Action(MenuItem::Zoom1);
+  QMenu* zoom = x1->associatedObjects().size() ? qobject_cast<QMenu*>(x1->associatedObjects()[0]) : nullptr;
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_TRUE(zoom->title().contains(QStringLiteral("次回起動から"))) << zoom->title().toStdString();
+  // The offscreen screen is 800 x 600: the window fits at ×1 only.
+  const QSize room = form->screen()->availableGeometry().size();
+  ASSERT_LT(room.width(), form->width() * 2);
+  emit zoom->aboutToShow();
+  EXPECT_TRUE(x1->isEnabled());
+  EXPECT_FALSE(form->Menu()->Action(MenuItem::Zoom2)->isEnabled());
+  EXPECT_FALSE(form->Menu()->Action(MenuItem::Zoom3)->isEnabled());
+
+  const QSize window(454, 367), frame(2, 24);
+  const struct {
+    QSize room;
+    double now;  // the zoom the game runs at
+    bool fits[3];
+  } rows[] = {
+      {{1280, 1024}, 1, {true, true, false}},  // ×3 would be 1362 x 1101
+      {{640, 512}, 2, {true, true, false}},    // the same screen seen at ×2
+      {{1920, 1080}, 1, {true, true, false}},  // 1101 high at ×3
+      {{2560, 1440}, 1, {true, true, true}},
+      {{1024, 768}, 1, {true, true, false}},   // 910 x 758 at ×2
+      {{800, 600}, 1, {true, false, false}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.room.width()) + "x" + std::to_string(r.room.height()));
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(app::ZoomFitsScreen(window, frame, r.room, n, r.now), r.fits[n - 1]) << n;
   }
 }
 

@@ -167,7 +167,12 @@ await test('the window is whole on every screen: whole scales where they fit, a 
     else assert.ok(g.scale <= want && g.scale > want - 0.01, `${note}: scale ${g.scale}, about ${want}`);
     const compact = vp.width < 720 || vp.height < 480 || note === 'laptop window';
     assert.equal(await page.$eval('#bar', (n) => n.classList.contains('compact')), compact, `${note}: compact menu`);
-    if (note === 'landscape phone') await page.screenshot({ path: path.join(shots, 'web-phone-landscape.png') });
+    if (note === 'landscape phone') {
+      await page.tap('#re');
+      await idle(page);
+      assertInside(await geometry(page), `${note}, in a game`);
+      await page.screenshot({ path: path.join(shots, 'web-phone-landscape.png') });
+    }
     await page.close();
   }
   // ×4 on a 1280 px desktop: wider than the screen, it starts at the page's left edge

@@ -99,13 +99,6 @@ async function playToTheEnd(page) {
   return turns;
 }
 
-async function typeName(page, name) {
-  await page.click('#entry_l', { clickCount: 3 });
-  await page.keyboard.press('Backspace');
-  await page.$eval('#entry_l', (n) => { n.value = ''; });
-  await page.type('#entry_l', name);
-}
-
 function readRecord(file) {
   const lines = execFileSync(dump, ['read', file]).toString('utf8').split('\n');
   return { name: lines[0], numbers: lines.slice(1, 19).map(Number) };
@@ -225,11 +218,26 @@ await test('a whole game: new record, name typed, OK, reload: the high score and
   assert.equal(await enabled(page, 're'), false, 're is disabled under the new-record box');
   await page.screenshot({ path: path.join(work, 'screenshot-web-record.png'),
     clip: await page.$eval('#stage', (n) => { const r = n.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; }) });
-  await typeName(page, 'テスト勇者ABC');  // ten bytes: the C does not fit
+  // The name field has the focus with its default text selected, and a click into it
+  // selects the whole text again: typing replaces it.
+  const selection = () => page.evaluate(() => {
+    const n = document.activeElement;
+    return [n.id, n.value.slice(n.selectionStart, n.selectionEnd)];
+  });
+  assert.deepEqual(await selection(), ['entry_l', '？？？？']);
+  await page.click('#entry_l');
+  assert.deepEqual(await selection(), ['entry_l', '？？？？'], 'a click placed the caret in the default name');
+  await page.keyboard.type('テスト勇者ABC');  // ten bytes: the C does not fit
   assert.equal(await page.$eval('#entry_l', (n) => n.value), 'テスト勇者');
   const savesBefore = await page.evaluate(() => Zabel.store.saves);
-  await page.click('#Button2');
+  // Enter anywhere in the box presses OK !!!, also with the focus on ＴＩＰＳ; after
+  // OK the focus is on ＲｅＳＴＡＲＴ.
+  await page.focus('#Button3');
+  await page.keyboard.press('Enter');
   await idle(page);
+  assert.equal(await boxOpen(page), false, 'Enter pressed ＴＩＰＳ');
+  assert.equal(await page.$eval('#entry_box', (n) => n.hidden), true, 'Enter did not press OK !!!');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 're');
   await page.waitForFunction((n) => Zabel.store.saves > n, {}, savesBefore);
   const saved = parseSave(await fileText(page, '/game/dat/my.dat'));
   assert.equal(saved.name, 'テスト勇者');
@@ -323,6 +331,88 @@ await test('the reveal: two bytes a step, 20 ms a step and 400 ms after, within 
     const want = expected * 20 + 400;
     assert.ok(Math.abs(total - want) <= want * 0.05, `reveal ${total.toFixed(1)} ms, desktop ${want} ms`);
   }
+  await page.close();
+});
+
+await test('the reveal never draws or announces a character cut in half', async () => {
+  const page = await openGame(browser, fast);
+  await page.click('#re');
+  await idle(page);
+  await page.evaluate(() => { Zabel.trace = []; });
+  await page.evaluate(() => {
+    // What the message label holds for a screen reader, at every change.
+    window.mojiSamples = [];
+    new MutationObserver(() => window.mojiSamples.push(document.getElementById('moji_l').textContent))
+      .observe(document.getElementById('moji_l'), { childList: true, subtree: true, characterData: true });
+  });
+  for (let k = 0; k < 8 && (await enabled(page, 'bouken_b')); k++) {
+    await page.click('#bouken_b');
+    await settle(page);
+  }
+  const trace = await page.evaluate(() => { const t = Zabel.trace; Zabel.trace = null; return t; });
+  const samples = await page.evaluate(() => window.mojiSamples);
+  const cut = [];
+  for (const e of trace) if (e.text !== undefined && e.text.includes('\uFFFD')) cut.push(e.text);
+  for (const t of samples) if (t.includes('\uFFFD')) cut.push(t);
+  assert.ok(trace.filter((e) => e.text !== undefined).length > 50, `only ${trace.length} paints`);
+  assert.deepEqual(cut, [], 'a cut character was drawn');
+  await page.close();
+});
+
+// The message speed in the extras: the form's reveal asks for waits of 20 / speed ms
+// after each step (none at 一瞬) and keeps its steps and its 400 ms pause. Held
+// against the waits the form asks of the page, never against the time that passed.
+await test('message speed: ×4 asks a quarter of the steps\' waits, 一瞬 none; the choice is kept', async () => {
+  const page = await openGame(browser, fast);
+  assert.equal(await page.$eval('#speed', (n) => n.value), '1', '×1 by default');
+  assert.deepEqual(await page.$$eval('#speed option', (o) => o.map((n) => n.textContent)), ['×1', '×2', '×4', '一瞬']);
+  await page.click('#re');
+  await idle(page);
+  // The turns played at the chosen speed: the reveals' steps (from the texts' bytes),
+  // and the waits asked meanwhile.
+  const playAt = async (speed) => {
+    if (speed !== null) await page.select('#speed', speed);
+    const before = await page.evaluate(() => ({ count: Zabel.waitsAsked.count, ms: Zabel.waitsAsked.ms, log: Zabel.log.length }));
+    for (let turn = 0; turn < 4; turn++) {
+      // A hero who died early: the new record is taken as it is, and a new game starts.
+      if (await page.$eval('#entry_box', (n) => !n.hidden)) { await page.click('#Button2'); await settle(page); }
+      if (!(await enabled(page, 'bouken_b'))) { await page.click('#re'); await settle(page); }
+      await page.click('#bouken_b');
+      await settle(page);
+    }
+    return page.evaluate((before) => {
+      const texts = Zabel.log.slice(before.log);
+      let steps = 0;
+      for (const t of texts) steps += Math.floor((Zabel.cp932Bytes(t.replace(/\n/g, '\r')) + 1) / 2) + 1;
+      return { reveals: texts.length, steps, count: Zabel.waitsAsked.count - before.count, ms: Zabel.waitsAsked.ms - before.ms };
+    }, before);
+  };
+  const stepWaits = (r) => r.ms - 400 * r.reveals;
+  const x1 = await playAt(null);
+  assert.ok(x1.reveals >= 1, 'a turn was played');
+  assert.equal(x1.count, x1.steps + x1.reveals, '×1: one wait a step and the pause');
+  assert.equal(stepWaits(x1), 20 * x1.steps, '×1: today\'s 20 ms a step');
+  const x4 = await playAt('4');
+  assert.ok(x4.reveals >= 1, 'a turn was played at ×4');
+  assert.equal(x4.count, x4.steps + x4.reveals, '×4: the same steps and the pause');
+  assert.equal(4 * stepWaits(x4), 20 * x4.steps, '×4: a quarter of the steps\' waits');
+  const once = await playAt('0');
+  assert.ok(once.reveals >= 1, 'a turn was played at 一瞬');
+  assert.equal(once.count, once.reveals, '一瞬: no wait between the steps, the pause only');
+  assert.equal(once.ms, 400 * once.reveals);
+  // Kept in the browser: after a reload the page offers ×4 and the form reveals at ×4.
+  await page.select('#speed', '4');
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  assert.equal(await page.$eval('#speed', (n) => n.value), '4');
+  await page.click('#re');
+  await idle(page);
+  const again = await playAt(null);
+  assert.ok(again.reveals >= 1);
+  assert.equal(4 * stepWaits(again), 20 * again.steps, 'the kept ×4 paces the reveals');
+  assert.deepEqual(page.errors, []);
+  // The tests after this one share the profile: they reveal at ×1 again.
+  await page.evaluate(() => localStorage.removeItem(`zabel2.${document.getElementById('speed').dataset.key}`));
   await page.close();
 });
 

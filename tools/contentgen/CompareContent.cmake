@@ -1,4 +1,7 @@
-# Regenerates the content into OUT and compares every file with DATA, both ways.
+# Regenerates the content into a folder of this run's own under OUT and compares every
+# file with DATA, both ways. Runs of the suite side by side on one build each get their own.
+string(RANDOM LENGTH 12 run)
+set(OUT ${OUT}/${run})
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${GEN} ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -24,6 +27,7 @@ foreach(sub dat cg icons)
     endif()
   endforeach()
 endforeach()
+file(REMOVE_RECURSE ${OUT})
 if(bad)
   string(REPLACE ";" "\n" text "${bad}")
   message(FATAL_ERROR "data/ is not what the generator writes; run tools/regenerate.sh\n${text}")

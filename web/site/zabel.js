@@ -618,6 +618,31 @@
   }
   function entryText() { return $('entry_l').value; }
 
+  // --- the new-record box ----------------------------------------------------------
+  // When it comes up the name field has the focus with its text selected, and the
+  // first click into the untouched default name selects it all. When OK !!! hides it,
+  // the focus goes to ＲｅＳＴＡＲＴ (which OK enables just after), not on to the next
+  // control in the page.
+  let selectOnClick = false;
+  let focusToRestart = false;
+  function setEnabled(i, on) {
+    const n = el(i);
+    if ('disabled' in n && n.tagName !== 'DIV') n.disabled = !on; else n.classList.toggle('disabled', !on);
+    if (CTL[i] === 're' && on && focusToRestart) { focusToRestart = false; n.focus(); }
+  }
+  function setVisible(i, on) {
+    const n = el(i);
+    const hadFocus = CTL[i] === 'entry_box' && !on && n.contains(document.activeElement);
+    n.hidden = !on;
+    if (CTL[i] === 'entry_box' && on) {
+      const input = $('entry_l');
+      selectOnClick = true;
+      input.focus();
+      input.select();
+    }
+    if (hadFocus) { if ($('re').disabled) focusToRestart = true; else $('re').focus(); }
+  }
+
   // --- the message log and the live region -----------------------------------------
   const log = [];
   function messageShown(text) {
@@ -629,6 +654,17 @@
   }
 
   // The scale and the bar's layout: screen.js. The log and records windows: extras.js.
+
+  // --- the message speed: the extras' choice, kept in the browser -------------------
+  // The choices, the default and the stored value's key come from the settings rows
+  // (the page's markup is written from them).
+  function speedKey() { return `zabel2.${$('speed').dataset.key}`; }
+  function applySpeed() {
+    const select = $('speed');
+    const kept = localStorage.getItem(speedKey());
+    if (kept !== null && Array.from(select.options).some((o) => o.value === kept)) select.value = kept;
+    if (Module.calledRun) Module._zabel_set_message_speed(parseInt(select.value, 10));
+  }
 
   // --- import (records-io.js checks and asks first) -------------------------------
   let reloading = false;
@@ -665,7 +701,23 @@
       $(name).addEventListener('click', () => queueEvent(i));
     }
     document.addEventListener('keydown', gameKey);
-    $('entry_l').addEventListener('input', (e) => { if (!e.isComposing) limitEntry(e.target); });
+    $('entry_l').addEventListener('input', (e) => { selectOnClick = false; if (!e.isComposing) limitEntry(e.target); });
+    // The browser places the caret after the click's own handlers: the press that
+    // would place it selects instead.
+    $('entry_l').addEventListener('mousedown', (e) => {
+      if (!selectOnClick || e.button !== 0) return;
+      e.preventDefault();
+      e.target.focus();
+      e.target.select();
+    });
+    // Enter anywhere in the new-record box presses OK !!! while it can be clicked.
+    $('entry_box').addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter' || e.isComposing || e.ctrlKey || e.altKey || e.metaKey) return;
+      e.preventDefault();
+      if (!e.repeat && !$('Button2').disabled) $('Button2').click();
+    });
+    // A key held down presses a button once: its repeats press nothing.
+    $('form').addEventListener('keydown', (e) => { if (e.repeat && (e.key === 'Enter' || e.key === ' ')) e.preventDefault(); }, true);
     $('entry_l').addEventListener('compositionend', (e) => limitEntry(e.target));
     $('box-yes').addEventListener('click', () => answerBox(0));
     $('box-no').addEventListener('click', () => answerBox(1));
@@ -682,6 +734,7 @@
     });
     $('mute').addEventListener('click', () => setMuted(!muted()));
     $('zoom').addEventListener('change', () => { localStorage.setItem('zabel2.zoom', $('zoom').value); Zabel.layout(); });
+    $('speed').addEventListener('change', () => { localStorage.setItem(speedKey(), $('speed').value); applySpeed(); });
     for (const d of document.querySelectorAll('dialog.extra')) {
       d.querySelector('.close').addEventListener('click', () => d.close());
     }
@@ -763,20 +816,22 @@
     started = true;
     $('re').focus();
     Module.callMain([]);
+    applySpeed();  // the form is made first thing in main, before its first wait
   }
 
   window.Zabel = {
     CTL, setCaption, captionChanged, gaugeWidth, shareState: (p) => { shared = p >> 2; },
     setMessageColour: (c) => { el(0).style.color = css(c); },
     setGauge, setGaugeColours,
-    setEnabled: (i, on) => { const n = el(i); if ('disabled' in n && n.tagName !== 'DIV') n.disabled = !on; else n.classList.toggle('disabled', !on); },
-    setVisible: (i, on) => { el(i).hidden = !on; },
+    setEnabled, setVisible,
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
     loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
     playWave, openBox, boxAnswered, entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone,
     pictures, persistRecords, notice, RECORD_FILES, IMPORT_EVENT, setReloading: (on) => { reloading = on; }, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone, setRefreshRunning,
     cp932Decode, cp932Bytes, wrapTokens, wrapLabel, labelText, parseTokens, SoundQueue, store, log,
     sound: () => audio, trace: null, scale: 1, setMuted, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
+    // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.
+    waitsAsked: { get count() { return sharedWord(3, 0); }, get ms() { return sharedWord(4, 0); } },
     timeScale: 1,
   };
 

@@ -50,8 +50,9 @@ namespace zabel::web {
 
 namespace js {
 namespace {
-// Busy, the ticks of timer 2, the ticks of timer 3.
-int32_t shared[3] = {1, 0, 0};
+// Busy, the ticks of timer 2, the ticks of timer 3, the reveal's waits asked and
+// their milliseconds.
+int32_t shared[5] = {1, 0, 0, 0, 0};
 }  // namespace
 void ShareState() { zw_share_state(shared); }
 void CaptionChanged(int ctl) { zw_caption_changed(ctl); }
@@ -89,9 +90,17 @@ void QueueEvent(int event) { zw_queue_event(event); }
 void ImportDone() { zw_import_done(); }
 void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
 void Ticked(int timer) { ++shared[timer == 2 ? 1 : 2]; }
+void WaitAsked(int ms) {
+  // Counted around on overflow (weeks of waits), as the page reads them as differences.
+  auto add = [](int32_t& word, uint32_t n) { word = static_cast<int32_t>(static_cast<uint32_t>(word) + n); };
+  add(shared[3], 1);
+  add(shared[4], static_cast<uint32_t>(ms));
+}
 }  // namespace js
 
-std::string Tokens(const std::string& s) {
+std::string Tokens(const std::string& text) {
+  // A character the reveal has cut in half is neither drawn nor announced.
+  const std::string_view s = std::string_view(text).substr(0, DrawnLength(text));
   std::string out;
   out.reserve(s.size() * 3);
   for (size_t i = 0; i < s.size();) {
@@ -110,7 +119,7 @@ std::string Tokens(const std::string& s) {
       kind = 'T';
     }
     out += kind;
-    out += DrawnCharacter(std::string_view(s).substr(i, n));
+    out += DrawnCharacter(s.substr(i, n));
     i += n;
   }
   return out;

@@ -72,6 +72,10 @@ void ImportDone();
 void SetRefreshRunning(bool on);
 // A timer ticked (2 or 3): counted in memory that the page reads.
 void Ticked(int timer);
+// The reveal asked for a wait of `ms`, before the pacing of the page's clock: counted
+// and summed in memory that the page reads (its tests hold the message speed against
+// these, not against the time that passed).
+void WaitAsked(int ms);
 }  // namespace js
 
 // A caption as the page lays it out: one token per character as the label wraps it,

@@ -37,6 +37,7 @@ std::string ReadWhole(const std::filesystem::path& p) {
 
 
 void WebClock::Sleep(int ms) {
+  js::WaitAsked(ms);
   const double now = js::Now();
   const bool chained = due_ >= 0 && now >= due_ && now - due_ < kChainMs;
   due_ = (chained ? due_ : now) + ms;
@@ -231,6 +232,10 @@ double WebForm::RunDueTimers(double idleMs) {
   return std::max(next, 0.0);
 }
 
+void WebForm::SetMessageSpeed(int speed) {
+  if (Takes(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;
+}
+
 int WebForm::CloseNow() {
   if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
   // No box can open now: a failure to write is shown by the loop when the page comes back.
@@ -249,7 +254,8 @@ int WebForm::CloseNow() {
 void WebForm::ShowText(const std::string& text) {
   ++revealDepth_;
   UpdateBusy();
-  RevealText(text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_);
+  RevealText(text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_, {},
+             RevealStepMs(messageSpeed_));
   --revealDepth_;
   UpdateBusy();
   js::MessageShown(ToUtf8(text), numbers::kStartDays - session_.state().tmy.days);

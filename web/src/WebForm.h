@@ -24,6 +24,7 @@
 #include "game/GameWindow.h"
 #include "game/Random.h"
 #include "session/Session.h"
+#include "session/SettingsRows.h"
 
 namespace zabel::web {
 
@@ -82,6 +83,9 @@ class WebForm : public GameWindow {
 
   // The history of finished runs, as JSON for the page's records window.
   std::string HistoryJson() const;
+  // The message speed the page's extras chose (a value of the settings rows; another
+  // is ignored): from the next reveal on.
+  void SetMessageSpeed(int speed);
   // The record as the game holds it now.
   const PlayerRecord& record() { return session_.state().tmy; }
 
@@ -134,6 +138,7 @@ class WebForm : public GameWindow {
   TimerState timer2_;
   TimerState timer3_;
   int revealDepth_ = 0;
+  int messageSpeed_ = SettingRowOf(Setting::MessageSpeed).byDefault;
   int handlerDepth_ = 0;
 };
 

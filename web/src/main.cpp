@@ -62,6 +62,11 @@ EMSCRIPTEN_KEEPALIVE const char* zabel_history_json() {
   return json.c_str();
 }
 
+// The message speed chosen in the page's extras.
+EMSCRIPTEN_KEEPALIVE void zabel_set_message_speed(int speed) {
+  if (form) form->SetMessageSpeed(speed);
+}
+
 // The titles and how far the record in play is from each, as JSON (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* zabel_titles_json() {
   static std::string json;

@@ -1,6 +1,7 @@
 // Writes the browser page's parts that come from the form's control table and the
 // session's texts, so the page and the desktop cannot drift apart:
-//   index.html  the page's template with the game area's markup and the help's sections
+//   index.html  the page's template with the game area's markup, the help's sections and
+//               the choice of message speed from the settings rows
 //   style.css   the styles' template with the place, colours and font of every control
 //   form.js     the list of the controls in the order of Ctl, those that take a click,
 //               and the game keys of the menu rows
@@ -20,6 +21,7 @@
 #include "session/HelpText.h"
 #include "session/MenuRows.h"
 #include "session/Session.h"
+#include "session/SettingsRows.h"
 
 namespace {
 
@@ -175,8 +177,25 @@ std::string FormMarkup() {
 
 std::string HelpMarkup() {
   std::string out;
-  for (const HelpSection& s : HelpSections()) out += "    <h3>" + s.title + "</h3>\n    <p>" + s.body + "</p>\n";
+  for (const HelpSection& s : HelpSections()) {
+    out += "    <h3>" + s.title + "</h3>\n    <p>" + s.body + "</p>\n";
+    if (s.items.empty()) continue;
+    out += "    <ul>\n";
+    for (const std::string& item : s.items) out += "      <li>" + item + "</li>\n";
+    out += "    </ul>\n";
+  }
   return out;
+}
+
+// The extras' choice of message speed, as the settings rows have it: the row's key
+// names the page's stored value, the default is the option selected at first.
+std::string SpeedMarkup() {
+  const SettingRow& row = SettingRowOf(Setting::MessageSpeed);
+  std::string out = "  <label>" + Html(row.text) + " <select id=\"speed\" data-key=\"" + Html(row.key) + "\">";
+  for (const SettingChoice& c : row.choices)
+    out += "<option value=\"" + std::to_string(c.value) + "\"" + (c.value == row.byDefault ? " selected" : "") + ">" +
+           Html(c.text) + "</option>";
+  return out + "</select></label>\n";
 }
 
 // --- the styles ---
@@ -281,6 +300,7 @@ int main(int argc, char** argv) {
     const std::string dir = argv[3];
     std::string index = Fill(Read(argv[1]), "<!-- @FORM@ -->", FormMarkup());
     index = Fill(index, "<!-- @HELP@ -->", HelpMarkup());
+    index = Fill(index, "<!-- @SPEED@ -->", SpeedMarkup());
     Write(dir + "/index.html", index);
     Write(dir + "/style.css", Fill(Read(argv[2]), "/* @CONTROLS@ */", Styles()));
     Write(dir + "/form.js", Script());
