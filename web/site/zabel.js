@@ -149,6 +149,9 @@
         if (!scoreTimer) scoreTimer = setTimeout(() => { scoreTimer = 0; paintLabel(i); }, due);
         return;
       }
+      // Due now: this paint is the one a waiting timer (which timeouts may fire a
+      // millisecond late) would have made.
+      if (scoreTimer) { clearTimeout(scoreTimer); scoreTimer = 0; }
     }
     paintLabel(i);
   }
