@@ -100,9 +100,10 @@
   // A tick run by a turn inside an animation frame (the form's loop, below) is shown
   // in that same frame, when the turn is over.
   let framePump = false, titleAtFrameEnd = false;
-  let titleShownAt = -1;
+  let titleShownAt = -1, titleInTurn = false;
   function showTitleFrame(title) {
     titleDrawn = titleDrawn || title;
+    titleInTurn = true;
     Zabel.titleFramesDrawn = (Zabel.titleFramesDrawn || 0) + 1;
     if (framePump) { titleAtFrameEnd = true; return; }
     if (titleShowing) return;
@@ -169,6 +170,9 @@
 
   Object.assign(window.Zabel = window.Zabel || {}, {
     pictures, loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
-    pumpInFrame, decodePictures, buttonPictures, setUpCanvas,
+    pumpInFrame, decodePictures,
+    // Whether the title drew a frame since the last ask (the form's loop paces its turns so).
+    titleDrawnInTurn: () => { const t = titleInTurn; titleInTurn = false; return t; },
+    buttonPictures, setUpCanvas,
   });
 })();

@@ -16,7 +16,7 @@
 
   const $ = (id) => document.getElementById(id);
   // What the scripts before this one give the form (see their files).
-  const { el, cp932Bytes, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, store, RECORD_FILES,
+  const { el, cp932Bytes, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
     persistRecords, setUpAudio, setUpCanvas, buttonPictures, decodePictures } = window.Zabel;
 
   // --- the event queue and the waits ----------------------------------------------
@@ -40,10 +40,10 @@
   // The form's loop: the page calls each turn (zabel_pump) when the form said the next
   // is due, or at once when an event comes. No turn starts while one runs (a turn
   // whose handler waits through Asyncify has not ended).
-  // A turn due within a screen refresh waits for the next animation frame, and that
-  // turn runs every tick due by then (the title's 5 ms ticks: three or four a frame,
-  // in order): the page wakes once a refresh, not once a tick. A hidden tab gets no
-  // animation frames: there, and for longer waits, a timeout.
+  // A turn due within a screen refresh waits for a refresh, and that turn runs every
+  // tick due by then, in order (the title's 5 ms ticks: three or four a refresh): the
+  // page wakes once a refresh, not once a tick. A hidden tab gets no animation frames:
+  // its turns wait in timeouts.
   const FRAME_MS = 1000 / 60;
   let pumpIdle = false;
   let pumpTimer = 0;
@@ -75,7 +75,15 @@
     pumpIdle = true;
     // Events queued meanwhile: the next turn after the page has had its turn.
     if (queue.length > 0) { pumpKicked = true; yieldNow().then(runPump); return; }
-    if (ms < FRAME_MS && !document.hidden) { pumpFrame = requestAnimationFrame((t) => { pumpFrame = 0; pumpInFrame(t); }); return; }
+    if (ms < FRAME_MS) {
+      // The title draws a frame a tick: its turns go with the screen's frames. Other
+      // ticks due sooner than a refresh (the game's 10 ms refresh, whose captions are
+      // painted ten times a second) wait for a refresh interval in a timeout, which
+      // wakes the page without making it render a frame.
+      const title = titleDrawnInTurn();
+      if (title && !document.hidden) { pumpFrame = requestAnimationFrame((t) => { pumpFrame = 0; pumpInFrame(t); }); return; }
+      ms = FRAME_MS;
+    }
     // Timers count whole milliseconds: rounding up spares a wakeup before the due time.
     pumpTimer = setTimeout(runPump, Math.ceil(ms));
   }
