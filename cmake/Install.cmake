@@ -149,7 +149,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZABEL_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The sound thread loads SDL2 by name (src/app/sound), so shlibdeps cannot see it.
+# The sound thread loads SDL2 by name (frontends/desktop/sound), so shlibdeps cannot see it.
 if(ZABEL_SDL_RUNTIME)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
 endif()

@@ -24,11 +24,11 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "app/Application.h"
-#include "app/EventLoopClock.h"
-#include "app/TextLabel.h"
-#include "app/Unit1.h"
-#include "app/sound/WaveMix.h"
+#include "desktop/form/Application.h"
+#include "desktop/form/EventLoopClock.h"
+#include "desktop/form/TextLabel.h"
+#include "desktop/form/Unit1.h"
+#include "desktop/sound/WaveMix.h"
 #include "records/CodePage.h"
 
 namespace {
