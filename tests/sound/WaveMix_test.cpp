@@ -3,6 +3,8 @@
 // The device is asked for 16-bit stereo at 44100 Hz, which the disk driver grants.
 #include "app/sound/WaveMix.h"
 
+#include "app/sound/SdlAudio.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -326,6 +328,35 @@ TEST_F(WaveMixTest, WithoutASoundDeviceEveryCallIsHarmless) {
   mix.FreeWave(12345);
   EXPECT_FALSE(mix.busy());
   EXPECT_EQ(mix.held(), 0u);
+}
+
+// A machine without SDL2's library: the game plays silently, as without a device.
+TEST_F(WaveMixTest, WithoutSdlsLibraryEveryCallIsHarmless) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string path = Write("a.wav", DeviceWave(100, 1000));
+  WaveMix mix([]() -> const zabel::SdlAudio* { return nullptr; });
+  EXPECT_FALSE(mix.active());
+  WaveMix::Handle h = mix.OpenWave(path);
+  EXPECT_EQ(h, WaveMix::kNoHandle);
+  mix.Play(h);
+  mix.FreeWave(h);
+  EXPECT_FALSE(mix.busy());
+  EXPECT_EQ(mix.held(), 0u);
+}
+
+// SDL's functions come from its shared library by name; a name that is not there
+// gives no table, so the mixer above is what the game gets.
+TEST(SdlAudio, LoadsEveryFunctionOrNone) {
+  const zabel::SdlAudio* sdl = zabel::LoadSdlAudio();
+  ASSERT_NE(sdl, nullptr);
+  EXPECT_EQ(sdl, zabel::LoadSdlAudio()) << "loaded once per process";
+  const auto* slots = reinterpret_cast<void* const*>(sdl);
+  for (size_t i = 0; i < sizeof(zabel::SdlAudio) / sizeof(void*); ++i) EXPECT_NE(slots[i], nullptr) << i;
+#if defined(ZABEL_SDL_RUNTIME)
+  EXPECT_EQ(zabel::LoadSdlAudioFrom({"libzabel-no-such-library.so.0"}), nullptr);
+  // The library the game links for nothing else is the one the tests' own SDL calls reach.
+  EXPECT_EQ(reinterpret_cast<void*>(sdl->LockAudioDevice), reinterpret_cast<void*>(&SDL_LockAudioDevice));
+#endif
 }
 
 TEST_F(WaveMixTest, PlayedWavesAreReleasedAndFreeingThemIsHarmless) {

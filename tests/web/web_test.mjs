@@ -188,6 +188,24 @@ await test('the title: every tick draws its frame, the screen shows at most one 
   await page.close();
 });
 
+await test('the title: the page wakes once a refresh and runs every 5 ms tick due by then', async () => {
+  const page = await openGame(browser, server.url);
+  const seen = await page.evaluate(() => new Promise((resolve) => {
+    const turns0 = Zabel.turns, ticks0 = Zabel.ticks[3];
+    let refreshes = 0;
+    const count = () => {
+      if (++refreshes < 60) requestAnimationFrame(count);
+      else resolve({ turns: Zabel.turns - turns0, ticks: Zabel.ticks[3] - ticks0, refreshes });
+    };
+    requestAnimationFrame(count);
+  }));
+  // A wake-up per tick would make as many turns as ticks, three or four a refresh.
+  assert.ok(seen.turns <= seen.refreshes + 1, `more turns than refreshes: ${JSON.stringify(seen)}`);
+  assert.ok(seen.ticks > seen.turns, `one tick a turn: ${JSON.stringify(seen)}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 let finalRecord = null;
 await test('a whole game: new record, name typed, OK, reload: the high score and the name come back', async () => {
   const page = await openGame(browser, fast);

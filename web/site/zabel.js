@@ -226,7 +226,10 @@
     return cg.surface.getContext('2d');
   }
 
+  // The kept frame the canvas shows now (null: whatever else it shows).
+  let shownKept = null, shownStretch = false;
   function paintCg() {
+    shownKept = null;
     const x = cgCtx;
     x.clearRect(0, 0, 273, 200);
     if (!cg.picture) return;
@@ -283,6 +286,7 @@
       const x = c.getContext('2d');
       x.imageSmoothingEnabled = false;
       draw(x);
+      c.kept = true;
       kept.set(key, c);
     }
     cg.picture = c;
@@ -292,16 +296,34 @@
   // Every tick draws its frame on the surface; the screen shows the latest one at its
   // next refresh, once per refresh, however many ticks came in between.
   let titleShowing = 0, titleDrawn = false;
+  // A tick run by a turn inside an animation frame (the form's loop, below) is shown
+  // in that same frame, when the turn is over.
+  let framePump = false, titleAtFrameEnd = false;
+  let titleShownAt = -1;
   function showTitleFrame(title) {
     titleDrawn = titleDrawn || title;
     Zabel.titleFramesDrawn = (Zabel.titleFramesDrawn || 0) + 1;
+    if (framePump) { titleAtFrameEnd = true; return; }
     if (titleShowing) return;
-    titleShowing = requestAnimationFrame(() => {
-      titleShowing = 0;
+    titleShowing = requestAnimationFrame(showTitleNow);
+  }
+  function showTitleNow(frameTime) {
+    if (titleShowing) { cancelAnimationFrame(titleShowing); titleShowing = 0; }
+    // The canvas is left alone when the frame to show is the kept one it shows.
+    if (!(cg.picture && cg.picture === shownKept && cg.stretch === shownStretch)) {
       paintCg();
-      Zabel.titleFramesShown = (Zabel.titleFramesShown || 0) + 1;
-      if (titleDrawn && Zabel.firstTitleFrame === undefined) Zabel.firstTitleFrame = performance.now();
-    });
+      if (cg.picture && cg.picture.kept) { shownKept = cg.picture; shownStretch = cg.stretch; }
+    }
+    // Two shows in one frame reach the screen as one.
+    if (frameTime !== titleShownAt) Zabel.titleFramesShown = (Zabel.titleFramesShown || 0) + 1;
+    titleShownAt = frameTime;
+    if (titleDrawn && Zabel.firstTitleFrame === undefined) Zabel.firstTitleFrame = performance.now();
+  }
+  // Runs a turn of the form's loop inside an animation frame.
+  function pumpInFrame(frameTime) {
+    framePump = true;
+    try { runPump(); } finally { framePump = false; }
+    if (titleAtFrameEnd) { titleAtFrameEnd = false; showTitleNow(frameTime); }
   }
 
   async function decodePictures(FS) {
@@ -429,26 +451,42 @@
   // The form's loop: the page calls each turn (zabel_pump) when the form said the next
   // is due, or at once when an event comes. No turn starts while one runs (a turn
   // whose handler waits through Asyncify has not ended).
+  // A turn due within a screen refresh waits for the next animation frame, and that
+  // turn runs every tick due by then (the title's 5 ms ticks: three or four a frame,
+  // in order): the page wakes once a refresh, not once a tick. A hidden tab gets no
+  // animation frames: there, and for longer waits, a timeout.
+  const FRAME_MS = 1000 / 60;
   let pumpIdle = false;
   let pumpTimer = 0;
+  let pumpFrame = 0;
   let pumpKicked = false;
+  function cancelPumpWait() {
+    if (pumpTimer) { clearTimeout(pumpTimer); pumpTimer = 0; }
+    if (pumpFrame) { cancelAnimationFrame(pumpFrame); pumpFrame = 0; }
+  }
   function runPump() {
     if (!pumpIdle) return;
     pumpIdle = false;
     pumpKicked = false;
-    if (pumpTimer) { clearTimeout(pumpTimer); pumpTimer = 0; }
+    cancelPumpWait();
+    Zabel.turns = (Zabel.turns || 0) + 1;
     Module._zabel_pump();
   }
   function kickPump() {
     if (pumpKicked) return;
     pumpKicked = true;
-    if (pumpTimer) { clearTimeout(pumpTimer); pumpTimer = 0; }
+    cancelPumpWait();
     queueMicrotask(runPump);
   }
+  document.addEventListener('visibilitychange', () => {
+    // Hidden with a frame awaited: the turn goes to a timeout instead.
+    if (document.hidden && pumpFrame) { cancelPumpWait(); pumpTimer = setTimeout(runPump, 0); }
+  });
   function pumpDone(ms) {
     pumpIdle = true;
     // Events queued meanwhile: the next turn after the page has had its turn.
     if (queue.length > 0) { pumpKicked = true; yieldNow().then(runPump); return; }
+    if (ms < FRAME_MS && !document.hidden) { pumpFrame = requestAnimationFrame((t) => { pumpFrame = 0; pumpInFrame(t); }); return; }
     // Timers count whole milliseconds: rounding up spares a wakeup before the due time.
     pumpTimer = setTimeout(runPump, Math.ceil(ms));
   }

@@ -18,6 +18,7 @@ namespace zabel::web {
 
 namespace {
 
+constexpr double kCatchUpMs = 100;  // ticks due longer ago than this are not caught up
 constexpr double kChainMs = 10;     // a wait this soon after the last was due keeps its pace
 constexpr double kIdleWaitMs = 1000;  // no timer runs: wake now and then all the same
 
@@ -207,16 +208,23 @@ void WebForm::Import() {
 }
 
 double WebForm::RunDueTimers(double idleMs) {
+  // The page calls a turn once a screen refresh: every tick due by now runs, in the
+  // order they were due (timer 3 first of two due at once), each with its own draw.
+  // A timer further behind than kCatchUpMs (a tab that was hidden) drops that backlog
+  // and, like the toolkit's timers, fires once and keeps its interval from now.
   const double now = js::Now();
-  auto tick = [&](TimerState& t, Timer which) {
-    if (!t.on || now < t.due) return;
+  for (TimerState* t : {&timer3_, &timer2_})
+    if (t->on && now - t->due > kCatchUpMs) t->due = now;
+  for (;;) {
+    TimerState* t = nullptr;
+    for (TimerState* c : {&timer3_, &timer2_})
+      if (c->on && c->due <= now && (t == nullptr || c->due < t->due)) t = c;
+    if (t == nullptr) break;
+    const Timer which = t == &timer2_ ? Timer::Timer2 : Timer::Timer3;
     js::Ticked(which == Timer::Timer2 ? 2 : 3);
-    // Like the toolkit's timers, a late timer fires once and keeps its interval from now.
-    t.due = std::max(t.due + t.intervalMs, now + 1);
+    t->due += std::max(t->intervalMs, 1.0);
     Handle([this, which] { session_.Tick(which); }, true);
-  };
-  tick(timer3_, Timer::Timer3);
-  tick(timer2_, Timer::Timer2);
+  }
   const double after = js::Now();
   double next = idleMs;
   for (const TimerState* t : {&timer2_, &timer3_})

@@ -3,11 +3,12 @@
 // thread only adds to it and removes from it under the device lock.
 #include "app/sound/WaveMix.h"
 
-#include <SDL.h>
+#include "app/sound/SdlAudio.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 
 namespace zabel {
 
@@ -16,37 +17,62 @@ namespace {
 // Holds the device lock for one scope; a closed device (0) locks nothing.
 class DeviceLock {
  public:
-  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
-    if (device_ != 0) SDL_LockAudioDevice(device_);
+  DeviceLock(const SdlAudio* sdl, SDL_AudioDeviceID device) : sdl_(sdl), device_(device) {
+    if (device_ != 0) sdl_->LockAudioDevice(device_);
   }
   ~DeviceLock() {
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (device_ != 0) sdl_->UnlockAudioDevice(device_);
   }
   DeviceLock(const DeviceLock&) = delete;
   DeviceLock& operator=(const DeviceLock&) = delete;
 
  private:
+  const SdlAudio* sdl_;
   SDL_AudioDeviceID device_;
 };
 
 }  // namespace
 
-WaveMix::WaveMix() { opening_ = std::thread([this] { Open(); }); }
+WaveMix::WaveMix() : WaveMix(&LoadSdlAudio) {}
 
-void WaveMix::Ready() const {
-  if (opening_.joinable()) opening_.join();
+WaveMix::WaveMix(const SdlAudio* (*load)()) {
+  opening_ = std::thread([this, load] {
+    {
+      // The window's start-up first (its first frame comes 100-250 ms after the
+      // start), unless a call needs the device sooner.
+      std::unique_lock<std::mutex> lock(start_mutex_);
+      start_.wait_for(lock, std::chrono::milliseconds(500), [this] { return start_state_ != StartState::kWaiting; });
+      if (start_state_ == StartState::kCancelled) return;
+      start_state_ = StartState::kWanted;
+    }
+    Open(load);
+  });
 }
 
-void WaveMix::Open() {
+void WaveMix::Ready() const {
+  if (!opening_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(start_mutex_);
+    if (start_state_ == StartState::kWaiting) start_state_ = StartState::kWanted;
+  }
+  start_.notify_all();
+  opening_.join();
+}
+
+void WaveMix::Open(const SdlAudio* (*load)()) {
+  // SDL's library is loaded here, off the window's path to its first frame. Without
+  // it the mixer stays silent, as without a sound device.
+  sdl_ = load();
+  if (sdl_ == nullptr) return;
   // SDL would otherwise take over SIGINT and SIGTERM, and Ctrl-C would stop
   // reaching the window toolkit.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The name the desktop's volume mixer shows for our stream.
-  SDL_SetHint(SDL_HINT_APP_NAME, "zabel2");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "zabel2");
+  sdl_->SetHint(SDL_HINT_APP_NAME, "zabel2");
+  sdl_->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "zabel2");
   // A wave whose data chunk is cut short is a bad file, not a shorter sound.
-  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  sdl_->SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystem_ = true;
 
   SDL_AudioSpec want{};
@@ -57,23 +83,28 @@ void WaveMix::Open() {
   want.callback = &WaveMix::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
   if (device_ == 0) return;
   format_ = have.format;
   channels_ = have.channels;
   rate_ = have.freq;
   silence_ = have.silence;
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->PauseAudioDevice(device_, 0);
 }
 
 WaveMix::~WaveMix() {
+  {
+    // A game that ends before the device was opened does not open it to close it.
+    std::lock_guard<std::mutex> lock(start_mutex_);
+    if (start_state_ == StartState::kWaiting) start_state_ = StartState::kCancelled;
+  }
   Ready();
-  if (device_ != 0) SDL_CloseAudioDevice(device_);  // stops the callback for good
+  if (device_ != 0) sdl_->CloseAudioDevice(device_);  // stops the callback for good
   device_ = 0;
   queue_.clear();
   opened_.clear();
   kept_.clear();
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystem_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool WaveMix::active() const {
@@ -113,22 +144,22 @@ std::shared_ptr<const WaveMix::Samples> WaveMix::Load(const std::string& path) {
 }
 
 std::shared_ptr<const WaveMix::Samples> WaveMix::Convert(const std::string& path) const {
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* file = sdl_->RWFromFile(path.c_str(), "rb");
   if (file == nullptr) return nullptr;
   SDL_AudioSpec fileFormat{};
   Uint8* raw = nullptr;
   Uint32 rawLength = 0;
-  if (SDL_LoadWAV_RW(file, 1, &fileFormat, &raw, &rawLength) == nullptr) return nullptr;
+  if (sdl_->LoadWAV_RW(file, 1, &fileFormat, &raw, &rawLength) == nullptr) return nullptr;
 
   // One conversion of the whole wave (SDL 2.26's audio stream drops the resampler's
   // tail on flush; the converter does not).
   auto samples = std::make_shared<Samples>();
   SDL_AudioCVT cvt{};
   if (rawLength > static_cast<Uint32>(SDL_MAX_SINT32) / 8) {  // the converter counts in int
-    SDL_FreeWAV(raw);
+    sdl_->FreeWAV(raw);
     return nullptr;
   }
-  bool ok = SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq,
+  bool ok = sdl_->BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq,
                               static_cast<SDL_AudioFormat>(format_),
                               static_cast<Uint8>(channels_), rate_) >= 0;
   if (ok && cvt.needed == 0) {
@@ -138,13 +169,13 @@ std::shared_ptr<const WaveMix::Samples> WaveMix::Convert(const std::string& path
     std::memcpy(samples->data(), raw, rawLength);
     cvt.buf = samples->data();
     cvt.len = static_cast<int>(rawLength);
-    ok = SDL_ConvertAudio(&cvt) == 0;
+    ok = sdl_->ConvertAudio(&cvt) == 0;
     if (ok) {
       samples->resize(static_cast<size_t>(cvt.len_cvt));
       samples->shrink_to_fit();
     }
   }
-  SDL_FreeWAV(raw);
+  sdl_->FreeWAV(raw);
   if (!ok) return nullptr;
   return samples;
 }
@@ -165,7 +196,7 @@ void WaveMix::Play(Handle wave) {
   Ready();
   if (device_ == 0 || wave == kNoHandle) return;
   auto it = opened_.find(wave);
-  DeviceLock lock(device_);
+  DeviceLock lock(sdl_, device_);
   if (it != opened_.end()) {
     // From here on channel 0 holds the wave; it goes when it has been played.
     queue_.push_back(Queued{wave, std::move(it->second), 0});
@@ -182,21 +213,21 @@ void WaveMix::FreeWave(Handle wave) {
   Ready();
   if (device_ == 0 || wave == kNoHandle) return;
   opened_.erase(wave);
-  DeviceLock lock(device_);
+  DeviceLock lock(sdl_, device_);
   std::erase_if(queue_, [wave](const Queued& q) { return q.handle == wave; });
 }
 
 bool WaveMix::busy() const {
   Ready();
   if (device_ == 0) return false;
-  DeviceLock lock(device_);
+  DeviceLock lock(sdl_, device_);
   return !queue_.empty();
 }
 
 size_t WaveMix::held() const {
   Ready();
   if (device_ == 0) return 0;
-  DeviceLock lock(device_);
+  DeviceLock lock(sdl_, device_);
   return opened_.size() + queue_.size();
 }
 

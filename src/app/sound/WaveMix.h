@@ -3,15 +3,20 @@
 // channel 0 is still playing, and freed. Nothing here ever reports a failure to the
 // game: with no sound device every call succeeds silently or returns no handle.
 //
-// The device opens on a thread of its own, so that a window can show its first frame
-// while the sound system starts (which can take a while: without a session bus SDL
-// starts one). Every call waits for that opening to be over first, so the first sound
-// is queued on an open device and plays whole, in order.
+// The device opens on a thread of its own, after the window's start-up (half a second)
+// or at the first call, whichever comes first, so that a window shows its first frame
+// before the sound system starts (which can take a while: without a session bus SDL
+// starts one). That thread is also where SDL2's library is loaded, where the build
+// loads it at run time (SdlAudio.h): without it the mixer is silent. Every call waits
+// for that opening to be over first, so the first sound is queued on an open device
+// and plays whole, in order.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -19,14 +24,19 @@
 
 namespace zabel {
 
+struct SdlAudio;
+
 class WaveMix {
  public:
   using Handle = uint32_t;  // 0 is no handle
   static constexpr Handle kNoHandle = 0;
 
-  // Starts opening the audio output (SDL's audio subsystem alone) and returns at
-  // once. No device: stays silent.
+  // Starts the thread that opens the audio output (SDL's audio subsystem alone) and
+  // returns at once. No device: stays silent.
   WaveMix();
+  // The same with SDL's functions from `load` (called on the opening thread; nullptr
+  // for none: a machine without SDL2's library).
+  explicit WaveMix(const SdlAudio* (*load)());
   ~WaveMix();
   WaveMix(const WaveMix&) = delete;
   WaveMix& operator=(const WaveMix&) = delete;
@@ -68,13 +78,20 @@ class WaveMix {
 
   static void Callback(void* self, uint8_t* out, int len);
   void Fill(uint8_t* out, int len);
-  void Open();   // on the opening thread
+  void Open(const SdlAudio* (*load)());  // on the opening thread
   void Ready() const;  // waits for the opening thread to be over
   std::shared_ptr<const Samples> Load(const std::string& path);
   std::shared_ptr<const Samples> Convert(const std::string& path) const;
 
+  // The opening thread waits for the window's start-up or the first call, whichever
+  // comes first; a mixer destroyed before either never opens the device.
+  enum class StartState { kWaiting, kWanted, kCancelled };
+  mutable std::mutex start_mutex_;
+  mutable std::condition_variable start_;
+  mutable StartState start_state_ = StartState::kWaiting;
   mutable std::thread opening_;
 
+  const SdlAudio* sdl_ = nullptr;  // SDL's functions; none when its library is missing
   uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 is none
   bool subsystem_ = false;
   int format_ = 0, channels_ = 0, rate_ = 0;
