@@ -300,22 +300,32 @@ await test('export is one zip of my.dat, ex.dat, 結果.txt and the history; the
   await page.close();
 });
 
-await test('the reveal: two bytes a step, 20 ms a step and 400 ms after, within 5 %', async () => {
-  const page = await openGame(browser, server.url);
+// The reveal's pacing is held against the waits the form asks of the page (20 ms after
+// each step, 400 ms after the whole text), never against the time that passed: the
+// time it takes in real time is a figure of the browser benchmark.
+await test('the reveal: two bytes a step, a 20 ms wait a step and 400 ms after the whole text', async () => {
+  const page = await openGame(browser, fast);
   await page.click('#re');
   await idle(page);
   const runs = [];
   for (let k = 0; k < 3; k++) {
-    await page.evaluate(() => { Zabel.trace = []; });
+    if (!(await enabled(page, 'bouken_b'))) break;
+    const before = await page.evaluate(() => { Zabel.trace = []; return { count: Zabel.waitsAsked.count, ms: Zabel.waitsAsked.ms, log: Zabel.log.length }; });
     await page.click('#bouken_b');
     await settle(page);
-    runs.push(await page.evaluate(() => { const t = Zabel.trace; Zabel.trace = null; return t; }));
+    runs.push(await page.evaluate((before) => {
+      const t = Zabel.trace;
+      Zabel.trace = null;
+      return { trace: t, texts: Zabel.log.slice(before.log), count: Zabel.waitsAsked.count - before.count, ms: Zabel.waitsAsked.ms - before.ms };
+    }, before));
   }
+  assert.ok(runs.length >= 1, 'a turn was played');
   // The live region holds the last message, whole, once its reveal is over.
-  const lastShown = runs[runs.length - 1].filter((e) => e.shown !== undefined).pop().shown;
+  const lastShown = runs[runs.length - 1].trace.filter((e) => e.shown !== undefined).pop().shown;
   assert.equal(await page.$eval('#live', (n) => n.textContent), lastShown);
   assert.equal(await page.$eval('#live', (n) => n.getAttribute('aria-live')), 'polite');
-  for (const trace of runs) {
+  for (const run of runs) {
+    const { trace } = run;
     const shown = trace.find((e) => e.shown !== undefined);
     assert.ok(shown, 'the message is announced once it is fully shown');
     const first = trace.findIndex((e) => e.text === '');
@@ -325,12 +335,15 @@ await test('the reveal: two bytes a step, 20 ms a step and 400 ms after, within 
     // Steps whose text is the same as the one before do not reach the page.
     assert.ok(steps.length <= expected && steps.length >= expected - 1, `steps ${steps.length} of ${expected}`);
     assert.equal(steps[steps.length - 1].text.replace(/\n/g, ''), shown.shown.replace(/\n/g, ''));
-    const stepMs = (steps[steps.length - 1].t - steps[0].t) / (steps.length - 1);
-    assert.ok(Math.abs(stepMs - 20) <= 1, `step ${stepMs.toFixed(2)} ms`);
-    const total = shown.t - steps[0].t;
-    const want = expected * 20 + 400;
-    assert.ok(Math.abs(total - want) <= want * 0.05, `reveal ${total.toFixed(1)} ms, desktop ${want} ms`);
+    // Every message of the turn (a level-up or a death reveals one of its own): a wait
+    // of 20 ms after each of its steps, then one of 400 ms.
+    assert.ok(run.texts.length >= 1 && run.texts[0] === shown.shown, `the turn's messages ${JSON.stringify(run.texts)}`);
+    let allSteps = 0;
+    for (const t of run.texts) allSteps += await page.evaluate((s) => Math.floor((Zabel.cp932Bytes(s) + 1) / 2) + 1, t.replace(/\n/g, '\r'));
+    assert.equal(run.count, allSteps + run.texts.length, 'one wait a step and one after each text');
+    assert.equal(run.ms, 20 * allSteps + 400 * run.texts.length, 'the waits asked: 20 ms a step, 400 ms after');
   }
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 
