@@ -433,11 +433,10 @@ await test('clicks made during a reveal are handled after it, in order', async (
   const page = await openGame(browser, server.url);
   await page.click('#re');
   await idle(page);
-  const days = async () => Number((await labelText(page, 'time_l')).match(/(\d+)日/)[1]);
-  const before = await days();
+  const turnsBefore = await page.evaluate(() => Zabel.clicksHandled);
   await page.evaluate(() => { Zabel.trace = []; });
   await page.click('#bouken_b');
-  await sleep(60);   // inside the first reveal
+  await page.waitForFunction(() => Zabel.trace.some((e) => e.text === ''));  // inside the first reveal
   assert.equal(await page.evaluate(() => Zabel.isBusy()), true);
   await page.click('#bouken_b');
   await page.click('#bouken_b');
@@ -450,8 +449,9 @@ await test('clicks made during a reveal are handled after it, in order', async (
   // (a level-up or a death in between reveals a message of its own, just as whole)
   assert.match(marks, /^(ES)+$/, marks);
   assert.ok(marks.length / 2 >= 3, `reveals ${marks.length / 2}`);
-  const spent = before - (await days());
-  assert.ok(spent >= 6, `days spent ${spent}: three turns of at least 2 days`);
+  // Each click played one turn of its own, after the one before (the days a turn
+  // takes vary: events charge more, the time castle gives days back).
+  assert.equal(await page.evaluate(() => Zabel.clicksHandled) - turnsBefore, 3, 'three clicks, three turns');
   await page.close();
 });
 
@@ -680,12 +680,12 @@ await test('the labels break their lines where the desktop\'s labels do', async 
 // its letters, and the help's key opens the help.
 await test('the game keys of the menu rows click their buttons while a click reaches them', async () => {
   const page = await openGame(browser, server.url);  // a turn at its own pace: keys come during it
-  const days = async () => Number((await labelText(page, 'time_l')).match(/(\d+)日/)[1]);
+  const turns = () => page.evaluate(() => Zabel.clicksHandled);
   await page.keyboard.press('b');  // the adventure is still disabled on the title
   assert.equal(await page.evaluate(() => Zabel.queueLength() + (Zabel.isBusy() ? 1 : 0)), 0, 'B on the title queued a click');
   await page.keyboard.press('r');  // the restart, as a click on ＲｅＳＴＡＲＴ
   await settle(page);
-  const before = await days();
+  const before = await turns();
   await page.keyboard.down('b');
   await page.waitForFunction(() => Zabel.isBusy());  // the turn runs
   await page.keyboard.down('b');  // the key held down: a repeat, which queues nothing
@@ -694,7 +694,7 @@ await test('the game keys of the menu rows click their buttons while a click rea
   await page.keyboard.press('b');  // pressed again during the turn: it waits in line, as a click does
   assert.equal(await page.evaluate(() => Zabel.queueLength()), 1, 'B during a turn did not wait in line');
   await settle(page);
-  assert.ok(before - (await days()) >= 4, 'two turns');
+  assert.equal(await turns() - before, 2, 'the first press and the one during the turn: two turns');
   // The shop under the training button takes no key.
   await page.evaluate(() => { document.getElementById('tokkun_b').hidden = false; });
   const queued = await page.evaluate(() => Zabel.queueLength());

@@ -72,6 +72,9 @@ void ImportDone();
 void SetRefreshRunning(bool on);
 // A timer ticked (2 or 3): counted in memory that the page reads.
 void Ticked(int timer);
+// A click reached its control's handler (one turn of the game's): counted in memory
+// that the page reads (its tests count the turns by it, whatever days a turn took).
+void ClickHandled();
 // The reveal asked for a wait of `ms`, before the pacing of the page's clock: counted
 // and summed in memory that the page reads (its tests hold the message speed against
 // these, not against the time that passed).

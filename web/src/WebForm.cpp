@@ -171,6 +171,7 @@ void WebForm::Click(Ctl c) {
   // control that no longer takes it (as the session knows from the orders) drops it
   // without a turn of its own.
   if (!ClickHandler(c) || !session_.Takes(c)) return;
+  js::ClickHandled();
   Handle([this, c] { session_.Click(c); });
 }
 
