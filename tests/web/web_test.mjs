@@ -268,6 +268,40 @@ await test('a whole game: new record, name typed, OK, reload: the high score and
   await page.close();
 });
 
+// As the desktop's close: a tab closed while the new-record box is open stores the
+// record under the name in the box, as OK !!! would. In a profile of its own, so the
+// game's score is a new record (high score 0) and the other tests keep theirs.
+await test('a tab closed with the new-record box open stores the record under the typed name', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    let page = await openGame(context, fast);
+    await playToTheEnd(page);
+    assert.equal(await page.$eval('#entry_box', (n) => !n.hidden), true, 'the new-record box is open (high score 0)');
+    assert.equal(await fileText(page, '/game/dat/my.dat') === null ||
+      parseSave(await fileText(page, '/game/dat/my.dat')).numbers[16] === 0, true, 'no record before the close');
+    await page.click('#entry_l');
+    await page.keyboard.type('閉じた勇者');
+    const closed = new Promise((r) => page.once('close', r));
+    await page.close({ runBeforeUnload: true });
+    await closed;
+    page = await openGame(context, server.url);
+    const saved = parseSave(await fileText(page, '/game/dat/my.dat'));
+    assert.equal(saved.name, '閉じた勇者');
+    assert.ok(saved.numbers[16] > 0, 'the high score');
+    const runs = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zabel_history_json())));
+    assert.equal(runs.length, 1);
+    assert.deepEqual([runs[0].record, runs[0].name, runs[0].score], [true, '閉じた勇者', saved.numbers[16]]);
+    await page.click('#re');
+    await idle(page);
+    const hi = await labelText(page, 'hi_l');
+    assert.ok(hi.includes('閉じた勇者') && hi.includes(grouped(saved.numbers[16])), `hi_l: ${hi}`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
 await test('export is one zip of my.dat, ex.dat, 結果.txt and the history; the desktop reader loads the same record', async () => {
   assert.ok(finalRecord, 'needs the whole game before');
   const page = await openGame(browser, server.url);
