@@ -48,7 +48,7 @@ profile.samples.forEach((id, k) => {
 });
 const byFile = new Map();
 for (const [k, v] of self) {
-  const f = k.includes('zabel2.wasm') ? 'wasm' : k.includes('zabel2.js') ? 'zabel2.js (Emscripten glue)' : k.includes('zabel.js') ? 'zabel.js (page)' : /^\((idle|program|garbage collector)\)/.test(k) ? k.split(' ')[0] : 'native calls';
+  const f = k.includes('zabel2.wasm') ? 'wasm' : k.includes('zabel2.js') ? 'zabel2.js (Emscripten glue)' : / (zabel|labels|pictures|sound|boxes|storage|screen|extras|records-io)\.js:/.test(k) ? 'the page\'s scripts' : /^\((idle|program|garbage collector)\)/.test(k) ? k.split(' ')[0] : 'native calls';
   byFile.set(f, (byFile.get(f) || 0) + v);
 }
 for (const [k, v] of [...byFile].sort((a, b) => b[1] - a[1])) console.log(`${(v / 1000 / seconds).toFixed(3).padStart(8)} ms/s  [${k}]`);

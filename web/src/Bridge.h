@@ -1,5 +1,5 @@
 // The calls between the browser edition's form and the page. Every function here is
-// a thin call into the page's script (window.Zabel, web/site/zabel.js); texts cross as
+// a thin call into the page's scripts (window.Zabel, web/site/*.js); texts cross as
 // UTF-8, captions as the tokens of Tokens() below.
 #pragma once
 #include <cstdint>

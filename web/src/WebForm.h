@@ -1,5 +1,5 @@
 // The main form of the browser edition: the same window as the desktop's, drawn by
-// the page (web/site/zabel.js). It implements GameWindow over the page's controls
+// the page (web/site/*.js). It implements GameWindow over the page's controls
 // and hands every click and timer tick to the session (session/Session.h), which runs
 // the rules and passes their orders back.
 //

@@ -15,7 +15,8 @@ outdir = pathlib.Path(sys.argv[2])
 
 chars = set()
 for pattern in ("src/game/*.cpp", "src/game/*.h", "src/records/*.cpp", "web/src/*.cpp", "web/site/index.html",
-                "web/site/zabel.js"):
+                "web/site/zabel.js", "web/site/labels.js", "web/site/pictures.js", "web/site/sound.js",
+                "web/site/boxes.js", "web/site/storage.js"):
     for p in root.glob(pattern):
         chars.update(p.read_text(encoding="utf-8"))
 for p in (root / "data/dat").glob("*.dat"):
