@@ -310,10 +310,10 @@
     log, trace: null, scale: 1, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
     // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.
     waitsAsked: { get count() { return sharedWord(3, 0); }, get ms() { return sharedWord(4, 0); } },
-    // The clicks that reached their handler: one turn each, whatever days it took.
-    get clicksHandled() { return sharedWord(5, 0); },
     timeScale: 1,
   });
+  // The clicks that reached their handler: one turn each, whatever days it took.
+  Object.defineProperty(window.Zabel, 'clicksHandled', { get: () => sharedWord(5, 0) });
 
   const scale = parseFloat(new URLSearchParams(location.search).get('timescale'));
   if (scale > 0 && scale <= 1) Zabel.timeScale = scale;

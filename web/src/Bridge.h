@@ -59,7 +59,7 @@ double Now();
 // Writes the record files that changed since the last call into the browser's store.
 void PersistRecords();
 // Hands the page the address of the words it reads without a call: the form is busy,
-// the ticks of timer 2 and of timer 3.
+// the ticks of timer 2 and of timer 3, the reveal's waits asked, the clicks handled.
 void ShareState();
 // The form is idle (0) or inside a handler (1): the page may call in only when idle.
 // Kept in memory that the page reads; no call crosses.
