@@ -138,6 +138,9 @@
     // While the refresh runs the score changes on every tick: it is painted at most
     // ten times a second, the last score at once when the refresh stops.
     if (CTL[i] === 'score_l' && refreshRunning) {
+      // A paint already waiting shows this score too (it reads the latest): a change
+      // that finds the wait over, its timeout not yet run, paints nothing of its own.
+      if (scoreTimer) return;
       const due = l.lastPaint + SCORE_PAINT_MS - performance.now();
       if (due > 0) {
         if (!scoreTimer) scoreTimer = setTimeout(() => { scoreTimer = 0; paintLabel(i); }, due);
