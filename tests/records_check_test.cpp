@@ -25,6 +25,36 @@ std::string Lines(const std::string& first, int numbers, const std::string& valu
 const std::string kSave = Lines(sj("テスト勇者") + "\r\n", 18);
 const std::string kAchievements = Lines("", 9, "0");
 const std::string kHistory = RunHistoryText({{"2026-12-01 20:15", 13205, 5, 120, RunEnding::Died, true, sj("ゆうしゃ")}});
+// The same bytes with every CR LF made `end` (a file saved by another editor).
+std::string WithLineEnds(const std::string& s, const std::string& end) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+      out += end;
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// CR LF, LF and CR in turn, line by line.
+std::string WithMixedLineEnds(const std::string& s) {
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  std::string out;
+  int k = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+      out += ends[k++ % 3];
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 constexpr char kPngBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x30\0\0\0\x30\x08\x03\0\0\0";
 const std::string kPng(kPngBytes, sizeof kPngBytes - 1);
 
@@ -47,12 +77,26 @@ TEST(RecordCheck, WholeRecordsPassAndDamagedOnesAreRefusedAtTheirFirstFault) {
       {"a whole ex.dat", RecordFile::achievements, kAchievements, {}},
       {"a whole history", RecordFile::history, kHistory, {}},
       {"a history with no runs", RecordFile::history, RunHistoryText({}), {}},
+      {"my.dat with line feeds alone", RecordFile::save, WithLineEnds(kSave, "\n"), {}},
+      {"my.dat with mixed line ends", RecordFile::save, WithMixedLineEnds(kSave), {}},
+      {"ex.dat with line feeds alone and an end mark", RecordFile::achievements, WithLineEnds(kAchievements, "\n") + "\x1a", {}},
+      {"ex.dat with mixed line ends", RecordFile::achievements, WithMixedLineEnds(kAchievements), {}},
+      {"a history with line feeds alone", RecordFile::history, WithLineEnds(kHistory, "\n"), {}},
+      {"a history with mixed line ends", RecordFile::history, WithMixedLineEnds(kHistory + kHistory.substr(kHistory.find('\n') + 1)), {}},
 
       {"an empty file", RecordFile::save, "", {F::empty, 0}},
       {"only line ends", RecordFile::achievements, "\r\n\r\n", {F::empty, 0}},
       {"a PNG renamed my.dat", RecordFile::save, kPng, {F::notText, 0}},
       {"noise", RecordFile::save, std::string("\x13\x88\xfe\x01garbage\x7f\x00zz", 14), {F::notText, 0}},
-      {"my.dat with line feeds alone", RecordFile::save, "name\n1\n2\n3\n", {F::lfOnly, 0}},
+      {"a short my.dat with line feeds alone", RecordFile::save, "name\n1\n2\n3\n", {F::cut, 5}},
+      {"an LF my.dat cut inside its last number", RecordFile::save, WithLineEnds(Lines("n\r\n", 17), "\n") + "12", {F::cut, 19}},
+      {"an LF my.dat with a word for a number", RecordFile::save, WithLineEnds(Lines("n\r\n", 3) + "abc\r\n" + Lines("", 14), "\n"), {F::notNumber, 5}},
+      {"a blank LF line where a number goes", RecordFile::save, "n\r\n1\n\n" + Lines("", 17), {F::notNumber, 3}},
+      {"an ex.dat of line feeds alone", RecordFile::achievements, "\n\n\n", {F::empty, 0}},
+      {"ex.dat with eight LF values", RecordFile::achievements, WithLineEnds(Lines("", 8), "\n"), {F::cut, 9}},
+      {"ex.dat with ten values, mixed line ends", RecordFile::achievements, WithMixedLineEnds(Lines("", 10)), {F::extra, 10}},
+      {"an LF history with a broken run", RecordFile::history, WithLineEnds(kHistory, "\n") + "2026-12-02\t12\n", {F::badHistory, 3}},
+      {"an LF history cut inside its last line", RecordFile::history, [] { const std::string lf = WithLineEnds(kHistory, "\n"); return lf.substr(0, lf.size() - 1); }(), {F::cut, 2}},
       {"my.dat cut after 35 bytes", RecordFile::save, kSave.substr(0, 35), {F::cut, 10}},
       {"my.dat cut inside its last number", RecordFile::save, Lines("n\r\n", 17) + "12", {F::cut, 19}},
       {"my.dat without the last line", RecordFile::save, Lines("n\r\n", 17), {F::cut, 19}},
@@ -96,6 +140,20 @@ TEST(RecordCheck, WhatPassesIsWhatTheGameWritesAndReadsBack) {
   LoadSaveFile(dir / "cut.dat", loaded);
   EXPECT_EQ(loaded.hiscore, 0);
   EXPECT_EQ(CheckRecordFile(RecordFile::save, cut).kind, RecordFault::cut);
+  // The same record edited by hand and saved with other line ends passes, and the
+  // game reads every value of it back.
+  for (const std::string& end : {std::string("\n"), std::string("mixed")}) {
+    const std::string whole = test::ReadBytes(dir / "my.dat");
+    const std::string edited = end == "mixed" ? WithMixedLineEnds(whole) : WithLineEnds(whole, end);
+    ASSERT_NE(edited, whole);
+    EXPECT_EQ(CheckRecordFile(RecordFile::save, edited), RecordFault{}) << end;
+    test::WriteBytes(dir / "edited.dat", edited);
+    PlayerRecord back;
+    LoadSaveFile(dir / "edited.dat", back);
+    EXPECT_EQ(back.name, rec.name) << end;
+    EXPECT_EQ(back.hiscore, 13205) << end;
+    EXPECT_EQ(back.gold, -5) << end;
+  }
 }
 
 TEST(RecordCheck, TheMessageNamesTheFileAndTheLine) {

@@ -1,6 +1,7 @@
 // The strict check of a record file's bytes (see RecordCheck.h). Lines follow the
-// game's text-file rules: a line ends at a carriage return, with one line feed after
-// it; a byte 26 at the very end is the old end-of-file mark.
+// game's reader: a line ends at CR LF, at a CR alone or at a line feed alone (a file
+// edited by hand may have any of them, mixed); a byte 26 at the very end is the old
+// end-of-file mark.
 #include "records/RecordCheck.h"
 
 #include <vector>
@@ -25,15 +26,15 @@ Lines SplitLines(std::string_view b) {
   Lines out;
   size_t i = 0;
   while (i < b.size()) {
-    const size_t cr = b.find('\r', i);
-    if (cr == std::string_view::npos) {
+    const size_t end = b.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) {
       out.lines.push_back(b.substr(i));
       out.lastEnded = false;
       break;
     }
-    out.lines.push_back(b.substr(i, cr - i));
-    i = cr + 1;
-    if (i < b.size() && b[i] == '\n') ++i;
+    out.lines.push_back(b.substr(i, end - i));
+    i = end + 1;
+    if (b[end] == '\r' && i < b.size() && b[i] == '\n') ++i;
   }
   return out;
 }
@@ -105,10 +106,6 @@ RecordFault CheckRecordFile(RecordFile file, std::string_view bytes) {
   if (!bytes.empty() && bytes.back() == '\x1a') bytes.remove_suffix(1);
   if (IsBlank(bytes)) return {RecordFault::empty, 0};
   if (HasControlBytes(bytes)) return {RecordFault::notText, 0};
-  // The game's lines end at a carriage return: a file saved with line feeds alone
-  // (edited elsewhere) would read as one name line and zeros.
-  if (bytes.find('\r') == std::string_view::npos && bytes.find('\n') != std::string_view::npos)
-    return {RecordFault::lfOnly, 0};
   const Lines l = SplitLines(bytes);
   switch (file) {
     case RecordFile::save:
@@ -134,7 +131,6 @@ std::string RecordFaultText(RecordFile file, const RecordFault& f) {
     case RecordFault::none: return {};
     case RecordFault::empty: return name + sj(" は空のファイルです。");
     case RecordFault::notText: return name + sj(" は記録のファイルではありません（文字でないバイトがあります）。");
-    case RecordFault::lfOnly: return name + sj(" の行の終わりが CR LF ではありません（LF だけです）。");
     case RecordFault::cut: return name + sj(" は途中で切れています（") + line + sj("行目が終わっていません）。");
     case RecordFault::notNumber: return name + sj(" の") + line + sj("行目が数値ではありません。");
     case RecordFault::badName: return name + sj(" の1行目（名前）に文字として読めないバイトがあります。");

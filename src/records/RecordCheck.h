@@ -17,7 +17,6 @@ struct RecordFault {
     none,       // a whole record
     empty,      // no bytes, or only blanks and line ends
     notText,    // bytes no text file of the game holds (a picture, a program, noise)
-    lfOnly,     // line feeds without carriage returns: one long line to the game
     cut,        // ends before line `line`, or without the last line's line end
     notNumber,  // line `line` holds no number
     badName,    // the name line holds bytes that are no characters of the code page

@@ -1,12 +1,12 @@
-// The settings file in INI format: read with QSettings, written by the records
-// layer's writer like every other file of the game.
+// The settings file in INI format, as QSettings lays it out: read and written by the
+// records layer like every other file of the game.
 #include "desktop/extras/Settings.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QSettings>
+#include <charconv>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <system_error>
 
 #include "records/FileError.h"
@@ -18,23 +18,66 @@ namespace {
 
 const char* Key(Setting setting) { return SettingRowOf(setting).key; }
 
-QString FileName(const std::filesystem::path& file) { return QFile::decodeName(QByteArray(file.c_str())); }
+using IniValues = std::map<std::string, std::string, std::less<>>;
+
+std::string_view Trimmed(std::string_view t) {
+  const size_t first = t.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return t.substr(first, t.find_last_not_of(" \t") - first + 1);
+}
+
+// The values of an INI text by "group/key": a line "[group]" opens a group, "key=value"
+// sets one of its keys; keys before any group (or in [General]) stand without a group.
+// Lines end with CR LF, CR or LF; comments and anything else are passed over.
+IniValues ParseIni(std::string_view text) {
+  IniValues values;
+  std::string group;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = Trimmed(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      group = line.size() > 1 && line.back() == ']' ? std::string(Trimmed(line.substr(1, line.size() - 2))) : "";
+      if (group == "General") group.clear();
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view value = Trimmed(line.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    const std::string key(Trimmed(line.substr(0, eq)));
+    values[group.empty() ? key : group + "/" + key] = std::string(value);
+  }
+  return values;
+}
+
+std::optional<std::string_view> Value(const IniValues& s, std::string_view key) {
+  const auto it = s.find(key);
+  if (it == s.end()) return std::nullopt;
+  return std::string_view(it->second);
+}
 
 // A boolean as QSettings keeps it ("true"/"false"); anything else is no value.
-std::optional<bool> Bool(const QSettings& s, const char* key) {
-  const QVariant v = s.value(QLatin1String(key));
-  if (!v.isValid()) return std::nullopt;
-  const QString t = v.toString().trimmed().toLower();
-  if (t == QLatin1String("true") || t == QLatin1String("1")) return true;
-  if (t == QLatin1String("false") || t == QLatin1String("0")) return false;
+std::optional<bool> Bool(const IniValues& s, const char* key) {
+  const auto v = Value(s, key);
+  if (!v) return std::nullopt;
+  std::string t(*v);
+  for (char& c : t) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (t == "true" || t == "1") return true;
+  if (t == "false" || t == "0") return false;
   return std::nullopt;
 }
 
-std::optional<int> Int(const QSettings& s, const char* key) {
-  bool ok = false;
-  const int v = s.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
-  if (!ok) return std::nullopt;
-  return v;
+std::optional<int> Int(const IniValues& s, const char* key) {
+  const auto v = Value(s, key);
+  if (!v || v->empty()) return std::nullopt;
+  int n = 0;
+  const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+  if (ec != std::errc() || end != v->data() + v->size()) return std::nullopt;
+  return n;
 }
 
 }  // namespace
@@ -44,10 +87,15 @@ std::filesystem::path SettingsPath(const std::filesystem::path& gameDir) { retur
 SettingsValues LoadSettings(const std::filesystem::path& file) {
   SettingsValues v;
   RemoveStaleTemporaryFiles(file);  // of a settings save that was killed
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return v;
-  QSettings s(FileName(file), QSettings::IniFormat);
-  if (s.status() != QSettings::NoError) return v;
+  // Read whole each time, never from a cache: a rewrite of the same size within the file
+  // system's clock tick would look unchanged to one. A file that cannot be read (none, a
+  // folder or a pipe in its place, no permission) gives the defaults.
+  IniValues s;
+  try {
+    ReadTextFile(file, [&s](InputTextFile& f) { s = ParseIni(f.ReadAllBytes()); });
+  } catch (const FileError&) {
+    return v;
+  }
   if (auto zoom = Int(s, Key(Setting::Zoom)); zoom && Takes(SettingRowOf(Setting::Zoom), *zoom)) v.zoom = *zoom;
   if (auto sound = Bool(s, Key(Setting::Sound))) v.sound = *sound;
   if (auto calm = Bool(s, Key(Setting::ReducedFlashing))) v.reducedFlashing = *calm;

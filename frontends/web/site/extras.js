@@ -265,14 +265,8 @@
     if (v === '0') return false;
     return !!(reduceMotion && reduceMotion.matches);
   }
-  const label = document.createElement('label');
-  label.id = 'calm-label';
-  const box = document.createElement('input');
-  box.type = 'checkbox';
-  box.id = 'calm';
-  label.append(box, ' 点滅を減らす');
-  const items = $('bar-items') || $('bar');
-  items.insertBefore(label, $('export'));
+  // The switch is in the page's markup, named from the settings rows.
+  const box = $('calm');
   box.checked = calm();
   box.addEventListener('change', () => localStorage.setItem('zabel2.calm', box.checked ? '1' : '0'));
   if (reduceMotion && reduceMotion.addEventListener) {

@@ -191,9 +191,11 @@
   }
 
   // --- the window closes: the achievements are written when the page is hidden ------
-  function pageHidden() {
+  // When the page is unloaded for good (not kept in the back/forward cache), a record
+  // whose new-record box is still open is stored first, under the name in the box.
+  function pageHidden(leaving) {
     if (reloading || !Module.calledRun || !started) return;
-    if (Module._zabel_close_now() !== 0) queueEvent(CLOSE_EVENT);
+    if (Module._zabel_close_now(leaving ? 1 : 0) !== 0) queueEvent(CLOSE_EVENT);
   }
 
   // --- start-up -------------------------------------------------------------------
@@ -242,8 +244,8 @@
     for (const d of document.querySelectorAll('dialog.extra')) {
       d.querySelector('.close').addEventListener('click', () => d.close());
     }
-    document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') pageHidden(); });
-    window.addEventListener('pagehide', pageHidden);
+    document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') pageHidden(false); });
+    window.addEventListener('pagehide', (e) => pageHidden(!e.persisted));
   }
 
   // The game keys of the menu rows (form.js), as on the desktop: a key alone clicks its
@@ -310,6 +312,8 @@
     waitsAsked: { get count() { return sharedWord(3, 0); }, get ms() { return sharedWord(4, 0); } },
     timeScale: 1,
   });
+  // The clicks that reached their handler: one turn each, whatever days it took.
+  Object.defineProperty(window.Zabel, 'clicksHandled', { get: () => sharedWord(5, 0) });
 
   const scale = parseFloat(new URLSearchParams(location.search).get('timescale'));
   if (scale > 0 && scale <= 1) Zabel.timeScale = scale;

@@ -51,8 +51,8 @@ namespace zabel::web {
 namespace js {
 namespace {
 // Busy, the ticks of timer 2, the ticks of timer 3, the reveal's waits asked and
-// their milliseconds.
-int32_t shared[5] = {1, 0, 0, 0, 0};
+// their milliseconds, the clicks handled.
+int32_t shared[6] = {1, 0, 0, 0, 0, 0};
 }  // namespace
 void ShareState() { zw_share_state(shared); }
 void CaptionChanged(int ctl) { zw_caption_changed(ctl); }
@@ -90,6 +90,7 @@ void QueueEvent(int event) { zw_queue_event(event); }
 void ImportDone() { zw_import_done(); }
 void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
 void Ticked(int timer) { ++shared[timer == 2 ? 1 : 2]; }
+void ClickHandled() { ++shared[5]; }
 void WaitAsked(int ms) {
   // Counted around on overflow (weeks of waits), as the page reads them as differences.
   auto add = [](int32_t& word, uint32_t n) { word = static_cast<int32_t>(static_cast<uint32_t>(word) + n); };

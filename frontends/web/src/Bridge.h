@@ -59,7 +59,7 @@ double Now();
 // Writes the record files that changed since the last call into the browser's store.
 void PersistRecords();
 // Hands the page the address of the words it reads without a call: the form is busy,
-// the ticks of timer 2 and of timer 3.
+// the ticks of timer 2 and of timer 3, the reveal's waits asked, the clicks handled.
 void ShareState();
 // The form is idle (0) or inside a handler (1): the page may call in only when idle.
 // Kept in memory that the page reads; no call crosses.
@@ -72,6 +72,9 @@ void ImportDone();
 void SetRefreshRunning(bool on);
 // A timer ticked (2 or 3): counted in memory that the page reads.
 void Ticked(int timer);
+// A click reached its control's handler (one turn of the game's): counted in memory
+// that the page reads (its tests count the turns by it, whatever days a turn took).
+void ClickHandled();
 // The reveal asked for a wait of `ms`, before the pacing of the page's clock: counted
 // and summed in memory that the page reads (its tests hold the message speed against
 // these, not against the time that passed).

@@ -171,6 +171,7 @@ void WebForm::Click(Ctl c) {
   // control that no longer takes it (as the session knows from the orders) drops it
   // without a turn of its own.
   if (!ClickHandler(c) || !session_.Takes(c)) return;
+  js::ClickHandled();
   Handle([this, c] { session_.Click(c); });
 }
 
@@ -236,9 +237,20 @@ void WebForm::SetMessageSpeed(int speed) {
   if (Takes(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;
 }
 
-int WebForm::CloseNow() {
+int WebForm::CloseNow(bool leaving) {
   if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
   // No box can open now: a failure to write is shown by the loop when the page comes back.
+  if (leaving && session_.Shown(Ctl::entry_box)) {
+    // The record was earned: stored once (a failed save stays unsaved, and the rules'
+    // close tries it again); the history gets the record's name either way.
+    closing_ = true;
+    try {
+      session_.StoreRecord();
+    } catch (const std::exception&) {
+    }
+    closing_ = false;
+    session_.WatchRun();
+  }
   try {
     session_.RunClose();
   } catch (const FileError&) {
@@ -396,6 +408,7 @@ std::string WebForm::EntryText() const {
   const std::string typed = js::EntryText();
   std::string out;
   if (!TryToCp932(typed, out)) out = sj(typed);
+  if (out.empty() && closing_) out = sj(RowOf(Ctl::entry_l).text);
   return out;
 }
 

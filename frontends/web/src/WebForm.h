@@ -52,8 +52,10 @@ class WebForm : public GameWindow {
   void Pump();
 
   // The window is going away (the page is hidden): the rules' close now, when no handler
-  // runs. 0: done; 1: a handler runs, the page queues the close instead.
-  int CloseNow();
+  // runs. 0: done; 1: a handler runs, the page queues the close instead. `leaving`: the
+  // page is unloaded for good, so a record whose new-record box is still open is
+  // stored first under the name in the box, as OK !!! would (as the desktop's close).
+  int CloseNow(bool leaving = false);
 
   // --- GameWindow ---
   void ShowText(const std::string& text) override;
@@ -140,6 +142,7 @@ class WebForm : public GameWindow {
   int revealDepth_ = 0;
   int messageSpeed_ = SettingRowOf(Setting::MessageSpeed).byDefault;
   int handlerDepth_ = 0;
+  bool closing_ = false;  // the close stores the record: an emptied name is the box's start text
 };
 
 using zabel::IntroText;   // the start texts of moji_l and state_l

@@ -25,8 +25,9 @@ uint64_t ClockSeed() {
 
 extern "C" {
 
-// The page is being hidden: the form's close handler, when no action runs.
-EMSCRIPTEN_KEEPALIVE int zabel_close_now() { return form ? form->CloseNow() : 1; }
+// The page is being hidden (`leaving`: unloaded for good): the form's close handler,
+// when no action runs.
+EMSCRIPTEN_KEEPALIVE int zabel_close_now(int leaving) { return form ? form->CloseNow(leaving != 0) : 1; }
 
 // The bytes a typed text takes in the code page; -1 when some character has no form there.
 EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {

@@ -1,7 +1,8 @@
 // Writes the browser page's parts that come from the form's control table and the
 // session's texts, so the page and the desktop cannot drift apart:
 //   index.html  the page's template with the game area's markup, the help's sections and
-//               the choice of message speed from the settings rows
+//               the choice of message speed and the switch of reduced flashing from
+//               the settings rows
 //   style.css   the styles' template with the place, colours and font of every control
 //   form.js     the list of the controls in the order of Ctl, those that take a click,
 //               and the game keys of the menu rows
@@ -198,6 +199,13 @@ std::string SpeedMarkup() {
   return out + "</select></label>\n";
 }
 
+// The extras' switch of reduced flashing, named as the settings rows (and the desktop's
+// menu) name it; extras.js wires it.
+std::string CalmMarkup() {
+  const SettingRow& row = SettingRowOf(Setting::ReducedFlashing);
+  return "  <label id=\"calm-label\"><input type=\"checkbox\" id=\"calm\"> " + Html(row.text) + "</label>\n";
+}
+
 // --- the styles ---
 
 std::string Styles() {
@@ -301,6 +309,7 @@ int main(int argc, char** argv) {
     std::string index = Fill(Read(argv[1]), "<!-- @FORM@ -->", FormMarkup());
     index = Fill(index, "<!-- @HELP@ -->", HelpMarkup());
     index = Fill(index, "<!-- @SPEED@ -->", SpeedMarkup());
+    index = Fill(index, "<!-- @CALM@ -->", CalmMarkup());
     Write(dir + "/index.html", index);
     Write(dir + "/style.css", Fill(Read(argv[2]), "/* @CONTROLS@ */", Styles()));
     Write(dir + "/form.js", Script());

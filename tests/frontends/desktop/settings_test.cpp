@@ -83,6 +83,23 @@ TEST(SettingsChild, ReadsWhatTheFirstStartWrote) {
   EXPECT_EQ(seen, expect);
 }
 
+// Each load reads the file as it is now: a rewrite of the same size that keeps the
+// modification time (two saves within one tick of the file system's clock) is read anew,
+// not taken from what an earlier load saw.
+TEST(Settings, EachLoadReadsTheFileAsItIsNow) {
+  test::TempDir dir;
+  const auto file = dir / "settings.ini";
+  SettingsValues v;
+  v.messageSpeed = 4;
+  ASSERT_TRUE(SaveSettings(file, v));
+  const auto time = std::filesystem::last_write_time(file);
+  ASSERT_EQ(LoadSettings(file).messageSpeed, 4);
+  v.messageSpeed = kInstantSpeed;
+  ASSERT_TRUE(SaveSettings(file, v));
+  std::filesystem::last_write_time(file, time);
+  EXPECT_EQ(LoadSettings(file).messageSpeed, kInstantSpeed);
+}
+
 TEST(Settings, DamagedFileOrValuesGiveTheDefaults) {
   test::TempDir dir;
   const SettingsValues defaults;

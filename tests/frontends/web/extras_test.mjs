@@ -276,6 +276,9 @@ await test('reduced flashing: with reduced motion asked for, the title shows no 
   assert.ok(plain.black >= 10 && plain.seen >= 10, `without reduced motion the black frames are there: ${JSON.stringify(plain)}`);
   // The player's choice outweighs the system's.
   const page = await open(browser, server.url);
+  // The switch has the desktop menu's name for the setting, and its box is in it.
+  assert.equal(await page.$eval('#calm-label', (n) => n.textContent.trim()), 'タイトルの点滅を抑える');
+  assert.equal(await page.$eval('#calm-label', (n) => n.contains(document.getElementById('calm'))), true);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await page.evaluate(() => localStorage.setItem('zabel2.calm', '0'));
   assert.equal(await page.evaluate(() => Zabel.calm()), false);

@@ -6,7 +6,10 @@
 //      an empty 10 ms setInterval, side by side in one browser: main-thread task
 //      time per second (CDP Performance.getMetrics, TaskDuration), in two browsers
 //      running at the same time so that both tabs are visible.
-//   4. the title screen in the same way, beside the same bare page.
+//   4. the title screen in the same way, beside the same bare page;
+//   5. the reveal's pace in real time: the time from a message's first step to its
+//      last and to its announcement, against the 20 ms a step and 400 ms after that
+//      the form asks for (on a loaded machine the page's timers run late).
 // With BASE_SITE_DIR, 3 and 4 measure that site's game and title too, at the same
 // time (before and after side by side).
 // Usage: node web_bench.mjs SITE_DIR WORK_DIR [BASE_SITE_DIR]
@@ -115,9 +118,52 @@ const bareAt = pages.length - 1;
 for (const r of results) {
   console.log(pages.map((p, k) => `${p.name} ${(r[k] * 100).toFixed(2)} %${k === bareAt ? '' : ` (${(r[k] / r[bareAt]).toFixed(2)}x)`}`).join('  '));
 }
+
 const browsers = pages.map((p) => p.browser);
 if (baseServer) await baseServer.close();
 for (const br of browsers) await br.close();
+
+// 5. The reveal in real time.
+{
+  const b = await launch();
+  const page = await b.newPage();
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  await page.click('#re');
+  await page.waitForFunction(() => !Zabel.isBusy() && Zabel.queueLength() === 0);
+  const rows = [];
+  for (let k = 0; k < runs * 2; k++) {
+    if (await page.$eval('#bouken_b', (n) => n.disabled)) break;
+    await page.evaluate(() => { Zabel.trace = []; });
+    await page.click('#bouken_b');
+    // At rest, answering a box the turn may open on its way.
+    for (;;) {
+      await page.waitForFunction(() => (!Zabel.isBusy() && Zabel.queueLength() === 0) || document.getElementById('box').open, { timeout: 60000 });
+      if (!(await page.$eval('#box', (d) => d.open))) break;
+      await page.click((await page.$eval('#box', (d) => d.dataset.kind)) === '0' ? '#box-yes' : '#box-ok');
+    }
+    const trace = await page.evaluate(() => { const t = Zabel.trace; Zabel.trace = null; return t; });
+    const shown = trace.find((e) => e.shown !== undefined);
+    const first = trace.findIndex((e) => e.text === '');
+    if (!shown || first < 0) continue;
+    const steps = trace.slice(first, trace.indexOf(shown)).filter((e) => e.text !== undefined);
+    if (steps.length < 2) continue;
+    const bytes = await page.evaluate((s) => Zabel.cp932Bytes(s), shown.shown.replace(/\n/g, '\r'));
+    const expected = Math.floor((bytes + 1) / 2) + 1;
+    rows.push({ stepMs: (steps[steps.length - 1].t - steps[0].t) / (steps.length - 1),
+      total: shown.t - steps[0].t, want: expected * 20 + 400 });
+  }
+  await b.close();
+  console.log('\n## the reveal in real time (20 ms a step and 400 ms after the whole text asked)');
+  if (!rows.length) {
+    console.log('no reveal measured');
+  } else {
+    const late = rows.map((r) => (r.total - r.want) / r.want * 100);
+    console.log(`messages ${rows.length}: step median ${median(rows.map((r) => r.stepMs)).toFixed(2)} ms, max ${Math.max(...rows.map((r) => r.stepMs)).toFixed(2)} ms; ` +
+      `whole reveal against 20 ms/step + 400 ms: median ${median(late).toFixed(1)} %, max ${Math.max(...late).toFixed(1)} %`);
+  }
+}
+
 await bare.close();
 await server.close();
 fs.rmSync(bareDir, { recursive: true, force: true });

@@ -268,6 +268,40 @@ await test('a whole game: new record, name typed, OK, reload: the high score and
   await page.close();
 });
 
+// As the desktop's close: a tab closed while the new-record box is open stores the
+// record under the name in the box, as OK !!! would. In a profile of its own, so the
+// game's score is a new record (high score 0) and the other tests keep theirs.
+await test('a tab closed with the new-record box open stores the record under the typed name', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    let page = await openGame(context, fast);
+    await playToTheEnd(page);
+    assert.equal(await page.$eval('#entry_box', (n) => !n.hidden), true, 'the new-record box is open (high score 0)');
+    assert.equal(await fileText(page, '/game/dat/my.dat') === null ||
+      parseSave(await fileText(page, '/game/dat/my.dat')).numbers[16] === 0, true, 'no record before the close');
+    await page.click('#entry_l');
+    await page.keyboard.type('閉じた勇者');
+    const closed = new Promise((r) => page.once('close', r));
+    await page.close({ runBeforeUnload: true });
+    await closed;
+    page = await openGame(context, server.url);
+    const saved = parseSave(await fileText(page, '/game/dat/my.dat'));
+    assert.equal(saved.name, '閉じた勇者');
+    assert.ok(saved.numbers[16] > 0, 'the high score');
+    const runs = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zabel_history_json())));
+    assert.equal(runs.length, 1);
+    assert.deepEqual([runs[0].record, runs[0].name, runs[0].score], [true, '閉じた勇者', saved.numbers[16]]);
+    await page.click('#re');
+    await idle(page);
+    const hi = await labelText(page, 'hi_l');
+    assert.ok(hi.includes('閉じた勇者') && hi.includes(grouped(saved.numbers[16])), `hi_l: ${hi}`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
 await test('export is one zip of my.dat, ex.dat, 結果.txt and the history; the desktop reader loads the same record', async () => {
   assert.ok(finalRecord, 'needs the whole game before');
   const page = await openGame(browser, server.url);
@@ -300,22 +334,32 @@ await test('export is one zip of my.dat, ex.dat, 結果.txt and the history; the
   await page.close();
 });
 
-await test('the reveal: two bytes a step, 20 ms a step and 400 ms after, within 5 %', async () => {
-  const page = await openGame(browser, server.url);
+// The reveal's pacing is held against the waits the form asks of the page (20 ms after
+// each step, 400 ms after the whole text), never against the time that passed: the
+// time it takes in real time is a figure of the browser benchmark.
+await test('the reveal: two bytes a step, a 20 ms wait a step and 400 ms after the whole text', async () => {
+  const page = await openGame(browser, fast);
   await page.click('#re');
   await idle(page);
   const runs = [];
   for (let k = 0; k < 3; k++) {
-    await page.evaluate(() => { Zabel.trace = []; });
+    if (!(await enabled(page, 'bouken_b'))) break;
+    const before = await page.evaluate(() => { Zabel.trace = []; return { count: Zabel.waitsAsked.count, ms: Zabel.waitsAsked.ms, log: Zabel.log.length }; });
     await page.click('#bouken_b');
     await settle(page);
-    runs.push(await page.evaluate(() => { const t = Zabel.trace; Zabel.trace = null; return t; }));
+    runs.push(await page.evaluate((before) => {
+      const t = Zabel.trace;
+      Zabel.trace = null;
+      return { trace: t, texts: Zabel.log.slice(before.log), count: Zabel.waitsAsked.count - before.count, ms: Zabel.waitsAsked.ms - before.ms };
+    }, before));
   }
+  assert.ok(runs.length >= 1, 'a turn was played');
   // The live region holds the last message, whole, once its reveal is over.
-  const lastShown = runs[runs.length - 1].filter((e) => e.shown !== undefined).pop().shown;
+  const lastShown = runs[runs.length - 1].trace.filter((e) => e.shown !== undefined).pop().shown;
   assert.equal(await page.$eval('#live', (n) => n.textContent), lastShown);
   assert.equal(await page.$eval('#live', (n) => n.getAttribute('aria-live')), 'polite');
-  for (const trace of runs) {
+  for (const run of runs) {
+    const { trace } = run;
     const shown = trace.find((e) => e.shown !== undefined);
     assert.ok(shown, 'the message is announced once it is fully shown');
     const first = trace.findIndex((e) => e.text === '');
@@ -325,12 +369,15 @@ await test('the reveal: two bytes a step, 20 ms a step and 400 ms after, within 
     // Steps whose text is the same as the one before do not reach the page.
     assert.ok(steps.length <= expected && steps.length >= expected - 1, `steps ${steps.length} of ${expected}`);
     assert.equal(steps[steps.length - 1].text.replace(/\n/g, ''), shown.shown.replace(/\n/g, ''));
-    const stepMs = (steps[steps.length - 1].t - steps[0].t) / (steps.length - 1);
-    assert.ok(Math.abs(stepMs - 20) <= 1, `step ${stepMs.toFixed(2)} ms`);
-    const total = shown.t - steps[0].t;
-    const want = expected * 20 + 400;
-    assert.ok(Math.abs(total - want) <= want * 0.05, `reveal ${total.toFixed(1)} ms, desktop ${want} ms`);
+    // Every message of the turn (a level-up or a death reveals one of its own): a wait
+    // of 20 ms after each of its steps, then one of 400 ms.
+    assert.ok(run.texts.length >= 1 && run.texts[0] === shown.shown, `the turn's messages ${JSON.stringify(run.texts)}`);
+    let allSteps = 0;
+    for (const t of run.texts) allSteps += await page.evaluate((s) => Math.floor((Zabel.cp932Bytes(s) + 1) / 2) + 1, t.replace(/\n/g, '\r'));
+    assert.equal(run.count, allSteps + run.texts.length, 'one wait a step and one after each text');
+    assert.equal(run.ms, 20 * allSteps + 400 * run.texts.length, 'the waits asked: 20 ms a step, 400 ms after');
   }
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 
@@ -420,11 +467,10 @@ await test('clicks made during a reveal are handled after it, in order', async (
   const page = await openGame(browser, server.url);
   await page.click('#re');
   await idle(page);
-  const days = async () => Number((await labelText(page, 'time_l')).match(/(\d+)日/)[1]);
-  const before = await days();
+  const turnsBefore = await page.evaluate(() => Zabel.clicksHandled);
   await page.evaluate(() => { Zabel.trace = []; });
   await page.click('#bouken_b');
-  await sleep(60);   // inside the first reveal
+  await page.waitForFunction(() => Zabel.trace.some((e) => e.text === ''));  // inside the first reveal
   assert.equal(await page.evaluate(() => Zabel.isBusy()), true);
   await page.click('#bouken_b');
   await page.click('#bouken_b');
@@ -437,8 +483,9 @@ await test('clicks made during a reveal are handled after it, in order', async (
   // (a level-up or a death in between reveals a message of its own, just as whole)
   assert.match(marks, /^(ES)+$/, marks);
   assert.ok(marks.length / 2 >= 3, `reveals ${marks.length / 2}`);
-  const spent = before - (await days());
-  assert.ok(spent >= 6, `days spent ${spent}: three turns of at least 2 days`);
+  // Each click played one turn of its own, after the one before (the days a turn
+  // takes vary: events charge more, the time castle gives days back).
+  assert.equal(await page.evaluate(() => Zabel.clicksHandled) - turnsBefore, 3, 'three clicks, three turns');
   await page.close();
 });
 
@@ -667,12 +714,12 @@ await test('the labels break their lines where the desktop\'s labels do', async 
 // its letters, and the help's key opens the help.
 await test('the game keys of the menu rows click their buttons while a click reaches them', async () => {
   const page = await openGame(browser, server.url);  // a turn at its own pace: keys come during it
-  const days = async () => Number((await labelText(page, 'time_l')).match(/(\d+)日/)[1]);
+  const turns = () => page.evaluate(() => Zabel.clicksHandled);
   await page.keyboard.press('b');  // the adventure is still disabled on the title
   assert.equal(await page.evaluate(() => Zabel.queueLength() + (Zabel.isBusy() ? 1 : 0)), 0, 'B on the title queued a click');
   await page.keyboard.press('r');  // the restart, as a click on ＲｅＳＴＡＲＴ
   await settle(page);
-  const before = await days();
+  const before = await turns();
   await page.keyboard.down('b');
   await page.waitForFunction(() => Zabel.isBusy());  // the turn runs
   await page.keyboard.down('b');  // the key held down: a repeat, which queues nothing
@@ -681,7 +728,7 @@ await test('the game keys of the menu rows click their buttons while a click rea
   await page.keyboard.press('b');  // pressed again during the turn: it waits in line, as a click does
   assert.equal(await page.evaluate(() => Zabel.queueLength()), 1, 'B during a turn did not wait in line');
   await settle(page);
-  assert.ok(before - (await days()) >= 4, 'two turns');
+  assert.equal(await turns() - before, 2, 'the first press and the one during the turn: two turns');
   // The shop under the training button takes no key.
   await page.evaluate(() => { document.getElementById('tokkun_b').hidden = false; });
   const queued = await page.evaluate(() => Zabel.queueLength());
