@@ -149,6 +149,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZABEL_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The sound thread loads SDL2 by name (frontends/desktop/sound), so shlibdeps cannot see it.
+if(ZABEL_SDL_RUNTIME)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
 # packaging/debian/description: the synopsis on its first line, then the long description.
 file(READ ${ZABEL_PACKAGING}/debian/description ZABEL_DEB_DESCRIPTION)

@@ -3,7 +3,7 @@
 // their edges, DrawTableName, and a missing picture ending the turn.
 //
 // The status refresh runs at both ends of the turn and draws the score's Random(10)
-// each time; those draws are skipped, and the hero is kept where the closing refresh
+// each time; those draws are answered by their place in the turn (TurnRandom), and the hero is kept where the closing refresh
 // fires no rule (experience well below 30, HP and days above 0), so the transcript of
 // the turn's own calls (sound, picture, message, question, training button) is what
 // the tests compare.
@@ -18,12 +18,14 @@
 #include "records/FileError.h"
 #include "support/FakeWindow.h"
 #include "support/ScriptedRandom.h"
+#include "support/TurnRandom.h"
 
 namespace zabel {
 namespace {
 
 using test::FakeWindow;
 using test::ScriptedRandom;
+using test::TurnRandom;
 using Draws = std::vector<std::pair<int32_t, int32_t>>;
 
 // The fake, plus the message colour in effect when each message is shown.
@@ -41,19 +43,6 @@ class TurnWindow : public FakeWindow {
       for (const char* p : {"PlayWave ", "LoadPicture ", "ShowText ", "Ask ", "Visible "})
         if (l.rfind(p, 0) == 0) out.push_back(l);
     return out;
-  }
-};
-
-// Draws of the status refresh that a turn may run into: the score's Random(10) is
-// answered with 0 and a death's revival draw Random(6) with 1 (no revival), so a
-// test about the turn itself is not disturbed by them. Everything else is scripted.
-class TurnRandom : public Random {
- public:
-  ScriptedRandom script;
-  int32_t Next(int32_t n) override {
-    if (n == 10) return 0;
-    if (n == 6) return 1;
-    return script.Next(n);
   }
 };
 
@@ -88,6 +77,7 @@ class AdventureTest : public ::testing::Test {
     rnd.script.Push(5, extraDays ? 0 : 3);
     for (auto [n, v] : draws) rnd.script.Push(n, v);
     rnd.script.Push(50, training ? 0 : 17);
+    rnd.StartTurn();
     game.bouken_bClick();
     EXPECT_TRUE(rnd.script.script.empty()) << "draws left over";
   }
@@ -527,6 +517,7 @@ TEST_F(AdventureTest, AMissingPictureAbandonsTheTurn) {
     w.messageColour = colour::red;
     rnd.script.Push(5, 0);
     for (auto [n, v] : c.draws) rnd.script.Push(n, v);
+    rnd.StartTurn();
     EXPECT_THROW(game.bouken_bClick(), PictureError);
     EXPECT_TRUE(rnd.script.script.empty());
     std::vector<std::string> lines;

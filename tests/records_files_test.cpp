@@ -52,7 +52,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 TEST(SaveFile, EveryFieldComesBackAndTheBytesAreAsWritten) {
   TempDir dir;
   PlayerRecord rec;
-  rec.name = std::string("\x81\x40 \t\0\xff\x7f\n;x\x82", 11);  // odd bytes, a lone LF, half a character
+  rec.name = std::string("\x81\x40 \t\0\xff\x7f\x1b;x\x82", 11);  // odd bytes, half a character
   rec.gold = -3;
   rec.lv = 2;
   rec.res1 = INT32_MIN;
@@ -108,7 +108,8 @@ TEST(SaveFile, ShortAndOddFilesLoadWithoutError) {
          r.st_str = 11, r.st_int = 12, r.st_vit = 13, r.st_adx = 14, r.item = 15, r.mapno = 16, r.expv = 17;
          r.reaitem = 18, r.hiscore = 19, r.nakama = 0;
        }},
-      {"line feeds alone", "n\n1\n2\n", "5\n6\n7\n", [](PlayerRecord& r) { r.name = "n\n1\n2\n", r.fuwa_cnt = 5; }},
+      {"line feeds alone", "n\n1\n2\n", "5\n6\n7\n",
+       [](PlayerRecord& r) { r.name = "n", r.gold = 1, r.lv = 2, r.fuwa_cnt = 5, r.enen_cnt = 6, r.angel_cnt = 7; }},
       {"blanks around numbers and hex", "  x  \r\n  $1F  \r\n-7 days\r\n", "+7\r\n",
        [](PlayerRecord& r) { r.name = "  x  ", r.gold = 31, r.lv = -7, r.fuwa_cnt = 7; }},
   };
@@ -677,6 +678,67 @@ TEST_F(RecordHandlers, AFileNotReadAtStartIsKeptAsBakBeforeItIsFirstReplaced) {
       EXPECT_EQ(ReadBytes(datDir / "ex.dat"), Lines(std::vector<std::string>(9, "0")));
       // Damage my.dat again for the second run: its load stops early once more.
       if (row.myBak) WriteBytes(datDir / "my.dat", badMyDat);
+    }
+  }
+}
+
+// Files edited on Unix end their lines with a line feed alone: they load as the
+// game's own, and the game writes them back with CR LF. A file cut before its last
+// value loads with zeros for the rest, but it was not read whole: the first save
+// keeps it as <file>.bak, once.
+TEST_F(RecordHandlers, UnixLineEndsLoadAsWrittenAndACutFileIsKeptBeforeItIsReplaced) {
+  auto lf = [](std::string crlf) {
+    for (size_t i; (i = crlf.find("\r\n")) != std::string::npos;) crlf.erase(i, 1);
+    return crlf;
+  };
+  struct Row {
+    const char* what;
+    std::string myDat, exDat;
+    bool myBak, exBak;
+  };
+  const std::string cutMy = kMyDat.substr(0, kMyDat.find("\r\n5000\r\n"));  // ends in the line before the high score
+  const std::vector<Row> rows = {
+      {"both with line feeds alone", lf(kMyDat), lf(kExDat), false, false},
+      {"my.dat cut before its high score", cutMy, kExDat, true, false},
+      {"ex.dat of three lines", kMyDat, Lines({"30", "21", "99"}), false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir folder;
+    GameState state;
+    FakeWindow window;
+    Game g{state, window, rnd, folder.path};
+    const fs::path datDir = folder.path / "dat";
+    fs::create_directories(datDir);
+    WriteBytes(datDir / "my.dat", row.myDat);
+    WriteBytes(datDir / "ex.dat", row.exDat);
+    for (const char* f : {"item.dat", "nakama.dat", "reaitem.dat", "name.dat"}) WriteBytes(datDir / f, "n\n");
+    g.LoadData();
+    EXPECT_EQ(state.tmy.name, sj("前の人"));
+    EXPECT_EQ(state.tmy.gold, 50);
+    EXPECT_EQ(state.tmy.hiscore, row.myBak ? 0 : 5000) << "a cut file gives zeros for what it lacks";
+    EXPECT_EQ(state.tmy.fuwa_cnt, 30);
+    EXPECT_EQ(state.tmy.ougon_f, row.exBak ? 0 : 1);
+    EXPECT_EQ(state.item_names.at(1), "n");
+
+    g.SaveData();
+    g.FormClose();
+    g.FormClose();  // a file this run wrote is replaced with no new copy
+    EXPECT_EQ(fs::exists(datDir / "my.dat.bak"), row.myBak);
+    EXPECT_EQ(fs::exists(datDir / "ex.dat.bak"), row.exBak);
+    if (row.myBak) {
+      EXPECT_EQ(ReadBytes(datDir / "my.dat.bak"), row.myDat);
+    }
+    if (row.exBak) {
+      EXPECT_EQ(ReadBytes(datDir / "ex.dat.bak"), row.exDat);
+    }
+    std::string myWritten = kMyDat;
+    myWritten.replace(myWritten.find("$FFFFFFFF"), 9, "-1");  // the game writes numbers in decimal
+    if (!row.myBak) {
+      EXPECT_EQ(ReadBytes(datDir / "my.dat"), myWritten) << "written back with CR LF, every value kept";
+    }
+    if (!row.exBak) {
+      EXPECT_EQ(ReadBytes(datDir / "ex.dat"), kExDat);
     }
   }
 }

@@ -116,6 +116,41 @@ TEST(Reveal, HurryEndsTheRevealAtOnce) {
   }
 }
 
+// The message speed changes only the waits after the steps: every speed shows the
+// same captions in the same order and ends with the same pause; ×2 and ×4 take a half
+// and a quarter of each step's wait, speed 0 none (the whole text at once, then the
+// pause). The hurry still ends a fast reveal at once.
+TEST(Reveal, MessageSpeedChangesOnlyTheStepsWaits) {
+  const std::string text = sj("敵が現れた!!\r敵の攻撃!!\r3ダメージ受けた！") + "x";
+  FakeClock today;
+  std::vector<std::string> todaysSteps;
+  RevealText(text, [&](const std::string& s) { todaysSteps.push_back(s); }, today);
+  const size_t steps = todaysSteps.size();
+  ASSERT_EQ(steps, (text.size() + 1) / 2 + 1);
+  const struct {
+    int speed;
+    int stepMs;
+  } rows[] = {{1, 20}, {2, 10}, {4, 5}, {0, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE("speed " + std::to_string(r.speed));
+    EXPECT_EQ(RevealStepMs(r.speed), r.stepMs);
+    FakeClock clock;
+    std::vector<std::string> shown;
+    RevealText(text, [&](const std::string& s) { shown.push_back(s); }, clock, {}, RevealStepMs(r.speed));
+    EXPECT_EQ(shown, todaysSteps);
+    std::vector<int> waits(r.stepMs > 0 ? steps : 0, r.stepMs);
+    waits.push_back(400);
+    EXPECT_EQ(clock.sleeps, waits);
+    EXPECT_EQ(clock.Total() - 400, (today.Total() - 400) * r.stepMs / 20);
+  }
+  FakeClock clock;
+  std::vector<std::string> shown;
+  RevealText(text, [&](const std::string& s) { shown.push_back(s); }, clock,
+             [&] { return clock.sleeps.size() >= 3; }, RevealStepMs(4));
+  EXPECT_EQ(shown.back(), text);
+  EXPECT_EQ(clock.sleeps, std::vector<int>(3, 5)) << "no step after the hurry, and no pause";
+}
+
 class ShellTest : public ::testing::Test {
  protected:
   GameState s;

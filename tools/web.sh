@@ -32,24 +32,34 @@ install() {
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
-  if [ ! -d "$root/web/node_modules/puppeteer-core" ]; then
-    (cd "$root/web" && npm ci --no-audit --no-fund)
+  local m need=0
+  for m in puppeteer-core fflate axe-core; do [ -d "$root/frontends/web/node_modules/$m" ] || need=1; done
+  if [ $need -eq 1 ]; then
+    (cd "$root/frontends/web" && npm ci --no-audit --no-fund)
   fi
 }
 
 build() {
   install
   mkdir -p "$out"
-  emcmake cmake -S "$root/web" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release ${ZABEL_WEB_CMAKE_ARGS:-} >/dev/null
+  emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZABEL_WERROR=ON \
+    ${ZABEL_WEB_CMAKE_ARGS:-} >/dev/null
   cmake --build "$out/cmake" -j "${ZABEL_JOBS:-4}"
   rm -rf "$site.new"
-  mkdir -p "$site.new/fonts" "$site.new/icons"
-  cp "$root"/web/site/index.html "$root"/web/site/style.css "$root"/web/site/zabel.js \
-     "$root"/web/site/manifest.webmanifest "$site.new/"
-  cp "$out"/cmake/zabel2.js "$out"/cmake/zabel2.wasm "$out"/cmake/zabel2.data "$site.new/"
+  mkdir -p "$site.new/fonts" "$site.new/icons" "$site.new/vendor"
+  cp "$root"/frontends/web/site/*.css "$root"/frontends/web/site/*.js "$root"/frontends/web/site/manifest.webmanifest "$site.new/"
+  rm -f "$site.new/sw.js"   # written below from its template
+  # The page's parts written from the control table (frontends/web/tools/formgen), over their templates.
+  cp "$out"/cmake/frontends/web/page/index.html "$out"/cmake/frontends/web/page/style.css "$out"/cmake/frontends/web/page/form.js "$site.new/"
+  # The zip library of the record export, from the npm registry (frontends/web/package.json).
+  cp "$root/frontends/web/node_modules/fflate/umd/index.js" "$site.new/vendor/fflate.js"
+  cp "$root/frontends/web/node_modules/fflate/LICENSE" "$site.new/vendor/fflate.LICENSE"
+  cp "$out"/cmake/frontends/web/zabel2.js "$out"/cmake/frontends/web/zabel2.wasm "$out"/cmake/frontends/web/zabel2.data "$site.new/"
   cp "$root"/data/icons/*.bmp "$root"/data/icons/*.png "$site.new/icons/"
-  /usr/bin/python3 "$root/web/tools/fonts.py" "$root" "$site.new/fonts"
-  /usr/bin/python3 "$root/web/tools/service_worker.py" "$root/web/site/sw.js" "$site.new"
+  # The install icons (made from the game's icon by frontends/web/tools/icons.py, kept in the repo).
+  cp "$root"/frontends/web/site/icons/*.png "$site.new/icons/"
+  /usr/bin/python3 "$root/frontends/web/tools/fonts.py" "$root" "$site.new/fonts"
+  /usr/bin/python3 "$root/frontends/web/tools/service_worker.py" "$root/frontends/web/site/sw.js" "$site.new"
   rm -rf "$site"
   mv "$site.new" "$site"
   echo "site: $site"
@@ -67,18 +77,21 @@ case "$cmd" in
   test)
     build
     # The desktop's record reader and label wrap, built by CMake in the desktop's
-    # build (tests/web/CMakeLists.txt): only what changed is compiled again.
+    # build (tests/frontends/web/CMakeLists.txt): only what changed is compiled again.
     desktop=${ZABEL_DESKTOP_BUILD:-$root/build}
     [ -f "$desktop/CMakeCache.txt" ] ||
       cmake -S "$root" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$desktop" -j "${ZABEL_JOBS:-4}" --target record_dump wrap_dump >/dev/null
-    ln -sf "$desktop/tests/web/record_dump" "$out/record_dump"
-    ln -sf "$desktop/tests/web/wrap_dump" "$out/wrap_dump"
-    node "$root/tests/web/web_test.mjs" "$site" "$out"
+    ln -sf "$desktop/tests/frontends/web/record_dump" "$out/record_dump"
+    ln -sf "$desktop/tests/frontends/web/wrap_dump" "$out/wrap_dump"
+    status=0
+    node "$root/tests/frontends/web/web_test.mjs" "$site" "$out" || status=1
+    node "$root/tests/frontends/web/extras_test.mjs" "$site" "$out" || status=1
+    exit $status
     ;;
   bench)
     build
-    node "$root/tests/web/web_bench.mjs" "$site" "$out"
+    node "$root/tests/frontends/web/web_bench.mjs" "$site" "$out"
     ;;
   *) echo "usage: $0 [build|serve|test|bench]" >&2; exit 2 ;;
 esac

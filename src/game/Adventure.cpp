@@ -202,13 +202,13 @@ class Event {
   // --- traps and chests ---
   void FierceTrap() {
     Start("wana.wav", "wana2.bmp");
-    if (t_.mp > 1) {
+    if (t_.mp >= kFierceTrap.mp) {
       Show("凶暴なワナがあった!!\rワナを解除した!!\rMPを2消費した\r経験値が2増えた");
       t_.expv += 2;
-      t_.mp -= 2;
+      t_.mp -= kFierceTrap.mp;
     } else {
-      Int32 d = rnd_.Next(3) + 2 * t_.lv - t_.st_adx;
-      if (d < 1) d = 1;
+      Int32 d = rnd_.Next(kFierceTrap.draw) + kFierceTrap.levelTimes * t_.lv + kFierceTrap.add - t_.st_adx;
+      if (d < kTrapLeastDamage) d = kTrapLeastDamage;
       Say(colour::red, "凶暴なワナがあった!!\rMpが足りない!!\r", d, "ダメージうけた");
       t_.hp -= d;
     }
@@ -216,13 +216,13 @@ class Event {
 
   void Trap() {
     Start("wana.wav", "wana.bmp");
-    if (t_.mp > 0) {
+    if (t_.mp >= kTrap.mp) {
       Show("ワナがあった!!\rワナを解除した!!\rMPを1消費した\r経験値が1増えた");
-      t_.mp -= 1;
+      t_.mp -= kTrap.mp;
       t_.expv += 1;
     } else {
-      Int32 d = rnd_.Next(2) + t_.lv + 1 - t_.st_adx;
-      if (d < 1) d = 1;
+      Int32 d = rnd_.Next(kTrap.draw) + kTrap.levelTimes * t_.lv + kTrap.add - t_.st_adx;
+      if (d < kTrapLeastDamage) d = kTrapLeastDamage;
       Say(colour::red, "ワナがあった!!\rMpが足りない!!\r", d, "ダメージうけた");
       t_.hp -= d;
     }

@@ -25,6 +25,16 @@ constexpr int32_t kItemPrice = 50;         // the gold the mysterious shop pays 
 constexpr int32_t kTripledTurns = 10;      // the turn starts the Enen's tripled level holds for
 constexpr int32_t kTripledFactor = 3;      // the Enen's blessing multiplies the level by this
 
+// --- the traps of the adventure ---
+// A trap is disarmed while the hero has `mp` MP, which it takes. Otherwise it hurts
+// Random(draw) + lv x levelTimes + add - ADX, and never less than kTrapLeastDamage.
+struct TrapRule {
+  int32_t mp, levelTimes, add, draw;
+};
+constexpr TrapRule kTrap{1, 1, 1, 2};        // the trap: lv + 1 to lv + 2
+constexpr TrapRule kFierceTrap{2, 2, 0, 3};  // the fierce trap: 2 lv to 2 lv + 2
+constexpr int32_t kTrapLeastDamage = 1;
+
 // --- the status refresh ---
 constexpr int32_t kLevelUpExp = 30;        // the experience that raises the level
 constexpr int32_t kRevivalOneIn = 6;       // a dead hero is revived one time in six

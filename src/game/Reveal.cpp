@@ -3,7 +3,7 @@
 namespace zabel {
 
 void RevealText(const std::string& text, const std::function<void(const std::string&)>& show, Clock& clock,
-                const std::function<bool()>& hurry) {
+                const std::function<bool()>& hurry, int stepMs) {
   const int64_t length = static_cast<int64_t>(text.size());
   int64_t moji_pos = 0;  // the step counter: each step shows 2 x moji_pos bytes
   while (length + 1 >= 2 * moji_pos) {
@@ -18,7 +18,7 @@ void RevealText(const std::string& text, const std::function<void(const std::str
     }
     show(text.substr(0, static_cast<size_t>(cut < length ? cut : length)));
     moji_pos += 1;
-    clock.Sleep(kRevealStepMs);
+    if (stepMs > 0) clock.Sleep(stepMs);
   }
   if (hurry && hurry()) return;
   clock.Sleep(kRevealPauseMs);

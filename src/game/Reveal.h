@@ -21,10 +21,16 @@ constexpr int kRevealPauseMs = 400;
 // is shown at once, so no text holds play longer than 513 steps (about 10 s).
 constexpr int64_t kRevealStepBound = 1024;
 
+// The wait after each step at a message speed: kRevealStepMs divided by `speed` (1, 2
+// or 4), none at speed 0 (the whole text at once). The pause stays kRevealPauseMs.
+constexpr int RevealStepMs(int speed) { return speed <= 0 ? 0 : kRevealStepMs / speed; }
+
 // Runs the reveal of `text`. `show` sets the caption to the given prefix and repaints
 // at once. When `hurry` (if given) says so before a step or before the pause, the
-// whole text is shown and the reveal ends at once, without its pause.
+// whole text is shown and the reveal ends at once, without its pause. `stepMs` is the
+// wait after each step (RevealStepMs): the steps and the pause are the same at every
+// speed, and a step without a wait is shown all the same.
 void RevealText(const std::string& text, const std::function<void(const std::string&)>& show, Clock& clock,
-                const std::function<bool()>& hurry = {});
+                const std::function<bool()>& hurry = {}, int stepMs = kRevealStepMs);
 
 }  // namespace zabel

@@ -25,7 +25,7 @@ bool IsFreshRun(const GameState& s) {
          t.gold == 0 && t.reaitem == 0 && t.nakama == 0 && t.days == numbers::kStartDays && s.lv3_f == 0;
 }
 
-RunEvents RunWatch::AfterHandler(const GameState& s, const FormFacts& facts) {
+RunEvents RunWatch::AfterHandler(const GameState& s, const RunFacts& facts) {
   RunEvents ev;
   const bool fresh = facts.timer2On && IsFreshRun(s);
   // A run begins when the refresh starts, or when a restart mid-game put a fresh hero
@@ -38,7 +38,9 @@ RunEvents RunWatch::AfterHandler(const GameState& s, const FormFacts& facts) {
     ev.ended = SummariseRun(s);
     ev.ended->record = facts.entryBoxShown;
     awaitingName_ = facts.entryBoxShown;
-  } else if (awaitingName_ && !facts.entryBoxShown) {
+  } else if (awaitingName_ && !facts.entryBoxShown && !s.record_unsaved) {
+    // The name my.dat holds: a record whose save failed is named once a later save
+    // (another OK, or the close) has stored it.
     ev.recordName = s.tmy.name;
     awaitingName_ = false;
   }

@@ -33,4 +33,9 @@ constexpr bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) ||
 // draws its labels' characters through this.
 const std::string& DrawnCharacter(std::string_view bytes);
 
+// How much of `cp932` a label draws: all of it but a lead byte at the very end, whose
+// trail byte the reveal has not shown yet. Every front end draws and announces its
+// labels' texts cut there.
+size_t DrawnLength(std::string_view cp932);
+
 }  // namespace zabel

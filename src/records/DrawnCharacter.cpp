@@ -20,4 +20,13 @@ const std::string& DrawnCharacter(std::string_view bytes) {
   return known.emplace(key, std::move(text)).first->second;
 }
 
+size_t DrawnLength(std::string_view s) {
+  // Every byte that cannot be a lead byte ends a character, so only the run of
+  // possible lead bytes at the end counts: they pair up from its start, and an odd one
+  // out is the cut character.
+  size_t run = 0;
+  while (run < s.size() && IsLeadByte(static_cast<unsigned char>(s[s.size() - 1 - run]))) ++run;
+  return run % 2 ? s.size() - 1 : s.size();
+}
+
 }  // namespace zabel

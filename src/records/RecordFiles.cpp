@@ -46,12 +46,18 @@ std::filesystem::path SeenKey(const std::filesystem::path& p) {
   return ec ? p : key;
 }
 
-// Loads a file of the record: it counts as seen only once it is read whole.
+// Loads a file of the record: it counts as seen only once it is read whole, every
+// value from the file itself. A file that ended before its last value (short or cut)
+// loads with zeros for the rest, but it is not seen: it is kept before it is replaced.
 void LoadRecordFile(const std::filesystem::path& path, const std::function<void(InputTextFile&)>& body) {
   const std::filesystem::path key = SeenKey(path);
   SeenFiles().erase(key);
-  ReadTextFile(path, body);
-  SeenFiles().insert(key);
+  bool whole = false;
+  ReadTextFile(path, [&](InputTextFile& f) {
+    body(f);
+    whole = !f.endedEarly();
+  });
+  if (whole) SeenFiles().insert(key);
 }
 
 // Rewrites a file of the record, keeping a file it has not seen first if asked to.

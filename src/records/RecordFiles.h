@@ -22,8 +22,8 @@ void LoadAchievementFile(const std::filesystem::path& path, PlayerRecord& rec);
 void LoadNameTable(const std::filesystem::path& path, NameTable& table);
 
 // What a rewrite of my.dat or ex.dat does with a file in its place that this run
-// has not seen: neither read whole (the load of it failed, or never came to it) nor
-// written itself. `replace` writes over it like over any file; `keepBackup` first
+// has not seen: neither read whole (the load of it failed, never came to it, or the
+// file ended before its last value) nor written itself. `replace` writes over it like over any file; `keepBackup` first
 // keeps it as <file>.bak (KeepCopy: one copy, an older one stays), so that a load
 // that stopped early never costs the player the file it did not read. A backup that
 // cannot be made fails the write with 103, the file unchanged.

@@ -2,8 +2,6 @@
 #include "records/RunHistory.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "records/CodePage.h"
@@ -104,24 +102,41 @@ void WriteRunHistory(const std::filesystem::path& path, const std::vector<RunRec
   });
 }
 
+std::filesystem::path RunHistory::KeptPath() const {
+  std::filesystem::path kept = path_;
+  kept += ".bad";
+  return kept;
+}
+
 void RunHistory::Load() {
   runs_.clear();
   damaged_ = false;
+  // The temporary files of a history save that was killed, and of its kept copy.
+  RemoveStaleTemporaryFiles(path_);
+  RemoveStaleTemporaryFiles(KeptPath());
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;  // no run finished yet
-  std::ifstream in(path_, std::ios::binary);
+  // What stands at history.dat when it cannot be read: a file of the player's is kept
+  // aside at the next save (once: an older copy stays); a folder, a pipe or a device
+  // is nobody's history and is left alone.
+  const bool keptBefore = std::filesystem::exists(std::filesystem::symlink_status(KeptPath(), ec));
+  const std::string fate =
+      keptBefore ? sj("。前に読めなかった履歴が history.dat.bad に残っているので、このファイルは次の保存のときに置き換わります")
+                 : sj("。次の保存のときに元のファイルを history.dat.bad として残します");
   std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    Report(sj("記録の履歴 history.dat を読めませんでした。履歴は空で表示します"));
+  try {
+    ReadTextFile(path_, [&](InputTextFile& f) { bytes = f.ReadAllBytes(); });
+  } catch (const FileError& e) {
+    damaged_ = std::filesystem::is_regular_file(path_, ec);
+    Report(sj("記録の履歴 history.dat を読めませんでした: ") + e.message() + sj("。履歴は空で表示します") +
+           (damaged_ ? fate : std::string()));
     return;
   }
   int badLine = 0;
   auto runs = ParseRunHistory(bytes, &badLine);
   if (!runs) {
     damaged_ = true;
-    Report(sj("記録の履歴 history.dat の") + NumberText(badLine) +
-           sj("行目が読めません。履歴は空で表示し、次の保存のときに元のファイルを history.dat.bad として残します"));
+    Report(sj("記録の履歴 history.dat の") + NumberText(badLine) + sj("行目が読めません。履歴は空で表示します") + fate);
     return;
   }
   runs_ = std::move(*runs);
@@ -149,10 +164,18 @@ std::optional<std::string> RunHistory::TakeError() {
 void RunHistory::Save() {
   try {
     if (damaged_) {
-      std::filesystem::path aside = path_;
-      aside += ".bad";
+      // The file this session could not read is kept as history.dat.bad, as a .bak
+      // copy is: only the first one, never replaced by a later one. Renamed, not
+      // copied, so that a file without read permission is kept as well.
+      const std::filesystem::path kept = KeptPath();
       std::error_code ec;
-      std::filesystem::rename(path_, aside, ec);
+      const std::filesystem::file_status st = std::filesystem::symlink_status(kept, ec);
+      if (!std::filesystem::exists(st)) {
+        std::filesystem::rename(path_, kept, ec);
+        if (ec) throw IoError(103);  // not kept: not replaced either
+      } else if (!std::filesystem::is_regular_file(st)) {
+        throw IoError(103);
+      }
       damaged_ = false;
     }
     WriteRunHistory(path_, runs_);

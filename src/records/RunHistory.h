@@ -58,9 +58,12 @@ class RunHistory {
  public:
   explicit RunHistory(std::filesystem::path path) : path_(std::move(path)) {}
 
-  // Reads the file. Missing: empty, no message. Unreadable or damaged: empty, with a
-  // message; the damaged file is kept aside as history.dat.bad at the next save, so a
-  // mistaken edit can be mended by hand.
+  // Reads the file (as every file of the game: a folder, a pipe or a device in its
+  // place is refused at once), after removing what saves killed part-way left. Missing:
+  // empty, no message. Unreadable or damaged: empty, with a message; a file of the
+  // player's is kept aside as history.dat.bad at the next save, so that a mistaken
+  // edit or a permission can be mended by hand. Only the first such file is kept: a
+  // history.dat.bad already there stays, and the file is then replaced.
   void Load();
   // Adds a finished run (dropping the oldest beyond kMaxRuns) and saves.
   void Append(const RunRecord& run);
@@ -75,10 +78,11 @@ class RunHistory {
  private:
   void Save();
   void Report(std::string message);
+  std::filesystem::path KeptPath() const;  // history.dat.bad
 
   std::filesystem::path path_;
   std::vector<RunRecord> runs_;
-  bool damaged_ = false;  // the file on disk is no history: set it aside before saving
+  bool damaged_ = false;  // the file on disk could not be read: set it aside before saving
   std::optional<std::string> error_;
   bool reported_ = false;
 };

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfirmBox.h"
+#include "desktop/boxes/ConfirmBox.h"
 #include "game/Clock.h"
 #include "support/Files.h"
 #include "support/GameFolder.h"

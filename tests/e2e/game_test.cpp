@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "E2eSupport.h"
-#include "app/NameEdit.h"
-#include "app/TextLabel.h"
-#include "app/Unit1.h"
+#include "desktop/form/NameEdit.h"
+#include "desktop/form/TextLabel.h"
+#include "desktop/form/Unit1.h"
 #include "records/CodePage.h"
 #include "records/PlayerRecord.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "E2eSupport.h"
-#include "app/TextLabel.h"
-#include "app/Unit1.h"
+#include "desktop/form/TextLabel.h"
+#include "desktop/form/Unit1.h"
 #include "records/CodePage.h"
 
 namespace zabel {

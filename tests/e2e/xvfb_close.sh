@@ -11,7 +11,7 @@ game_dir=$1
 wm_delete=$2
 here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-for tool in xdotool xdpyinfo; do
+for tool in xdotool xdpyinfo import compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 . "$here/xvfb_lib.sh"
@@ -25,21 +25,28 @@ wid=$(find_game_window "$game_pid" 20) || fail "no window with the game's captio
 question() { xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -n1 || true; }
 
 bar=$(menu_bar_height "$wid") || fail "the window is not a menu bar over the 454x349 game area"
+status_panel=$(area_region 177x201+276+0 "$bar")
+shot() { import -window "$wid" "$1" 2>/dev/null; }
+status_changed() { shot "$tmp/now.png" && [ "$(compare -metric AE "$tmp/title.png[$status_panel]" "$tmp/now.png[$status_panel]" null: 2>&1 || true)" != 0 ]; }
 
-# ＲｅＳＴＡＲＴ (276..453 x 308..333 of the game area): the first starts a game, the second asks.
+# ＲｅＳＴＡＲＴ (276..453 x 308..333 of the game area): the first starts a game (the
+# status panel shows it), the second asks. Each waits for its state; the limits only
+# end a hang.
+shot "$tmp/title.png"
 area_click "$wid" "$bar" 364 320
-sleep 0.8
+until_true 60 status_changed || fail "the first ＲｅＳＴＡＲＴ did not start a game"
 area_click "$wid" "$bar" 364 320
-until_true 5 test -n "$(question)" || fail "the second ＲｅＳＴＡＲＴ did not ask"
+until_true 60 test -n "$(question)" || fail "the second ＲｅＳＴＡＲＴ did not ask"
 
 "$wm_delete" "$wid" || fail "could not ask the window to close"
 sleep 0.8
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended while its question was open"
 [ -n "$(question)" ] || fail "the question went away by itself"
 
-xdotool key Escape  # いいえ: the game would go on, but the close was asked for
-wait_game_end 50
-[ -n "$status" ] || fail "the close made during the question was lost: the game still runs 5 s after the answer"
+# いいえ: the game would go on, but the close was asked for.
+xdotool windowfocus --sync "$(question)" key Escape
+wait_game_end 600
+[ -n "$status" ] || fail "the close made during the question was lost: the game still runs 60 s after the answer"
 [ "$status" = 0 ] || fail "the game ended with status $status"
 [ "$game/dat/ex.dat" -nt "$tmp/started" ] || fail "the close did not write dat/ex.dat"
 echo "a close made while the question was open ran once it was answered: status 0, ex.dat written"

@@ -33,11 +33,15 @@ until_true() {
 start_xvfb() {
   local log=$1 fd number
   # Xvfb picks a free display itself and writes its number once it takes clients, so
-  # any number of these can run side by side.
+  # any number of these can run side by side. -noreset: a server resets when its last
+  # client leaves (each xdotool call is a client), and one whose socket file another
+  # server's search for a free display has meanwhile removed or replaced comes out of
+  # that reset taking no more clients; without resets it keeps its listening sockets
+  # (its abstract socket, which the clients try first, cannot be taken).
   local display_file
   display_file=$(mktemp "${TMPDIR:-/tmp}/zabel-display.XXXXXX")
   exec {fd}>"$display_file"
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
+  Xvfb -displayfd "$fd" -noreset -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
   xvfb_pid=$!
   exec {fd}>&-
   if until_true 10 test -s "$display_file" && kill -0 "$xvfb_pid" 2>/dev/null; then

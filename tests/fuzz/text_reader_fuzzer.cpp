@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "records/FileError.h"
-#include "records/TextFile.h"
+#include "records/TextReader.h"
 
 namespace {
 

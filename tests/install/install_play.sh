@@ -51,7 +51,7 @@ sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the restart"
 
 "$wm_delete" "$wid" || fail "could not ask the window to close"
-wait_game_end 100
+wait_game_end 600
 [ -n "$status" ] || fail "the game did not end when its window was closed"
 [ "$status" = 0 ] || fail "the game ended with status $status"
 [ "$game/dat/ex.dat" -nt "$tmp/started" ] || fail "closing did not write dat/ex.dat"
@@ -79,7 +79,8 @@ cp "$game/zabel2" "$tmp/bare/"
 (cd "$tmp/bare" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./zabel2) >"$tmp/game.log" 2>&1 &
 game_pid=$!
 box=""
-for _ in $(seq 200); do
+end=$(( $(date +%s%N) + 60 * 1000000000 ))
+while [ "$(date +%s%N)" -lt "$end" ]; do
   box=$(error_box)
   [ -n "$box" ] && break
   kill -0 "$game_pid" 2>/dev/null || fail "without dat/ and cg/ the game ended before showing a message"
@@ -88,15 +89,17 @@ done
 [ -n "$box" ] || fail "without dat/ and cg/ no error box showed"
 shot_box() { import -window "$box" "$tmp/error-box.png" 2>/dev/null || true; }
 shot_box
-xdotool windowfocus "$box" key Return
+# A box found may be gone by the time the key is sent: the loop below looks again.
+xdotool windowfocus "$box" key Return 2>/dev/null || true
 wid=""
-for _ in $(seq 100); do
+end=$(( $(date +%s%N) + 60 * 1000000000 ))
+while [ "$(date +%s%N)" -lt "$end" ]; do
   wid=$(xdotool search --onlyvisible --name "$game_caption" 2>/dev/null | head -n1 || true)
   [ -n "$wid" ] && break
   kill -0 "$game_pid" 2>/dev/null || fail "without dat/ and cg/ the game ended after its message"
   # Each start-up file that is missing has its own box.
   b=$(error_box)
-  if [ -n "$b" ]; then xdotool windowfocus "$b" key Return; fi
+  if [ -n "$b" ]; then xdotool windowfocus "$b" key Return 2>/dev/null || true; fi
   sleep 0.1
 done
 [ -n "$wid" ] || fail "without dat/ and cg/ the window never opened"

@@ -4,7 +4,7 @@
 // real time. The plays come far faster than they can be heard, so nearly all of
 // them are still waiting at the end: the worst case for memory.
 // Goal: the resident size grows by at most 1 MB. Exits 1 when it grows more.
-#include "app/sound/WaveMix.h"
+#include "desktop/sound/WaveMix.h"
 
 #include <unistd.h>
 

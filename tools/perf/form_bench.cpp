@@ -24,11 +24,11 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "app/Application.h"
-#include "app/EventLoopClock.h"
-#include "app/TextLabel.h"
-#include "app/Unit1.h"
-#include "app/sound/WaveMix.h"
+#include "desktop/form/Application.h"
+#include "desktop/form/EventLoopClock.h"
+#include "desktop/form/TextLabel.h"
+#include "desktop/form/Unit1.h"
+#include "desktop/sound/WaveMix.h"
 #include "records/CodePage.h"
 
 namespace {
@@ -498,7 +498,7 @@ void BM_Reveal60Bytes(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    p.form->ShowText(text);
+    p.form->Orders().ShowText(text);
     const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (ms > worst) worst = ms;
     state.SetIterationTime(ms / 1000.0);

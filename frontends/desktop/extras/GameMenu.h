@@ -1,0 +1,92 @@
+// The menu bar above the game area, with its keyboard shortcuts. The five action
+// items stand for the game's own buttons: each is shown and enabled exactly when its
+// button can be clicked (shown, enabled, and not covered by another control, as the
+// shop button is while the training button lies over it), and choosing it, by mouse
+// or shortcut, clicks that button, so it does exactly what the click does at that
+// moment. Everything else goes to the hooks the window hands in.
+#pragma once
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "desktop/extras/Settings.h"
+#include "game/GameWindow.h"
+#include "session/MenuRows.h"
+
+class QAction;
+class QActionGroup;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+namespace zabel::app {
+
+using zabel::MenuItem;
+
+// One row of the menu table (session/MenuRows.h) with its shortcut as the toolkit's
+// key sequence.
+struct MenuRow {
+  MenuItem item;
+  const char* text;  // UTF-8, "&" before the mnemonic
+  QKeySequence keys;
+  std::optional<Ctl> button;
+};
+const std::vector<MenuRow>& MenuRows();
+
+// The shortcuts as the help lists them.
+struct ShortcutInfo {
+  QString keys;
+  QString what;
+};
+std::vector<ShortcutInfo> ShortcutList();
+
+struct GameMenuHooks {
+  std::function<void()> showRecords, openFolder, quit, showLog, showHelp, showAbout;
+  std::function<void(int)> setZoom;              // 1, 2 or 3: applies at the next start
+  std::function<bool(int)> zoomFits;             // whether the window at zoom n fits its screen
+  std::function<void(bool)> setSound, setReducedFlashing;
+  std::function<void(int)> setMessageSpeed;      // a message speed of the settings rows: at once
+};
+
+// True when a click can reach `b`: shown, enabled, and the topmost control at its centre.
+bool Reachable(const QPushButton* b);
+
+class GameMenu : public QObject {
+  Q_OBJECT
+
+ public:
+  // `button` finds the form's button of an action (bouken_b, magic_b, tokkun_b,
+  // shop_b, re). `initial` sets the check items and the zoom.
+  GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button, const SettingsValues& initial,
+           GameMenuHooks hooks, QObject* parent = nullptr);
+
+  QAction* Action(MenuItem item) const { return actions_.at(item); }
+  // The 表示 menu's choice of message speed `speed` (a value of the settings rows).
+  QAction* SpeedAction(int speed) const { return speeds_.at(speed); }
+  // Brings the five action items in line with their buttons (done by itself whenever a
+  // button is shown, hidden, enabled, disabled, moved or restacked).
+  void Sync();
+  // Enables the zooms at which the window fits its screen (done by itself whenever the
+  // zoom menu opens).
+  void SyncZooms();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::map<MenuItem, QAction*> actions_;
+  std::map<int, QAction*> speeds_;
+  std::map<MenuItem, QPushButton*> buttons_;
+  GameMenuHooks hooks_;
+};
+
+// Opens the game folder in the desktop's file manager; where none opens it, a box over
+// `parent` says where the folder is.
+void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent);
+
+}  // namespace zabel::app

@@ -1,0 +1,114 @@
+// The message log's model and window.
+#include "desktop/extras/MessageLog.h"
+
+#include <QFile>
+#include <QImage>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include "desktop/form/Application.h"
+#include "desktop/form/Colour.h"
+#include "game/Numbers.h"
+#include "records/CodePage.h"
+
+namespace zabel::app {
+
+namespace {
+constexpr QSize kIconSize(32, 24);
+
+QString Text(const std::string& cp932) {
+  QString t = QString::fromStdString(ToUtf8(cp932));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+}  // namespace
+
+MessageLogModel::MessageLogModel(std::filesystem::path cgDir, QObject* parent)
+    : QAbstractListModel(parent), cgDir_(std::move(cgDir)) {}
+
+void MessageLogModel::Add(int32_t daysLeft, const std::string& text, uint32_t colour, const std::string& picture) {
+  if (entries_.size() >= static_cast<size_t>(kLimit)) {
+    const int drop = static_cast<int>(entries_.size()) - kLimit + 1;
+    beginRemoveRows(QModelIndex(), 0, drop - 1);
+    entries_.erase(entries_.begin(), entries_.begin() + drop);
+    endRemoveRows();
+  }
+  const int row = static_cast<int>(entries_.size());
+  beginInsertRows(QModelIndex(), row, row);
+  entries_.push_back({numbers::kStartDays - daysLeft, text, colour, picture});
+  endInsertRows();
+}
+
+void MessageLogModel::Clear() {
+  beginResetModel();
+  entries_.clear();
+  endResetModel();
+}
+
+int MessageLogModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QString MessageLogModel::DayText(int32_t day) { return QString::number(day) + QStringLiteral("日目"); }
+
+QVariant MessageLogModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const LogEntry& e = entries_[static_cast<size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole: return DayText(e.day) + QStringLiteral("　") + Text(e.text);
+    case Qt::ForegroundRole: return ToQColor(e.colour);
+    case Qt::DecorationRole: return Icon(e.picture);
+    case Qt::ToolTipRole: return Text(e.text);
+    case DayRole: return e.day;
+    case TextRole: return Text(e.text);
+    case ColourRole: return static_cast<uint>(e.colour);
+    case PictureRole: return QString::fromStdString(e.picture);
+    default: return {};
+  }
+}
+
+QPixmap MessageLogModel::Icon(const std::string& picture) const {
+  const QString key = QString::fromStdString(picture);
+  if (auto it = icons_.constFind(key); it != icons_.constEnd()) return *it;
+  QPixmap icon;
+  if (!picture.empty()) {
+    const QImage image(QFile::decodeName(QByteArray((cgDir_ / picture).c_str())));
+    if (!image.isNull()) icon = QPixmap::fromImage(image.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  }
+  if (icon.isNull()) {  // no picture: a black square keeps the texts in line
+    icon = QPixmap(kIconSize);
+    icon.fill(Qt::black);
+  }
+  icons_.insert(key, icon);
+  return icon;
+}
+
+MessageLogWindow::MessageLogWindow(MessageLogModel* model, QWidget* parent)
+    : QWidget(parent, Qt::Window), view_(new QListView(this)) {
+  setWindowTitle(QStringLiteral("メッセージ履歴 - ") + AppTitle());
+  setObjectName(QStringLiteral("MessageLogWindow"));
+  resize(460, 420);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  view_->setModel(model);
+  view_->setIconSize(kIconSize);
+  view_->setWordWrap(true);
+  view_->setUniformItemSizes(false);
+  view_->setLayoutMode(QListView::Batched);  // a long log lays out a part at a time
+  view_->setSpacing(2);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setFont(UiFont(kPMincho, 14));
+  view_->setAccessibleName(QStringLiteral("メッセージ履歴"));
+  // The message label's black ground, so the game's colours read as they do there.
+  QPalette pal = view_->palette();
+  pal.setColor(QPalette::Base, Qt::black);
+  pal.setColor(QPalette::Text, Qt::white);
+  view_->setPalette(pal);
+  // Follow new messages as they come.
+  connect(model, &QAbstractItemModel::rowsInserted, view_, [this] { view_->scrollToBottom(); });
+  connect(model, &QAbstractItemModel::modelReset, view_, [this] { view_->scrollToTop(); });
+}
+
+}  // namespace zabel::app

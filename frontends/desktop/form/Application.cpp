@@ -1,0 +1,65 @@
+#include "desktop/form/Application.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace zabel::app {
+
+QString AppTitle() { return QStringLiteral("ザベル２"); }
+
+void InstallFontSubstitutions() {
+  // fontconfig knows none of these names and would fall back to a Latin font; the
+  // IPA fonts were drawn to the same metrics, Noto CJK is the second choice.
+  const QStringList gothicP = {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+  const QStringList minchoP = {QStringLiteral("IPAPMincho"), QStringLiteral("Noto Serif CJK JP")};
+  const QStringList gothic = {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
+  QFont::insertSubstitutions(QString::fromUtf8(kPGothic), gothicP);
+  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), gothicP);
+  QFont::insertSubstitutions(QString::fromUtf8(kPMincho), minchoP);
+  QFont::insertSubstitutions(QStringLiteral("MS PMincho"), minchoP);
+  QFont::insertSubstitutions(QString::fromUtf8(kGothic), gothic);
+  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), gothic);
+}
+
+QIcon AppIcon() {
+  QIcon icon;
+  for (const char* size : {"48", "256"}) icon.addFile(QStringLiteral(":/icons/zabel2-%1.png").arg(QLatin1String(size)));
+  return icon;
+}
+
+QStringList JapaneseFontFamilies() { return QFontDatabase::families(QFontDatabase::Japanese); }
+
+bool WarnWhenNoJapaneseFont(QWidget* parent, const QStringList& japaneseFamilies) {
+  if (!japaneseFamilies.isEmpty()) return false;
+  QString packages = QString::fromLatin1(kFontPackages);
+  packages.replace(QLatin1Char(' '), QStringLiteral("\n    "));
+  QMessageBox box(QMessageBox::Warning, AppTitle(),
+                  QStringLiteral("No font with Japanese characters was found: the game's texts will show "
+                                 "as empty boxes.\n\nInstall these packages (sudo apt-get install ...), then "
+                                 "start the game again:\n\n    %1")
+                      .arg(packages),
+                  QMessageBox::Ok, parent);
+  box.exec();
+  return true;
+}
+
+void SetUpApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("zabel2"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.zabel2.Zabel2"));
+  QApplication::setWindowIcon(AppIcon());
+  InstallFontSubstitutions();
+  QApplication::setFont(UiFont(kPGothic, 12));
+}
+
+QFont UiFont(const char* family, int px, bool bold, bool italic) {
+  QFont f(QString::fromUtf8(family));
+  f.setPixelSize(px);
+  f.setBold(bold);
+  f.setItalic(italic);
+  return f;
+}
+
+}  // namespace zabel::app

@@ -1,0 +1,47 @@
+// The application object's settings: the title every message and error box carries,
+// the names the desktop knows the game by, and the font substitutions that stand the
+// free IPA fonts in for the Japanese Windows fonts the window asks for.
+#pragma once
+#include <QFont>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "session/FormControls.h"
+
+namespace zabel::app {
+
+// "ザベル２": the caption of every message box and error box.
+QString AppTitle();
+
+// Names, desktop file id and font substitutions. Call once, after the QApplication
+// exists and before any window is built. The display name is left unset on purpose:
+// Qt would append it to the window caption.
+void SetUpApplication();
+
+// The game's icon, built into the program (48 and 256 pixels); SetUpApplication sets
+// it on the application, so that every window shows it, however the game started.
+QIcon AppIcon();
+
+// The families of the font database that can draw Japanese.
+QStringList JapaneseFontFamilies();
+// The packages that bring the Japanese fonts.
+inline constexpr const char* kFontPackages = "fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk";
+// When none of `japaneseFamilies` is there, one box (in English: without the fonts a
+// Japanese text would be empty boxes) says what to install; returns whether it showed.
+bool WarnWhenNoJapaneseFont(QWidget* parent, const QStringList& japaneseFamilies);
+
+// Installs the substitutions alone (SetUpApplication calls it).
+void InstallFontSubstitutions();
+
+// A font of the window: `family` as the form names it (UTF-8), `px` the character
+// height in pixels.
+QFont UiFont(const char* family, int px, bool bold = false, bool italic = false);
+
+// The families the form names.
+using zabel::kGothic;   // the form's fonts (session/FormControls.h)
+using zabel::kPGothic;
+using zabel::kPMincho;
+
+}  // namespace zabel::app

@@ -1,0 +1,394 @@
+#include "desktop/form/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "desktop/form/Accessible.h"
+#include "desktop/form/Application.h"
+#include "desktop/boxes/CloseBox.h"
+#include "desktop/boxes/CloseBoxOnly.h"
+#include "desktop/form/EventLoopClock.h"
+#include "desktop/form/FormKeys.h"
+#include "desktop/extras/GameMenu.h"
+#include "desktop/form/Gauge.h"
+#include "desktop/extras/HelpWindow.h"
+#include "desktop/boxes/MessageBox.h"
+#include "desktop/extras/MessageLog.h"
+#include "desktop/boxes/ModalCloseFilter.h"
+#include "desktop/form/NameEdit.h"
+#include "desktop/form/PictureImage.h"
+#include "desktop/extras/RecordsWindow.h"
+#include "desktop/form/TextLabel.h"
+#include "records/CodePage.h"
+#include "records/FileError.h"
+
+namespace zabel::app {
+
+namespace {
+
+uint64_t ClockSeed() {
+  const auto a = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  const auto b = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return a ^ (b * 0x9E3779B97F4A7C15ull);
+}
+
+}  // namespace
+
+QString FormCaption() { return QStringLiteral("ザベルザベルミルト２ !!　ver1.0"); }
+
+QPoint CentredFramePosition(const QRect& screen, const QSize& frame) {
+  const auto half = [](int space) { return static_cast<int>(std::lround(space / 2.0)); };
+  return {screen.left() + half(screen.width() - frame.width()), screen.top() + half(screen.height() - frame.height())};
+}
+
+QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved) {
+  // Right and bottom first, so that a frame larger than the screen keeps its top-left
+  // corner (and the caption) on it.
+  const int x = std::max(screen.left(), std::min(saved.x(), screen.left() + screen.width() - frame.width()));
+  const int y = std::max(screen.top(), std::min(saved.y(), screen.top() + screen.height() - frame.height()));
+  return {x, y};
+}
+
+QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame) {
+  const int right = game.right() + 1, left = game.left() - frame.width();
+  const int roomRight = screen.right() + 1 - right, roomLeft = game.left() - screen.left();
+  int x = right;
+  if (roomRight < frame.width() && (roomLeft >= frame.width() || roomLeft > roomRight)) x = left;
+  return KeptOnScreen(screen, frame, QPoint(x, game.top()));
+}
+
+TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64_t> seed,
+               QWidget* parent)
+    : TForm1(GameFolders::Beside(gameDir), clock, seed, parent) {}
+
+TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      folders_(std::move(folders)),
+      gameDir_(folders_.data),
+      ownClock_(clock ? nullptr : new EventLoopClock),
+      clock_(clock ? clock : ownClock_.get()),
+      session_(folders_, *this, random_,
+               Session::Hooks{
+                   [this] {
+                     QMetaObject::invokeMethod(
+                         this,
+                         [this] {
+                           session_.Drain();
+                           AfterHandlers();
+                         },
+                         Qt::QueuedConnection);
+                   },
+                   [this] { return TryClose(); },
+                   [this] { close(); },
+                   [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(); },
+               }) {
+  // One game per folder: a second one would write over the first one's records.
+  // The folder shown as the records' (the game folder, or the player's own).
+  lock_ = std::make_unique<FolderLock>(folders_.Shown());
+  if (lock_->heldElsewhere()) return;  // setVisible says so; nothing is read or written
+  InstallAccessibility();
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(FormCaption());
+  setFont(UiFont(kPGothic, 12));
+  settings_ = LoadSettings(folders_.SettingsFile());
+  // The menu bar above the game area; the window is exactly as big as both.
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(QStringLiteral("menu_bar"));
+  menuBar_->setFont(QApplication::font(menuBar_));  // the desktop's menu font, not the game's
+  area_ = new QWidget(this);
+  area_->setObjectName(QStringLiteral("game_area"));
+  area_->setFixedSize(kGameAreaWidth, kGameAreaHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar_);
+  layout->addWidget(area_);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  controls_ = BuildControls(area_);
+  BuildMenu();
+  layout->activate();
+  Button(Ctl::re)->setFocus();
+  Place();
+  // A close request while a box of the game is open is not lost: the gate runs it
+  // once the box is answered.
+  modalClose_ = std::make_unique<ModalCloseFilter>(this, [this] {
+    if (session_.RequestClose()) close();
+  });
+
+  // Every click goes to the session, which runs its handler through the gate; one that
+  // had to wait runs only if its control still takes it.
+  for (const ControlRow& r : FormControls()) {
+    if (!ClickHandler(r.ctl)) continue;
+    const Ctl c = r.ctl;
+    connect(Button(c), &QPushButton::clicked, this, [this, c] {
+      session_.Click(c);
+      AfterHandlers();
+    });
+  }
+
+  timer2_.setInterval(TimerIntervalMs(Timer::Timer2));
+  timer3_.setInterval(TimerIntervalMs(Timer::Timer3));
+  connect(&timer2_, &QTimer::timeout, this, [this] {
+    session_.Tick(Timer::Timer2);
+    Label(Ctl::score_l)->FlushPaint();
+    AfterHandlers();
+  });
+  connect(&timer3_, &QTimer::timeout, this, [this] { session_.Tick(Timer::Timer3); });
+  for (Timer t : {Timer::Timer2, Timer::Timer3})
+    if (TimerStartsOn(t)) TimerOf(t)->start();
+
+  // The rules' start, step 1: the generator from the clock; the rest is the rules'.
+  // Then the history of runs.
+  random_.Seed(seed ? *seed : ClockSeed());
+  session_.Start();
+  if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
+}
+
+TForm1::~TForm1() {
+  timer2_.stop();
+  timer3_.stop();
+  try {
+    mix_.FreeWave(wave);
+  } catch (...) {
+  }
+}
+
+// --- one game per folder ---
+
+// A second game on the folder shows its box in place of the window, and ends.
+void TForm1::setVisible(bool visible) {
+  if (visible && AnotherGameRuns()) {
+    ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r"
+                               "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    return;
+  }
+  QWidget::setVisible(visible);
+}
+
+// --- the close ---
+
+void TForm1::closeEvent(QCloseEvent* e) {
+  const bool revealing = session_.Revealing();
+  if (session_.RequestClose()) {
+    // The window's place is kept for the next start; a settings file that cannot be
+    // written changes nothing else.
+    settings_.windowPos = pos();
+    SaveSettingsNow(/*quietly=*/true);
+    WatchRun();  // a record whose save the close retried gets its name in the history
+    e->accept();
+    return;
+  }
+  e->ignore();  // the gate runs it when the action is over
+  if (revealing && ownClock_) ownClock_->Interrupt();
+}
+
+bool TForm1::TryClose() {
+  // The new-record box still open: the record was earned, so the close stores it
+  // under the name in the box, as OK !!! would, before the achievements. An emptied
+  // name stands back at the box's own start text.
+  bool storeRecord = session_.Shown(Ctl::entry_box);
+  if (storeRecord && Edit()->text().isEmpty()) Edit()->setText(QString::fromUtf8(RowOf(Ctl::entry_l).text));
+  for (;;) {
+    std::string message;
+    try {
+      if (storeRecord) {
+        storeRecord = false;  // tried once: a failed save stays unsaved, and the rules' close tries it again
+        // The history gets the record's name, also when its save fails.
+        try {
+          session_.StoreRecord();
+        } catch (...) {
+          WatchRun();
+          throw;
+        }
+        WatchRun();
+      }
+      session_.RunClose();
+      return true;
+    } catch (const std::exception& e) {
+      message = ErrorMessageOf(e);
+    }
+    std::string record;
+    const GameState& state = session_.state();
+    if (state.record_unsaved) {
+      record = state.tmy.name + sj("さん　") + GroupedNumberText(state.tmy.hiscore) + sj("点");
+    }
+    CloseBox box(message, record, this);
+    switch (box.Ask()) {
+      case CloseChoice::Retry: continue;
+      case CloseChoice::CloseWithoutSaving: return true;
+      case CloseChoice::BackToGame: return false;
+    }
+  }
+}
+
+// --- placement ---
+
+void TForm1::Place() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  placedFrame_ = frameGeometry().size();
+  placedAt_ = CentredFramePosition(s->availableGeometry(), placedFrame_);
+  // The place the window had when it was last closed, as long as it is on a screen.
+  if (settings_.windowPos) {
+    if (QScreen* saved = QGuiApplication::screenAt(*settings_.windowPos + QPoint(8, 8)))
+      placedAt_ = KeptOnScreen(saved->availableGeometry(), placedFrame_, *settings_.windowPos);
+  }
+  move(placedAt_);  // a window's position is that of its frame
+}
+
+bool TForm1::event(QEvent* e) {
+  const bool handled = QWidget::event(e);
+  // The frame a window manager adds is known only once the window is shown: place it
+  // again when it turns out other than assumed, unless the window was moved since.
+  if (e->type() == QEvent::Show) {
+    // After the toolkit's own hints, which it writes as it maps the window.
+    QMetaObject::invokeMethod(this, [this] { KeepOnlyTheCloseBox(this); }, Qt::QueuedConnection);
+  }
+  switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+      if (isVisible() && frameGeometry().size() != placedFrame_ && pos() == placedAt_) Place();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+// --- the shop under the training button ---
+
+void TForm1::CoverShop(bool covered) {
+  QPushButton* shop = Button(Ctl::shop_b);
+  // Out of the focus chain: Tab passes it by and Space cannot buy what nobody sees.
+  shop->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+  if (covered && shop->hasFocus()) Button(Ctl::tokkun_b)->setFocus();
+}
+
+// --- around the game ---
+
+void TForm1::BuildMenu() {
+  log_ = new MessageLogModel(gameDir_ / "cg", this);
+  logWindow_ = new MessageLogWindow(log_, this);
+  helpWindow_ = new HelpWindow(folders_, this);
+  recordsWindow_ = new RecordsWindow(this);
+  recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
+  GameMenuHooks h;
+  h.showRecords = [this] { ShowRecordsWindow(); };
+  h.openFolder = [this] { OpenGameFolder(folders_.Shown(), this); };
+  h.quit = [this] { close(); };  // the close of the close box: the rules' close, its box, the saved place
+  h.showLog = [this] { ShowBeside(logWindow_); };
+  h.showHelp = [this] { ShowBeside(helpWindow_); };
+  h.showAbout = [this] { ShowAbout(this); };
+  h.setZoom = [this](int n) {
+    settings_.zoom = n;  // at the next start
+    SaveSettingsNow();
+  };
+  h.zoomFits = [this](int n) { return ZoomFits(n); };
+  h.setSound = [this](bool on) {
+    settings_.sound = on;
+    SaveSettingsNow();
+  };
+  h.setReducedFlashing = [this](bool on) {
+    settings_.reducedFlashing = on;
+    SaveSettingsNow();
+  };
+  h.setMessageSpeed = [this](int speed) {
+    settings_.messageSpeed = speed;  // from the next reveal on
+    SaveSettingsNow();
+  };
+  menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
+
+  // Enter on a button, and anywhere in the new-record box.
+  auto* keys = new FormKeys(Control(Ctl::entry_box), Button(Ctl::Button2), this);
+  for (QWidget* w : controls_)
+    if (qobject_cast<QPushButton*>(w) || w == Edit()) keys->Watch(w);
+
+  // The windows of the menu take the game's keys too, and Escape closes them.
+  QList<QAction*> gameKeys;
+  for (const MenuRow& r : MenuRows()) gameKeys.append(menu_->Action(r.item));
+  for (QWidget* w : {static_cast<QWidget*>(logWindow_), static_cast<QWidget*>(helpWindow_),
+                     static_cast<QWidget*>(recordsWindow_)}) {
+    w->addActions(gameKeys);
+    auto* escape = new QAction(w);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    connect(escape, &QAction::triggered, w, &QWidget::close);
+    w->addAction(escape);
+  }
+}
+
+void TForm1::ShowBeside(QWidget* w) {
+  // The first time beside the game window; later it opens where the player left it.
+  const bool first = !w->property("placed").toBool();
+  w->show();  // first, so that its frame is known where the window system tells it at once
+  if (first) {
+    w->setProperty("placed", true);
+    if (QScreen* s = screen()) w->move(BesidePosition(s->availableGeometry(), frameGeometry(), w->frameGeometry().size()));
+  }
+  w->raise();
+  w->activateWindow();
+}
+
+bool TForm1::ZoomFits(int n) const {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return true;
+  bool ok = false;
+  double now = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  if (!ok || now <= 0) now = 1;
+  return ZoomFitsScreen(size(), frameGeometry().size() - size(), s->availableGeometry().size(), n, now);
+}
+
+bool ZoomFitsScreen(const QSize& window, const QSize& frame, const QSize& room, int n, double now) {
+  return window.width() * n / now + frame.width() <= room.width() &&
+         window.height() * n / now + frame.height() <= room.height();
+}
+
+void TForm1::ShowRecordsWindow() {
+  recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());
+  ShowBeside(recordsWindow_);
+}
+
+void TForm1::SaveSettingsNow(bool quietly) {
+  std::string error;
+  if (SaveSettings(folders_.SettingsFile(), settings_, &error) || quietly || settingsProblemShown_) return;
+  settingsProblemShown_ = true;  // once a session: the game goes on with the settings chosen
+  ShowHistoryProblem(this, sj("設定 settings.ini を保存できませんでした: ") + error +
+                               sj("。選んだ設定はこのゲームを終了するまで使われます"));
+}
+
+void TForm1::AfterHandlers() {
+  if (const std::optional<Session::After> after = session_.AfterHandlers()) Report(*after);
+}
+
+void TForm1::WatchRun() { Report(session_.WatchRun()); }
+
+void TForm1::Report(const Session::After& after) {
+  if (after.events.started) log_->Clear();
+  if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
+  if (after.wroteHistory && recordsWindow_->isVisible())
+    recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());  // an open records window follows
+}
+
+// --- controls by name ---
+
+TextLabel* TForm1::Label(Ctl c) const { return qobject_cast<TextLabel*>(Control(c)); }
+Gauge* TForm1::GaugeOf(Ctl c) const { return qobject_cast<Gauge*>(Control(c)); }
+PictureImage* TForm1::Image(Ctl c) const { return qobject_cast<PictureImage*>(Control(c)); }
+QPushButton* TForm1::Button(Ctl c) const { return qobject_cast<QPushButton*>(Control(c)); }
+NameEdit* TForm1::Edit() const { return qobject_cast<NameEdit*>(Control(Ctl::entry_l)); }
+
+}  // namespace zabel::app

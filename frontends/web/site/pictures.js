@@ -1,0 +1,178 @@
+// The pictures of the page: the image's canvas and its drawing surface, the title's
+// frames (each drawn once, kept, and shown at the next screen refresh), the game's
+// pictures decoded from the game's files, and the buttons' glyphs.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+
+  // --- pictures -------------------------------------------------------------------
+  const pictures = new Map();  // path -> ImageBitmap
+  const cg = { picture: null, stretch: false, surface: null, title: null };
+  let cgCtx = null;
+
+  function surface() {
+    // The image's drawing surface: a picture of the image's size when none is loaded.
+    if (!cg.surface) {
+      const c = document.createElement('canvas');
+      c.width = cg.picture ? cg.picture.width : 273;
+      c.height = cg.picture ? cg.picture.height : 200;
+      const x = c.getContext('2d');
+      x.imageSmoothingEnabled = false;
+      if (cg.picture) x.drawImage(cg.picture, 0, 0);
+      else { x.fillStyle = '#fff'; x.fillRect(0, 0, c.width, c.height); }
+      cg.surface = c;
+      cg.picture = c;
+    }
+    return cg.surface.getContext('2d');
+  }
+
+  // The kept frame the canvas shows now (null: whatever else it shows).
+  let shownKept = null, shownStretch = false;
+  function paintCg() {
+    shownKept = null;
+    const x = cgCtx;
+    x.clearRect(0, 0, 273, 200);
+    if (!cg.picture) return;
+    if (cg.stretch) x.drawImage(cg.picture, 0, 0, 273, 200);
+    else x.drawImage(cg.picture, 0, 0);
+  }
+
+  function loadPicture(target, path) {
+    const bmp = pictures.get(path);
+    if (!bmp) return false;
+    if (target === 1) { cg.title = bmp; return true; }
+    cg.picture = bmp;
+    cg.surface = null;
+    paintCg();
+    return true;
+  }
+
+  const TITLE_RECTS = [[0, 0, 273, 200], [-5, 0, 283, 200], [0, -5, 273, 215]];
+  let titlePiece = null;
+  function titleFrame(r) {
+    if (!titlePiece) {
+      // The copied rectangle as a picture of its own: beyond the title it is black.
+      titlePiece = document.createElement('canvas');
+      titlePiece.width = 318;
+      titlePiece.height = 253;
+      const p = titlePiece.getContext('2d');
+      p.fillStyle = '#000';
+      p.fillRect(0, 0, 318, 253);
+      if (cg.title) p.drawImage(cg.title, 0, 0, 318, 253, 0, 0, 318, 253);
+    }
+    const [l, t, w, h] = TITLE_RECTS[r];
+    if (!keptFrame(`title${r}`, (x) => x.drawImage(titlePiece, l, t, w, h))) surface().drawImage(titlePiece, l, t, w, h);
+    showTitleFrame(true);
+  }
+  function blackFrame() {
+    const fill = (x) => { x.fillStyle = '#000'; x.fillRect(0, 0, x.canvas.width, x.canvas.height); };
+    if (!keptFrame('black', fill)) fill(surface());
+    showTitleFrame(false);
+  }
+  // Every frame of the title covers the whole 273 x 200 surface, so it owes nothing to
+  // what the surface held: each is drawn once, kept, and shown again from what was
+  // kept. The surface becomes that frame (a draw after it copies it first).
+  const kept = new Map();
+  let keptTitle = null;
+  function keptFrame(key, draw) {
+    const size = cg.picture ? [cg.picture.width, cg.picture.height] : [273, 200];
+    if (size[0] !== 273 || size[1] !== 200) return false;
+    if (keptTitle !== cg.title) { kept.clear(); keptTitle = cg.title; }
+    let c = kept.get(key);
+    if (!c) {
+      c = document.createElement('canvas');
+      c.width = 273;
+      c.height = 200;
+      const x = c.getContext('2d');
+      x.imageSmoothingEnabled = false;
+      draw(x);
+      c.kept = true;
+      kept.set(key, c);
+    }
+    cg.picture = c;
+    cg.surface = null;
+    return true;
+  }
+  // Every tick draws its frame on the surface; the screen shows the latest one at its
+  // next refresh, once per refresh, however many ticks came in between.
+  let titleShowing = 0, titleDrawn = false;
+  // A tick run by a turn inside an animation frame (the form's loop, below) is shown
+  // in that same frame, when the turn is over.
+  let framePump = false, titleAtFrameEnd = false;
+  let titleShownAt = -1, titleInTurn = false;
+  function showTitleFrame(title) {
+    titleDrawn = titleDrawn || title;
+    titleInTurn = true;
+    Zabel.titleFramesDrawn = (Zabel.titleFramesDrawn || 0) + 1;
+    if (framePump) { titleAtFrameEnd = true; return; }
+    if (titleShowing) return;
+    titleShowing = requestAnimationFrame(showTitleNow);
+  }
+  function showTitleNow(frameTime) {
+    if (titleShowing) { cancelAnimationFrame(titleShowing); titleShowing = 0; }
+    // The canvas is left alone when the frame to show is the kept one it shows.
+    if (!(cg.picture && cg.picture === shownKept && cg.stretch === shownStretch)) {
+      paintCg();
+      if (cg.picture && cg.picture.kept) { shownKept = cg.picture; shownStretch = cg.stretch; }
+    }
+    // Two shows in one frame reach the screen as one.
+    if (frameTime !== titleShownAt) Zabel.titleFramesShown = (Zabel.titleFramesShown || 0) + 1;
+    titleShownAt = frameTime;
+    if (titleDrawn && Zabel.firstTitleFrame === undefined) Zabel.firstTitleFrame = performance.now();
+  }
+  // Runs a turn of the form's loop inside an animation frame.
+  function pumpInFrame(frameTime) {
+    framePump = true;
+    try { Zabel.runPump(); } finally { framePump = false; }
+    if (titleAtFrameEnd) { titleAtFrameEnd = false; showTitleNow(frameTime); }
+  }
+
+  async function decodePictures(FS) {
+    const jobs = [];
+    for (const name of FS.readdir('/game/cg')) {
+      if (name === '.' || name === '..') continue;
+      const path = `/game/cg/${name}`;
+      const blob = new Blob([FS.readFile(path)], { type: 'image/bmp' });
+      jobs.push(createImageBitmap(blob).then((b) => pictures.set(path, b), () => {}));
+    }
+    await Promise.all(jobs);
+  }
+
+  // The buttons' 24 x 24 pictures: the bottom-left colour is see-through, the way
+  // bitmap buttons have always treated their glyphs.
+  async function buttonPictures() {
+    await Promise.all(Array.from(document.querySelectorAll('img[data-icon]')).map(async (img) => {
+      try {
+        const bmp = await createImageBitmap(await (await fetch(`icons/${img.dataset.icon}.bmp`)).blob());
+        const c = document.createElement('canvas');
+        c.width = bmp.width;
+        c.height = bmp.height;
+        const x = c.getContext('2d');
+        x.drawImage(bmp, 0, 0);
+        const d = x.getImageData(0, 0, c.width, c.height);
+        const k = (c.height - 1) * c.width * 4;
+        const [r, g, b] = [d.data[k], d.data[k + 1], d.data[k + 2]];
+        for (let p = 0; p < d.data.length; p += 4) {
+          if (d.data[p] === r && d.data[p + 1] === g && d.data[p + 2] === b) d.data[p + 3] = 0;
+        }
+        x.putImageData(d, 0, 0);
+        img.src = c.toDataURL();
+      } catch (e) { /* the button goes without its picture */ }
+    }));
+  }
+
+  // The image's canvas, once the page has its controls' styles.
+  function setUpCanvas() {
+    cgCtx = $('cg').getContext('2d');
+    cgCtx.imageSmoothingEnabled = false;
+  }
+
+  Object.assign(window.Zabel = window.Zabel || {}, {
+    pictures, loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
+    pumpInFrame, decodePictures,
+    // Whether the title drew a frame since the last ask (the form's loop paces its turns so).
+    titleDrawnInTurn: () => { const t = titleInTurn; titleInTurn = false; return t; },
+    buttonPictures, setUpCanvas,
+  });
+})();

@@ -1,0 +1,415 @@
+#include "WebForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "Bridge.h"
+#include "game/Numbers.h"
+#include "game/Reveal.h"
+#include "records/CodePage.h"
+#include "records/FileError.h"
+#include "records/RecordFiles.h"
+#include "session/Endings.h"
+
+namespace zabel::web {
+
+namespace {
+
+constexpr double kCatchUpMs = 100;  // ticks due longer ago than this are not caught up
+constexpr double kChainMs = 10;     // a wait this soon after the last was due keeps its pace
+constexpr double kIdleWaitMs = 1000;  // no timer runs: wake now and then all the same
+
+int Id(Ctl c) { return static_cast<int>(c); }
+
+bool IsLabel(Ctl c) { return RowOf(c).kind == Kind::Label; }
+
+bool IsGauge(Ctl c) { return RowOf(c).kind == Kind::Gauge; }
+
+std::string ReadWhole(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+
+void WebClock::Sleep(int ms) {
+  js::WaitAsked(ms);
+  const double now = js::Now();
+  const bool chained = due_ >= 0 && now >= due_ && now - due_ < kChainMs;
+  due_ = (chained ? due_ : now) + ms;
+  const double remaining = due_ - now;
+  if (remaining >= 0.5) js::Sleep(remaining);
+}
+
+WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
+    : gameDir_(std::move(gameDir)),
+      random_(seed),
+      session_(gameDir_, *this, random_,
+               Session::Hooks{
+                   {},  // no click waits in the gate: the page holds them until the turn is over
+                   [this] {
+                     session_.RunClose();
+                     return true;
+                   },
+                   {},
+                   [] {
+                     const std::time_t now = std::time(nullptr);
+                     char date[32] = "";
+                     if (const std::tm* local = std::localtime(&now))
+                       std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
+                     return std::string(date);
+                   },
+               }) {
+  js::ShareState();
+  // The page starts each control as the control table has it (the markup is written
+  // from the same table).
+  for (const ControlRow& r : FormControls()) {
+    enabled_[Id(r.ctl)] = r.enabled;
+    visible_[Id(r.ctl)] = r.shown;
+    if (r.kind == Kind::Gauge) gauges_[Id(r.ctl)].max = r.max;
+    if (r.kind != Kind::Label) continue;
+    if (r.ctl == Ctl::moji_l) SetCaption(r.ctl, IntroText());
+    else if (r.ctl == Ctl::state_l) SetCaption(r.ctl, TeaserText());
+    else SetCaption(r.ctl, sj(r.text));
+  }
+  for (Timer t : {Timer::Timer2, Timer::Timer3}) {
+    TimerState& s = t == Timer::Timer2 ? timer2_ : timer3_;
+    s.intervalMs = TimerIntervalMs(t);
+    s.on = TimerStartsOn(t);
+    if (s.on) s.due = js::Now() + s.intervalMs;
+  }
+}
+
+void WebForm::Run() {
+  Handle([this] { session_.Start(); });
+  Pump();
+}
+
+void WebForm::Pump() {
+  for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) Dispatch(ev);
+  js::PumpDone(RunDueTimers(kIdleWaitMs));
+}
+
+void WebForm::UpdateBusy() { js::SetBusy(handlerDepth_ > 0 || revealDepth_ > 0); }
+
+void WebForm::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowError(ErrorMessageOf(e));
+  } catch (...) {
+  }
+}
+
+void WebForm::Handle(const std::function<void()>& handler, bool tick) {
+  ++handlerDepth_;
+  UpdateBusy();
+  Guarded(handler);
+  --handlerDepth_;
+  UpdateBusy();
+  if (handlerDepth_ == 0) {
+    // A timer tick writes no record file; the history may have been written by the run
+    // that it ended.
+    const bool wrote = WatchRun();
+    if (!tick || wrote) js::PersistRecords();
+  }
+}
+
+bool WebForm::WatchRun() {
+  const std::optional<Session::After> after = session_.AfterHandlers();
+  if (after && after->events.started) js::RunStarted();
+  if (std::optional<std::string> problem = session_.TakeHistoryError()) {
+    ++handlerDepth_;
+    UpdateBusy();
+    ShowMessage(*problem);
+    --handlerDepth_;
+    UpdateBusy();
+  }
+  return after && after->wroteHistory;
+}
+
+std::string WebForm::HistoryJson() const {
+  auto quoted = [](const std::string& utf8) {
+    std::string q = "\"";
+    for (char c : utf8) {
+      if (c == '"' || c == '\\') q += '\\';
+      if (static_cast<unsigned char>(c) < 0x20) continue;
+      q += c;
+    }
+    return q + "\"";
+  };
+  std::string out = "[";
+  for (const RunRecord& r : session_.History().runs()) {
+    if (out.size() > 1) out += ',';
+    const char* ending = EndingName(r.ending);
+    out += "{\"date\":" + quoted(r.date) + ",\"score\":" + std::to_string(r.score) +
+           ",\"level\":" + std::to_string(r.level) + ",\"days\":" + std::to_string(r.daysUsed) +
+           ",\"ending\":" + quoted(ending) + ",\"record\":" + (r.record ? "true" : "false") +
+           ",\"name\":" + quoted(ToUtf8(r.name)) + "}";
+  }
+  return out + "]";
+}
+
+void WebForm::Dispatch(int ev) {
+  if (ev == kCloseEvent) {
+    Handle([this] { session_.RunClose(); });
+    return;
+  }
+  if (ev == kImportEvent) {
+    Import();
+    return;
+  }
+  if (ev >= 0 && ev < kCtlCount) Click(static_cast<Ctl>(ev));
+}
+
+void WebForm::Click(Ctl c) {
+  // A click waits in line in the page while an action runs; when its turn comes, a
+  // control that no longer takes it (as the session knows from the orders) drops it
+  // without a turn of its own.
+  if (!ClickHandler(c) || !session_.Takes(c)) return;
+  js::ClickHandled();
+  Handle([this, c] { session_.Click(c); });
+}
+
+void WebForm::Import() {
+  // The files are checked by the game's own readers first: a damaged file is refused
+  // with the reader's error and nothing in the game folder changes.
+  const std::filesystem::path from("/import");
+  const std::filesystem::path my = from / "my.dat", ex = from / "ex.dat", runs = from / "history.dat";
+  bool ok = false;
+  Handle([&] {
+    PlayerRecord check;
+    if (std::filesystem::exists(my)) LoadSaveFile(my, check);
+    if (std::filesystem::exists(ex)) LoadAchievementFile(ex, check);
+    if (std::filesystem::exists(runs)) {
+      RunHistory history(runs);
+      history.Load();
+      if (std::optional<std::string> problem = history.TakeError()) {
+        ShowError(*problem);
+        return;
+      }
+    }
+    ok = true;
+  });
+  if (ok) {
+    for (const auto& p : {my, ex, runs}) {
+      if (!std::filesystem::exists(p)) continue;
+      const std::string bytes = ReadWhole(p);
+      std::ofstream out(session_.RecordPath(p.filename().string()), std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(from, ec);
+  if (ok) js::ImportDone();
+}
+
+double WebForm::RunDueTimers(double idleMs) {
+  // The page calls a turn once a screen refresh: every tick due by now runs, in the
+  // order they were due (timer 3 first of two due at once), each with its own draw.
+  // A timer further behind than kCatchUpMs (a tab that was hidden) drops that backlog
+  // and, like the toolkit's timers, fires once and keeps its interval from now.
+  const double now = js::Now();
+  for (TimerState* t : {&timer3_, &timer2_})
+    if (t->on && now - t->due > kCatchUpMs) t->due = now;
+  for (;;) {
+    TimerState* t = nullptr;
+    for (TimerState* c : {&timer3_, &timer2_})
+      if (c->on && c->due <= now && (t == nullptr || c->due < t->due)) t = c;
+    if (t == nullptr) break;
+    const Timer which = t == &timer2_ ? Timer::Timer2 : Timer::Timer3;
+    js::Ticked(which == Timer::Timer2 ? 2 : 3);
+    t->due += std::max(t->intervalMs, 1.0);
+    Handle([this, which] { session_.Tick(which); }, true);
+  }
+  const double after = js::Now();
+  double next = idleMs;
+  for (const TimerState* t : {&timer2_, &timer3_})
+    if (t->on) next = std::min(next, t->due - after);
+  return std::max(next, 0.0);
+}
+
+void WebForm::SetMessageSpeed(int speed) {
+  if (Takes(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;
+}
+
+int WebForm::CloseNow(bool leaving) {
+  if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
+  // No box can open now: a failure to write is shown by the loop when the page comes back.
+  if (leaving && session_.Shown(Ctl::entry_box)) {
+    // The record was earned: stored once (a failed save stays unsaved, and the rules'
+    // close tries it again); the history gets the record's name either way.
+    closing_ = true;
+    try {
+      session_.StoreRecord();
+    } catch (const std::exception&) {
+    }
+    closing_ = false;
+    session_.WatchRun();
+  }
+  try {
+    session_.RunClose();
+  } catch (const FileError&) {
+    js::QueueEvent(kCloseEvent);
+    return 1;
+  }
+  js::PersistRecords();
+  return 0;
+}
+
+// --- presentation ---
+
+void WebForm::ShowText(const std::string& text) {
+  ++revealDepth_;
+  UpdateBusy();
+  RevealText(text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_, {},
+             RevealStepMs(messageSpeed_));
+  --revealDepth_;
+  UpdateBusy();
+  js::MessageShown(ToUtf8(text), numbers::kStartDays - session_.state().tmy.days);
+}
+
+void WebForm::PlayWave(const std::string& file) {
+  const int h = js::PlayWave((gameDir_ / "dat" / file).string());
+  if (h > 0) wave = h;
+}
+
+void WebForm::LoadPicture(const std::string& file) {
+  const std::filesystem::path p = gameDir_ / "cg" / file;
+  if (!js::LoadPicture(0, p.string())) throw PictureError(sj(p.string()));
+}
+
+void WebForm::LoadTitlePicture(const std::string& file) {
+  const std::filesystem::path p = gameDir_ / "cg" / file;
+  if (!js::LoadPicture(1, p.string())) throw PictureError(sj(p.string()));
+}
+
+void WebForm::SetPictureStretch(bool on) { js::SetStretch(on); }
+
+void WebForm::PaintTitleFrame(int r) { js::TitleFrame(r < 0 || r > 2 ? 0 : r); }
+
+void WebForm::PaintBlackFrame() { js::BlackFrame(); }
+
+void WebForm::SetMessageColour(uint32_t colour) { js::SetMessageColour(colour); }
+
+void WebForm::SetCaption(Ctl c, const std::string& text) {
+  if (!IsLabel(c)) return;
+  std::string& now = captions_[Id(c)];
+  if (now == text) return;
+  now = text;
+  // While the refresh runs the score changes on every tick and the page paints it at
+  // most ten times a second: it is only told, and fetches the tokens when it paints.
+  if (c == Ctl::score_l && timer2_.on) {
+    js::CaptionChanged(Id(c));
+    return;
+  }
+  js::SetCaption(Id(c), Tokens(text));
+}
+
+std::string WebForm::CaptionTokens(int ctl) const {
+  if (ctl < 0 || ctl >= kCtlCount || !IsLabel(static_cast<Ctl>(ctl))) return std::string();
+  return Tokens(captions_[ctl]);
+}
+
+void WebForm::SendGauge(Ctl c) {
+  GaugeState& g = gauges_[Id(c)];
+  if (g.width < 0) g.width = js::GaugeWidth(Id(c));
+  // As the page computes it: floor(width * progress / max).
+  const int drawn = g.max > 0 ? static_cast<int>(std::floor(g.width * g.progress / g.max)) : 0;
+  if (drawn == g.drawn) return;
+  g.drawn = drawn;
+  js::SetGauge(Id(c), g.max, g.progress);
+}
+
+void WebForm::SetGaugeMax(Ctl c, int32_t max) {
+  if (!IsGauge(c)) return;
+  GaugeState& g = gauges_[Id(c)];
+  max = std::max<int32_t>(max, 0);
+  const int32_t progress = std::clamp<int32_t>(g.progress, 0, max);
+  if (max == g.max && progress == g.progress) return;
+  g.max = max;
+  g.progress = progress;
+  SendGauge(c);
+}
+
+void WebForm::SetGaugeProgress(Ctl c, int32_t progress) {
+  if (!IsGauge(c)) return;
+  GaugeState& g = gauges_[Id(c)];
+  progress = std::clamp<int32_t>(progress, 0, g.max);
+  if (progress == g.progress) return;
+  g.progress = progress;
+  SendGauge(c);
+}
+
+void WebForm::SetGaugeColours(Ctl c, uint32_t bar, uint32_t back) {
+  if (!IsGauge(c)) return;
+  GaugeState& g = gauges_[Id(c)];
+  if (g.coloured && g.bar == bar && g.back == back) return;
+  g.coloured = true;
+  g.bar = bar;
+  g.back = back;
+  js::SetGaugeColours(Id(c), bar, back);
+}
+
+void WebForm::SetEnabled(Ctl c, bool on) {
+  if (enabled_[Id(c)] == on) return;
+  enabled_[Id(c)] = on;
+  js::SetEnabled(Id(c), on);
+}
+
+void WebForm::SetVisible(Ctl c, bool on) {
+  if (visible_[Id(c)] == on) return;
+  visible_[Id(c)] = on;
+  js::SetVisible(Id(c), on);
+}
+
+void WebForm::PlaceEntryBox() { js::PlaceEntryBox(); }
+
+void WebForm::SetTimerEnabled(Timer t, bool on) {
+  TimerState& s = t == Timer::Timer2 ? timer2_ : timer3_;
+  if (s.on == on) return;
+  s.on = on;
+  if (on) s.due = js::Now() + s.intervalMs;
+  if (t == Timer::Timer2) js::SetRefreshRunning(on);
+}
+
+int WebForm::WaitForBox() {
+  for (;;) {
+    const BoxAnswer a = js::BoxAnswered();
+    if (a != BoxAnswer::None) return static_cast<int>(a);
+    js::Wait(RunDueTimers(kIdleWaitMs), true);
+  }
+}
+
+Answer WebForm::AskYesNo(const std::string& question) {
+  js::OpenBox(BoxKind::Confirm, ToUtf8(question));
+  switch (static_cast<BoxAnswer>(WaitForBox())) {
+    case BoxAnswer::Yes: return Answer::Yes;
+    case BoxAnswer::No: return Answer::No;
+    default: return Answer::Closed;
+  }
+}
+
+void WebForm::ShowMessage(const std::string& text) {
+  js::OpenBox(BoxKind::Message, ToUtf8(text));
+  WaitForBox();
+}
+
+void WebForm::ShowError(const std::string& message) {
+  js::OpenBox(BoxKind::Error, ToUtf8(ErrorBoxText(message)));
+  WaitForBox();
+}
+
+std::string WebForm::EntryText() const {
+  const std::string typed = js::EntryText();
+  std::string out;
+  if (!TryToCp932(typed, out)) out = sj(typed);
+  if (out.empty() && closing_) out = sj(RowOf(Ctl::entry_l).text);
+  return out;
+}
+
+}  // namespace zabel::web

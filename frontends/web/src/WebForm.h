@@ -1,0 +1,151 @@
+// The main form of the browser edition: the same window as the desktop's, drawn by
+// the page (frontends/web/site/*.js). It implements GameWindow over the page's controls
+// and hands every click and timer tick to the session (session/Session.h), which runs
+// the rules and passes their orders back.
+//
+// The page runs the form's loop: each turn (Pump) takes the page's events in order,
+// runs the due timer ticks and tells the page when the next tick is due; the page calls
+// the next turn then, or at once when an event comes. An idle turn thus costs no
+// Asyncify sleep; a handler that waits (a reveal, a box) sleeps through Asyncify inside
+// its turn, and the page calls no turn until that one has ended. A
+// reveal holds the game still, as on the desktop: clicks made meanwhile stay queued
+// and are handled after it, in order, and the timer ticks wait. A box (question,
+// message, error) waits in a loop of its own that keeps the timers ticking, as a
+// modal dialog's message loop does.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/Clock.h"
+#include "game/FormTexts.h"
+#include "game/GameWindow.h"
+#include "game/Random.h"
+#include "session/Session.h"
+#include "session/SettingsRows.h"
+
+namespace zabel::web {
+
+constexpr int kCtlCount = static_cast<int>(Ctl::Label13) + 1;
+
+// The reveal's clock: sleeps through Asyncify, nothing else runs in the form. A wait
+// called soon after the previous one was due keeps the previous one's pace, so the
+// steps of a reveal do not drift by the time each repaint takes.
+class WebClock : public Clock {
+ public:
+  void Sleep(int ms) override;
+
+ private:
+  double due_ = -1;
+};
+
+class WebForm : public GameWindow {
+ public:
+  WebForm(std::filesystem::path gameDir, uint64_t seed);
+
+  // The rules' start, then the first turn of the form's loop.
+  void Run();
+  // One turn of the form's loop: the queued events, the due ticks; then the page hears
+  // when the next turn is due.
+  void Pump();
+
+  // The window is going away (the page is hidden): the rules' close now, when no handler
+  // runs. 0: done; 1: a handler runs, the page queues the close instead. `leaving`: the
+  // page is unloaded for good, so a record whose new-record box is still open is
+  // stored first under the name in the box, as OK !!! would (as the desktop's close).
+  int CloseNow(bool leaving = false);
+
+  // --- GameWindow ---
+  void ShowText(const std::string& text) override;
+  void PlayWave(const std::string& file) override;
+  void LoadPicture(const std::string& file) override;
+  void LoadTitlePicture(const std::string& file) override;
+  void SetPictureStretch(bool on) override;
+  void PaintTitleFrame(int r) override;
+  void PaintBlackFrame() override;
+  void SetMessageColour(uint32_t colour) override;
+  void SetCaption(Ctl label, const std::string& text) override;
+  void SetGaugeMax(Ctl gauge, int32_t max) override;
+  void SetGaugeProgress(Ctl gauge, int32_t progress) override;
+  void SetGaugeColours(Ctl gauge, uint32_t bar, uint32_t back) override;
+  void SetEnabled(Ctl control, bool enabled) override;
+  void SetVisible(Ctl control, bool visible) override;
+  void PlaceEntryBox() override;
+  void SetTimerEnabled(Timer timer, bool enabled) override;
+  Answer AskYesNo(const std::string& question) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& message) override;
+  std::string EntryText() const override;
+
+  // A label's caption as the page lays it out (Tokens()): the page fetches it when it
+  // paints a label whose change it was only told of.
+  std::string CaptionTokens(int ctl) const;
+
+  // The history of finished runs, as JSON for the page's records window.
+  std::string HistoryJson() const;
+  // The message speed the page's extras chose (a value of the settings rows; another
+  // is ignored): from the next reveal on.
+  void SetMessageSpeed(int speed);
+  // The record as the game holds it now.
+  const PlayerRecord& record() { return session_.state().tmy; }
+
+  // The number of the sound opened last (0: none yet).
+  int wave = 0;
+
+ private:
+  struct TimerState {
+    bool on = false;
+    double intervalMs = 10;
+    double due = 0;
+  };
+  struct GaugeState {
+    int32_t max = 100;
+    int32_t progress = 30;
+    bool coloured = false;
+    uint32_t bar = 0;
+    uint32_t back = 0;
+    double width = -1;  // in the page's pixels; -1: not asked yet
+    int drawn = -1;     // the bar's width as the page last drew it
+  };
+
+  // Runs one handler at the boundary: a file error shows the error box.
+  void Guarded(const std::function<void()>& handler);
+  // `tick`: a timer's tick, which writes no record file of its own.
+  void Handle(const std::function<void()>& handler, bool tick = false);
+  void Dispatch(int event);
+  void Click(Ctl c);
+  void Import();
+  // Runs the timer ticks that are due; the time until the next one (or `idleMs`).
+  double RunDueTimers(double idleMs);
+  // A box's own loop: the timers tick until the page has an answer.
+  int WaitForBox();
+  void UpdateBusy();
+  // The page redraws a gauge only when its bar changes by a pixel: no call for the rest.
+  void SendGauge(Ctl gauge);
+  // After the outermost handler: a run that began, ended or was named goes into the
+  // history of runs.
+  // True when it wrote the history.
+  bool WatchRun();
+
+  std::filesystem::path gameDir_;
+  SeededRandom random_;
+  WebClock clock_;
+  Session session_;
+  std::array<std::string, kCtlCount> captions_;
+  std::array<bool, kCtlCount> enabled_{};
+  std::array<bool, kCtlCount> visible_{};
+  std::array<GaugeState, kCtlCount> gauges_{};
+  TimerState timer2_;
+  TimerState timer3_;
+  int revealDepth_ = 0;
+  int messageSpeed_ = SettingRowOf(Setting::MessageSpeed).byDefault;
+  int handlerDepth_ = 0;
+  bool closing_ = false;  // the close stores the record: an emptied name is the box's start text
+};
+
+using zabel::IntroText;   // the start texts of moji_l and state_l
+using zabel::TeaserText;
+
+}  // namespace zabel::web

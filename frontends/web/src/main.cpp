@@ -1,0 +1,83 @@
+// The program entry of the browser edition: the form over the game folder that the
+// page has laid out in the in-memory file system, then its loop.
+#include <emscripten.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "Bridge.h"
+#include "WebForm.h"
+#include "records/CodePage.h"
+
+namespace {
+
+std::unique_ptr<zabel::web::WebForm> form;
+
+uint64_t ClockSeed() {
+  const auto a = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  const auto b = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+  return a ^ (b * 0x9E3779B97F4A7C15ull);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page is being hidden (`leaving`: unloaded for good): the form's close handler,
+// when no action runs.
+EMSCRIPTEN_KEEPALIVE int zabel_close_now(int leaving) { return form ? form->CloseNow(leaving != 0) : 1; }
+
+// The bytes a typed text takes in the code page; -1 when some character has no form there.
+EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {
+  std::string out;
+  if (!zabel::TryToCp932(utf8, out)) return -1;
+  return static_cast<int>(out.size());
+}
+
+// A text (UTF-8) as the labels lay it out: its code page 932 form in tokens (valid
+// until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_tokens(const char* utf8) {
+  static std::string tokens;
+  tokens = zabel::web::Tokens(zabel::sj(utf8));
+  return tokens.c_str();
+}
+
+// A label's caption in tokens, for the page's paint (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_caption_tokens(int ctl) {
+  static std::string tokens;
+  tokens = form ? form->CaptionTokens(ctl) : std::string();
+  return tokens.c_str();
+}
+
+// The next turn of the form's loop (the page calls it when WebForm::Pump said).
+EMSCRIPTEN_KEEPALIVE void zabel_pump() {
+  if (form) form->Pump();
+}
+
+// The history of finished runs as JSON (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_history_json() {
+  static std::string json;
+  json = form ? form->HistoryJson() : "[]";
+  return json.c_str();
+}
+
+// The message speed chosen in the page's extras.
+EMSCRIPTEN_KEEPALIVE void zabel_set_message_speed(int speed) {
+  if (form) form->SetMessageSpeed(speed);
+}
+
+// The titles and how far the record in play is from each, as JSON (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_titles_json() {
+  static std::string json;
+  json = form ? zabel::web::TitlesJson(form->record()) : "[]";
+  return json.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  form = std::make_unique<zabel::web::WebForm>("/game", ClockSeed());
+  form->Run();
+}

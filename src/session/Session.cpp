@@ -1,0 +1,119 @@
+#include "session/Session.h"
+
+#include "records/CodePage.h"
+#include "records/FileError.h"
+
+namespace zabel {
+
+void (Game::*ClickHandler(Ctl c))() {
+  switch (c) {
+    case Ctl::bouken_b: return &Game::bouken_bClick;
+    case Ctl::re: return &Game::reClick;
+    case Ctl::magic_b: return &Game::magic_bClick;
+    case Ctl::tokkun_b: return &Game::tokkun_bClick;
+    case Ctl::shop_b: return &Game::shop_bClick;
+    case Ctl::Button2: return &Game::Button2Click;
+    case Ctl::Button3: return &Game::Button3Click;
+    case Ctl::BitBtn1: return &Game::BitBtn1Click;
+    default: return nullptr;
+  }
+}
+
+void (Game::*TickHandler(Timer t))() { return t == Timer::Timer2 ? &Game::Timer2Timer : &Game::Timer3Timer; }
+
+std::string ErrorMessageOf(const std::exception& e) {
+  if (const auto* f = dynamic_cast<const FileError*>(&e)) return f->message();
+  std::string text;
+  if (!TryToCp932(e.what(), text)) text = e.what();
+  return text;
+}
+
+Session::Session(GameFolders folders, GameWindow& window, Random& random, Hooks hooks)
+    : out_(window),
+      hooks_(std::move(hooks)),
+      game_(state_, *this, random, folders),
+      gate_(HandlerGate::Hooks{
+          [this](const std::exception& e) { out_.ShowError(ErrorMessageOf(e)); },
+          [this] {
+            if (hooks_.schedule) hooks_.schedule();
+            else gate_.Drain();
+          },
+          [this] { return hooks_.close ? hooks_.close() : (game_.FormClose(), true); },
+          [this] {
+            if (hooks_.closeWindow) hooks_.closeWindow();
+          },
+      }),
+      history_(folders.RecordFile("history.dat")) {
+  for (const ControlRow& r : FormControls()) {
+    shown_[Index(r.ctl)] = r.shown;
+    enabled_[Index(r.ctl)] = r.enabled;
+  }
+  timerOn_ = {TimerStartsOn(Timer::Timer2), TimerStartsOn(Timer::Timer3)};
+}
+
+void Session::Start() {
+  gate_.Run([this] { game_.FormCreate(); });
+  history_.Load();
+}
+
+bool Session::Takes(Ctl c) const {
+  if (!Shown(c) || !Enabled(c)) return false;
+  return !RowOf(c).inBox || (Shown(Ctl::entry_box) && Enabled(Ctl::entry_box));
+}
+
+void Session::Click(Ctl c) {
+  void (Game::*handler)() = ClickHandler(c);
+  if (!handler || !Takes(c)) return;
+  gate_.Click([this, handler] { (game_.*handler)(); }, [this, c] { return Takes(c); });
+}
+
+void Session::Tick(Timer t) {
+  void (Game::*handler)() = TickHandler(t);
+  gate_.Tick([this, handler] { (game_.*handler)(); });
+}
+
+bool Session::RequestClose() { return gate_.RequestClose(); }
+
+std::optional<Session::After> Session::AfterHandlers() {
+  if (gate_.Busy()) return std::nullopt;  // inside a handler: its end comes later
+  return WatchRun();
+}
+
+Session::After Session::WatchRun() {
+  After a;
+  a.events = runWatch_.AfterHandler(state_, {TimerOn(Timer::Timer2), Shown(Ctl::entry_box)});
+  if (a.events.ended) {
+    RunRecord r = *a.events.ended;
+    if (hooks_.now) r.date = hooks_.now();
+    history_.Append(r);
+  }
+  if (a.events.recordName) history_.NameLastRun(*a.events.recordName);
+  a.wroteHistory = a.events.ended || a.events.recordName;
+  return a;
+}
+
+void Session::ShowText(const std::string& text) {
+  gate_.BeginReveal();
+  struct Leave {
+    HandlerGate& gate;
+    ~Leave() { gate.EndReveal(); }
+  } leave{gate_};
+  out_.ShowText(text);
+}
+
+void Session::SetEnabled(Ctl control, bool enabled) {
+  enabled_[Index(control)] = enabled;
+  out_.SetEnabled(control, enabled);
+}
+
+void Session::SetVisible(Ctl control, bool visible) {
+  shown_[Index(control)] = visible;
+  out_.SetVisible(control, visible);
+}
+
+void Session::SetTimerEnabled(Timer timer, bool enabled) {
+  timerOn_[timer == Timer::Timer2 ? 0 : 1] = enabled;
+  out_.SetTimerEnabled(timer, enabled);
+}
+
+}  // namespace zabel

@@ -1,0 +1,160 @@
+// The session: what lies between the rules and a front end's widgets, written once for
+// every front end. It owns the game's state, the rules (Game), the handler gate, the
+// run watch and the history of runs. A front end hands it the player's clicks, its
+// timers' ticks and the close request, and carries out the orders it passes on; it
+// asks the front end nothing but what the player supplies.
+//
+// The rules give their orders to the session, which passes each on to the front end's
+// window and keeps what it needs to know itself: which timers run, which controls are
+// shown and enabled. So a click that waited in line is dropped when its control no
+// longer takes it, and the run watch learns that a run ended, without asking a widget.
+//
+// The session knows no toolkit and no clock: the date of a finished run comes from
+// the front end (Hooks::now), the reveal's pace from the front end's window.
+#pragma once
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/Game.h"
+#include "game/GameState.h"
+#include "game/GameWindow.h"
+#include "game/Random.h"
+#include "game/RunEnd.h"
+#include "records/GameFolders.h"
+#include "records/RunHistory.h"
+#include "session/FormControls.h"
+#include "session/HandlerGate.h"
+
+namespace zabel {
+
+// The intervals of the form's timers: the status refresh's and the title animation's.
+inline constexpr int kTimerIntervalMs[2] = {10, 5};
+inline int TimerIntervalMs(Timer t) { return kTimerIntervalMs[t == Timer::Timer2 ? 0 : 1]; }
+// Timer3 (the title animation) runs from the start; Timer2 waits for the restart.
+inline bool TimerStartsOn(Timer t) { return t == Timer::Timer3; }
+
+// The rules' handler of a click on `c`; nullptr for a control that takes no click.
+void (Game::*ClickHandler(Ctl c))();
+// The rules' handler of a tick of `t`.
+void (Game::*TickHandler(Timer t))();
+
+// The text of the error box for an exception that ended a handler: a file error's own
+// message, else what() in the code page.
+std::string ErrorMessageOf(const std::exception& e);
+
+class Session : private GameWindow {
+ public:
+  struct Hooks {
+    // Calls Session::Drain() soon from the front end's loop, not from inside the caller.
+    std::function<void()> schedule;
+    // Runs the close (the rules' close through Session::RunClose, with the front end's
+    // box when it fails): true when the window may close.
+    std::function<bool()> close;
+    // Closes the window for good, after a close that had to wait succeeded.
+    std::function<void()> closeWindow;
+    // The local date and time for the history, "yyyy-MM-dd HH:mm".
+    std::function<std::string()> now;
+  };
+
+  // `window` carries out the orders; `random` draws for the rules. The history is
+  // history.dat of the records' folder.
+  Session(GameFolders folders, GameWindow& window, Random& random, Hooks hooks);
+  // Everything in and under one game folder.
+  Session(const std::filesystem::path& gameDir, GameWindow& window, Random& random, Hooks hooks)
+      : Session(GameFolders::Beside(gameDir), window, random, std::move(hooks)) {}
+
+  // The history, then FormCreate. An error of the history is left for TakeHistoryError.
+  void Start();
+
+  // A click on a control: its handler through the gate, if the control takes it (now,
+  // or when its turn comes after waiting in line).
+  void Click(Ctl c);
+  // A tick of one of the form's timers.
+  void Tick(Timer t);
+  // A close request. True: the window may close now. False: it stays open for now;
+  // when the close had to wait, Hooks::closeWindow follows once it succeeds.
+  bool RequestClose();
+  // The rules' close, FormClose (for Hooks::close): throws what it throws.
+  void RunClose() { game_.FormClose(); }
+  // A close while the new-record box is up stores the record first, as its OK !!! does
+  // (Button2Click): throws what that throws.
+  void StoreRecord() { game_.Button2Click(); }
+  // Runs what waited in the gate (Hooks::schedule calls for it).
+  void Drain() { gate_.Drain(); }
+
+  // After the outermost handler (never inside one, as in a tick during a question):
+  // tells the run watch and writes what it saw to the history. Empty inside a handler.
+  struct After {
+    RunEvents events;
+    bool wroteHistory = false;  // a run was added or named
+  };
+  std::optional<After> AfterHandlers();
+  // The same look, also inside a handler (the close's own store of the record).
+  After WatchRun();
+  // A problem with the history file since the last call, for a message box.
+  std::optional<std::string> TakeHistoryError() { return history_.TakeError(); }
+
+  // What the orders have left: the timers, and the controls shown and enabled.
+  bool TimerOn(Timer t) const { return timerOn_[t == Timer::Timer2 ? 0 : 1]; }
+  bool Shown(Ctl c) const { return shown_[Index(c)]; }
+  bool Enabled(Ctl c) const { return enabled_[Index(c)]; }
+  // Whether a click on `c` reaches its handler now: the control and the box it lies in
+  // shown and enabled.
+  bool Takes(Ctl c) const;
+
+  // The gate: a reveal runs inside it, a close hurries it.
+  bool Busy() const { return gate_.Busy(); }
+  bool Revealing() const { return gate_.Revealing(); }
+  bool Hurry() const { return gate_.Hurry(); }
+  HandlerGate& gate() { return gate_; }
+
+  // The orders as the rules give them: through the session to the front end's window.
+  GameWindow& Orders() { return *this; }
+
+  GameState& state() { return state_; }
+  const GameState& state() const { return state_; }
+  Game& game() { return game_; }
+  const RunHistory& History() const { return history_; }
+  std::filesystem::path RecordPath(const std::string& file) const { return game_.RecordPath(file); }
+
+ private:
+  static size_t Index(Ctl c) { return static_cast<size_t>(c); }
+
+  // --- GameWindow: every order passed on to the front end ---
+  void ShowText(const std::string& text) override;
+  void PlayWave(const std::string& file) override { out_.PlayWave(file); }
+  void LoadPicture(const std::string& file) override { out_.LoadPicture(file); }
+  void LoadTitlePicture(const std::string& file) override { out_.LoadTitlePicture(file); }
+  void SetPictureStretch(bool on) override { out_.SetPictureStretch(on); }
+  void PaintTitleFrame(int r) override { out_.PaintTitleFrame(r); }
+  void PaintBlackFrame() override { out_.PaintBlackFrame(); }
+  void SetMessageColour(uint32_t colour) override { out_.SetMessageColour(colour); }
+  void SetCaption(Ctl label, const std::string& text) override { out_.SetCaption(label, text); }
+  void SetGaugeMax(Ctl gauge, int32_t max) override { out_.SetGaugeMax(gauge, max); }
+  void SetGaugeProgress(Ctl gauge, int32_t progress) override { out_.SetGaugeProgress(gauge, progress); }
+  void SetGaugeColours(Ctl gauge, uint32_t bar, uint32_t back) override { out_.SetGaugeColours(gauge, bar, back); }
+  void SetEnabled(Ctl control, bool enabled) override;
+  void SetVisible(Ctl control, bool visible) override;
+  void PlaceEntryBox() override { out_.PlaceEntryBox(); }
+  void SetTimerEnabled(Timer timer, bool enabled) override;
+  Answer AskYesNo(const std::string& question) override { return out_.AskYesNo(question); }
+  void ShowMessage(const std::string& text) override { out_.ShowMessage(text); }
+  void ShowError(const std::string& message) override { out_.ShowError(message); }
+  std::string EntryText() const override { return out_.EntryText(); }
+
+  GameWindow& out_;
+  Hooks hooks_;
+  GameState state_;
+  Game game_;
+  HandlerGate gate_;
+  RunHistory history_;
+  RunWatch runWatch_;
+  std::array<bool, 2> timerOn_{};
+  std::array<bool, kControlCount> shown_{};
+  std::array<bool, kControlCount> enabled_{};
+};
+
+}  // namespace zabel

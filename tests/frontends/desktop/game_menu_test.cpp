@@ -1,0 +1,197 @@
+// The menu bar's shortcuts: every shortcut against the state of its button. An action
+// key clicks its button exactly when a click could reach it (shown, enabled, not
+// covered), and its menu item is shown and enabled to match; the other keys reach
+// their hooks. Built over buttons laid out as the form lays them out.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "desktop/extras/GameMenu.h"
+
+namespace zabel::app {
+namespace {
+
+enum class State { Shown, Hidden, Disabled, Covered, Always };
+const char* StateName(State s) {
+  switch (s) {
+    case State::Shown: return "shown";
+    case State::Hidden: return "hidden";
+    case State::Disabled: return "disabled";
+    case State::Covered: return "covered";
+    case State::Always: return "-";
+  }
+  return "?";
+}
+
+// A window with a menu bar above a 454 x 349 game area holding the five buttons at the
+// form's places: training and shop on one spot, training on top.
+struct MenuWindow {
+  QWidget window;
+  QMenuBar* bar = new QMenuBar(&window);
+  QWidget* area = new QWidget(&window);
+  std::map<Ctl, QPushButton*> buttons;
+  std::map<Ctl, int> clicks;
+  std::map<std::string, int> hooks;
+  std::unique_ptr<GameMenu> menu;
+
+  MenuWindow() {
+    const int barHeight = bar->sizeHint().height();
+    bar->setGeometry(0, 0, 454, barHeight);
+    area->setGeometry(0, barHeight, 454, 349);
+    window.resize(454, barHeight + 349);
+    const std::pair<Ctl, QRect> places[] = {
+        {Ctl::bouken_b, {276, 204, 177, 33}}, {Ctl::re, {276, 308, 177, 25}}, {Ctl::magic_b, {276, 240, 177, 33}},
+        {Ctl::tokkun_b, {276, 276, 177, 29}}, {Ctl::shop_b, {276, 276, 177, 29}},
+    };
+    for (const auto& [c, g] : places) {
+      auto* b = new QPushButton(QString::fromLatin1(CtlName(c)), area);
+      b->setGeometry(g);
+      QObject::connect(b, &QPushButton::clicked, [this, c = c] { ++clicks[c]; });
+      buttons[c] = b;
+    }
+    buttons[Ctl::tokkun_b]->hide();
+    buttons[Ctl::shop_b]->stackUnder(buttons[Ctl::tokkun_b]);
+    auto count = [this](const char* name) { return [this, name] { ++hooks[name]; }; };
+    GameMenuHooks h;
+    h.showRecords = count("records");
+    h.openFolder = count("folder");
+    h.quit = count("quit");
+    h.showLog = count("log");
+    h.showHelp = count("help");
+    h.showAbout = count("about");
+    h.setZoom = [this](int n) { ++hooks["zoom" + std::to_string(n)]; };
+    h.setSound = [this](bool on) { ++hooks[on ? "sound on" : "sound off"]; };
+    h.setReducedFlashing = [this](bool on) { ++hooks[on ? "calm on" : "calm off"]; };
+    menu = std::make_unique<GameMenu>(bar, [this](Ctl c) { return buttons.at(c); }, SettingsValues{}, h);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  void Put(Ctl c, State s) {
+    QPushButton* b = buttons.at(c);
+    switch (s) {
+      case State::Shown: b->setEnabled(true); b->show(); if (c == Ctl::shop_b) buttons[Ctl::tokkun_b]->hide(); break;
+      case State::Hidden: b->hide(); break;
+      case State::Disabled: b->setEnabled(false); b->show(); break;
+      case State::Covered: b->show(); buttons[Ctl::tokkun_b]->show(); break;
+      case State::Always: break;
+    }
+  }
+};
+
+TEST(GameMenu, EveryShortcutAgainstTheStateOfItsButton) {
+  const struct {
+    MenuItem item;
+    QKeySequence keys;
+    std::optional<Ctl> button;
+    State state;
+    const char* reaches;  // the button clicked or the hook called; "" for nothing
+  } rows[] = {
+      {MenuItem::Bouken, Qt::Key_B, Ctl::bouken_b, State::Shown, "bouken_b"},
+      {MenuItem::Bouken, Qt::Key_B, Ctl::bouken_b, State::Disabled, ""},
+      {MenuItem::Bouken, Qt::Key_B, Ctl::bouken_b, State::Hidden, ""},
+      {MenuItem::Magic, Qt::Key_M, Ctl::magic_b, State::Shown, "magic_b"},
+      {MenuItem::Magic, Qt::Key_M, Ctl::magic_b, State::Disabled, ""},
+      {MenuItem::Magic, Qt::Key_M, Ctl::magic_b, State::Hidden, ""},
+      {MenuItem::Tokkun, Qt::Key_T, Ctl::tokkun_b, State::Shown, "tokkun_b"},
+      {MenuItem::Tokkun, Qt::Key_T, Ctl::tokkun_b, State::Disabled, ""},
+      {MenuItem::Tokkun, Qt::Key_T, Ctl::tokkun_b, State::Hidden, ""},
+      {MenuItem::Shop, Qt::Key_S, Ctl::shop_b, State::Shown, "shop_b"},
+      {MenuItem::Shop, Qt::Key_S, Ctl::shop_b, State::Disabled, ""},
+      {MenuItem::Shop, Qt::Key_S, Ctl::shop_b, State::Hidden, ""},
+      {MenuItem::Shop, Qt::Key_S, Ctl::shop_b, State::Covered, ""},
+      {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Shown, "re"},
+      {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Disabled, ""},
+      {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Hidden, ""},
+      {MenuItem::Records, Qt::CTRL | Qt::Key_R, std::nullopt, State::Always, "records"},
+      {MenuItem::OpenFolder, Qt::CTRL | Qt::Key_O, std::nullopt, State::Always, "folder"},
+      {MenuItem::Quit, Qt::CTRL | Qt::Key_Q, std::nullopt, State::Always, "quit"},
+      {MenuItem::Log, Qt::CTRL | Qt::Key_L, std::nullopt, State::Always, "log"},
+      {MenuItem::Zoom1, Qt::CTRL | Qt::Key_1, std::nullopt, State::Always, "zoom1"},
+      {MenuItem::Zoom2, Qt::CTRL | Qt::Key_2, std::nullopt, State::Always, "zoom2"},
+      {MenuItem::Zoom3, Qt::CTRL | Qt::Key_3, std::nullopt, State::Always, "zoom3"},
+      {MenuItem::Sound, Qt::CTRL | Qt::Key_M, std::nullopt, State::Always, "sound off"},
+      {MenuItem::CalmTitle, Qt::CTRL | Qt::Key_F, std::nullopt, State::Always, "calm on"},
+      {MenuItem::Help, Qt::Key_F1, std::nullopt, State::Always, "help"},
+      {MenuItem::About, Qt::SHIFT | Qt::Key_F1, std::nullopt, State::Always, "about"},
+  };
+  std::set<MenuItem> covered;
+  for (const auto& row : rows) {
+    covered.insert(row.item);
+    MenuWindow w;
+    const std::string what = std::string(CtlName(row.button.value_or(Ctl::bouken_b))) + " " + StateName(row.state) +
+                             " " + row.keys.toString().toStdString();
+    if (row.button) w.Put(*row.button, row.state);
+    QAction* a = w.menu->Action(row.item);
+    EXPECT_EQ(a->shortcut(), row.keys) << what << ": the menu shows this shortcut";
+    EXPECT_TRUE(a->text().contains(QLatin1Char('&'))) << what << ": a mnemonic";
+    if (row.button) {
+      EXPECT_EQ(a->isVisible(), row.state != State::Hidden) << what;
+      EXPECT_EQ(a->isEnabled(), row.state == State::Shown) << what;
+    }
+    const int key = row.keys[0].key();
+    QTest::keyClick(&w.window, static_cast<Qt::Key>(key), row.keys[0].keyboardModifiers());
+    std::map<Ctl, int> wantClicks;
+    std::map<std::string, int> wantHooks;
+    if (*row.reaches) {
+      if (row.button)
+        wantClicks[*row.button] = 1;
+      else
+        wantHooks[row.reaches] = 1;
+    }
+    EXPECT_EQ(w.clicks, wantClicks) << what;
+    EXPECT_EQ(w.hooks, wantHooks) << what;
+  }
+  EXPECT_EQ(covered.size(), MenuRows().size()) << "every menu item has its row";
+}
+
+TEST(GameMenu, ItemsFollowTheirButtonsAsTheyChange) {
+  MenuWindow w;
+  QAction* shop = w.menu->Action(MenuItem::Shop);
+  QAction* tokkun = w.menu->Action(MenuItem::Tokkun);
+  EXPECT_TRUE(shop->isEnabled());
+  EXPECT_FALSE(tokkun->isVisible());
+  w.buttons[Ctl::tokkun_b]->show();  // the training button turns up over the shop
+  EXPECT_TRUE(tokkun->isVisible() && tokkun->isEnabled());
+  EXPECT_TRUE(shop->isVisible());
+  EXPECT_FALSE(shop->isEnabled()) << "covered";
+  w.buttons[Ctl::tokkun_b]->hide();
+  EXPECT_TRUE(shop->isEnabled());
+  w.buttons[Ctl::shop_b]->setEnabled(false);  // game over
+  EXPECT_FALSE(shop->isEnabled());
+  // Chosen from the menu while its button went away: nothing happens.
+  w.buttons[Ctl::bouken_b]->setEnabled(false);
+  w.menu->Action(MenuItem::Bouken)->trigger();
+  EXPECT_TRUE(w.clicks.empty());
+}
+
+TEST(GameMenu, LetterKeysTypedIntoAnEditStayInTheEdit) {
+  MenuWindow w;
+  auto* edit = new QLineEdit(w.area);
+  edit->setGeometry(48, 92, 177, 27);
+  edit->show();
+  edit->setFocus();
+  QTest::keyClicks(edit, QStringLiteral("bmtsr"));
+  EXPECT_EQ(edit->text(), QStringLiteral("bmtsr"));
+  EXPECT_TRUE(w.clicks.empty());
+}
+
+TEST(GameMenu, TheHelpListsEveryShortcut) {
+  const auto list = ShortcutList();
+  ASSERT_EQ(list.size(), MenuRows().size());
+  for (const ShortcutInfo& k : list) {
+    EXPECT_FALSE(k.keys.isEmpty()) << k.what.toStdString();
+    EXPECT_FALSE(k.what.contains(QLatin1Char('&'))) << k.what.toStdString();
+  }
+  EXPECT_EQ(list[0].what, QStringLiteral("冒険"));
+  EXPECT_EQ(list[10].what, QStringLiteral("拡大 ×2"));
+}
+
+}  // namespace
+}  // namespace zabel::app

@@ -1,0 +1,318 @@
+// The settings: restored by the next start of the game (a second process reads what
+// the first wrote), the defaults for a damaged file or value, the reduced flashing of
+// the title animation, and the zoom: at Qt's scale factor 2 the pictures stay sharp.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "desktop/extras/GameMenu.h"
+#include "desktop/form/PictureImage.h"
+#include "desktop/form/Unit1.h"
+#include "desktop/extras/Settings.h"
+#include "game/Game.h"
+#include "records/TextFile.h"
+#include "support/FakeWindow.h"
+#include "support/Files.h"
+#include "support/GameFolder.h"
+#include "support/ScriptedRandom.h"
+
+namespace zabel::app {
+namespace {
+
+// Runs this test program again with `filter` and extra environment: 0 when its one
+// test ran and passed (a skip or a failure is not 0), with its output on failure.
+int RunChild(const QString& filter, const QStringList& env) {
+  QProcess p;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+  p.setProcessEnvironment(e);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+  if (!p.waitForFinished(60000)) return -1;
+  const QString out = QString::fromLocal8Bit(p.readAll());
+  const bool ran = out.contains(QStringLiteral("[  PASSED  ] 1 test.")) && !out.contains(QStringLiteral("SKIPPED"));
+  const int code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  if (code != 0 || !ran) {
+    ADD_FAILURE() << out.toStdString();
+    return code != 0 ? code : -3;
+  }
+  return 0;
+}
+
+QString Str(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+TEST(Settings, RestoredAfterARestart) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path / "dat");
+  const auto file = SettingsPath(dir.path);
+  EXPECT_EQ(file, dir.path / "dat" / "settings.ini");
+  EXPECT_EQ(LoadSettings(file), SettingsValues{}) << "no file: the defaults";
+  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40)};
+  ASSERT_TRUE(SaveSettings(file, chosen));
+  const std::string ini = test::ReadBytes(file);
+  EXPECT_NE(ini.find("[display]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("zoom=3"), std::string::npos) << ini;
+  EXPECT_EQ(RunChild(QStringLiteral("SettingsChild.*"),
+                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 4 120 -40")}),
+            0)
+      << "the next start reads them back";
+}
+
+// The second start of RestoredAfterARestart (skipped when run on its own).
+TEST(SettingsChild, ReadsWhatTheFirstStartWrote) {
+  const char* file = std::getenv("ZABEL_SETTINGS_FILE");
+  const char* expect = std::getenv("ZABEL_SETTINGS_EXPECT");
+  if (!file || !expect) GTEST_SKIP() << "started by Settings.RestoredAfterARestart";
+  const SettingsValues v = LoadSettings(file);
+  ASSERT_TRUE(v.windowPos);
+  const std::string seen = std::to_string(v.zoom) + " " + (v.sound ? "1" : "0") + " " + (v.reducedFlashing ? "1" : "0") +
+                           " " + std::to_string(v.messageSpeed) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y());
+  EXPECT_EQ(seen, expect);
+}
+
+// Each load reads the file as it is now: a rewrite of the same size that keeps the
+// modification time (two saves within one tick of the file system's clock) is read anew,
+// not taken from what an earlier load saw.
+TEST(Settings, EachLoadReadsTheFileAsItIsNow) {
+  test::TempDir dir;
+  const auto file = dir / "settings.ini";
+  SettingsValues v;
+  v.messageSpeed = 4;
+  ASSERT_TRUE(SaveSettings(file, v));
+  const auto time = std::filesystem::last_write_time(file);
+  ASSERT_EQ(LoadSettings(file).messageSpeed, 4);
+  v.messageSpeed = kInstantSpeed;
+  ASSERT_TRUE(SaveSettings(file, v));
+  std::filesystem::last_write_time(file, time);
+  EXPECT_EQ(LoadSettings(file).messageSpeed, kInstantSpeed);
+}
+
+TEST(Settings, DamagedFileOrValuesGiveTheDefaults) {
+  test::TempDir dir;
+  const SettingsValues defaults;
+  SettingsValues calmOnly;
+  calmOnly.reducedFlashing = true;
+  SettingsValues quiet;
+  quiet.sound = false;
+  SettingsValues instant;
+  instant.messageSpeed = kInstantSpeed;
+  const struct {
+    const char* what;
+    std::string bytes;
+    SettingsValues expect;
+  } cases[] = {
+      {"empty", "", defaults},
+      {"binary garbage", std::string("\x00\xff\xfe\x81\x40[[[=\x1a", 11), defaults},
+      {"no sections", "zoom=3\nenabled=false\n", defaults},
+      {"zoom out of range", "[display]\nzoom=7\nreducedFlashing=true\n", calmOnly},
+      {"zoom zero", "[display]\nzoom=0\n", defaults},
+      {"zoom no number", "[display]\nzoom=big\n[sound]\nenabled=false\n", quiet},
+      {"sound neither true nor false", "[sound]\nenabled=maybe\n", defaults},
+      {"half a window place", "[window]\nx=100\n", defaults},
+      {"window place no number", "[window]\nx=a\ny=3\n", defaults},
+      {"message speed not offered", "[display]\nmessageSpeed=3\n", defaults},
+      {"message speed negative", "[display]\nmessageSpeed=-4\n", defaults},
+      {"message speed at once", "[display]\nmessageSpeed=0\n", instant},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const auto file = dir / ("settings" + std::to_string(n++) + ".ini");
+    test::WriteBytes(file, c.bytes);
+    EXPECT_EQ(LoadSettings(file), c.expect) << c.what;
+  }
+  // A folder where the file should be: the defaults, and saving reports the failure.
+  std::filesystem::create_directories(dir / "folder.ini");
+  EXPECT_EQ(LoadSettings(dir / "folder.ini"), defaults);
+  EXPECT_FALSE(SaveSettings(dir / "folder.ini", calmOnly));
+}
+
+// Runs `body` in a child process ended by SIGALRM after 10 s (a save that waits on a
+// pipe shows as "signal 14"), with SIGXFSZ at its default as the shell leaves it:
+// "exit N" or "signal N".
+std::string InChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(10);
+    ::signal(SIGXFSZ, SIG_DFL);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+// The settings are written like every file of the game: a named pipe in the file's
+// place is refused at once, a save beyond the file-size limit (ulimit -f 0) fails
+// with its message instead of ending the game, and neither leaves a file behind or
+// changes the old one. A save killed part-way leaves its temporary file, which the
+// next start's read removes.
+TEST(Settings, SavedLikeEveryFileOfTheGame) {
+  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6)};
+  {
+    SCOPED_TRACE("a named pipe");
+    test::TempDir dir;
+    const auto file = dir / "settings.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+    EXPECT_EQ(InChild([&] {
+                std::string error;
+                return !SaveSettings(file, chosen, &error) && !error.empty() ? 0 : 1;
+              }),
+              "exit 0");
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"settings.ini"});
+  }
+  {
+    SCOPED_TRACE("ulimit -f 0");
+    test::TempDir dir;
+    const auto file = dir / "settings.ini";
+    test::WriteBytes(file, "[sound]\nenabled=false\n");
+    EXPECT_EQ(InChild([&] {
+                const struct rlimit none{0, 0};
+                if (::setrlimit(RLIMIT_FSIZE, &none) != 0) return 10;
+                std::string error;
+                return !SaveSettings(file, chosen, &error) && !error.empty() ? 0 : 1;
+              }),
+              "exit 0");
+    EXPECT_EQ(test::ReadBytes(file), "[sound]\nenabled=false\n");
+    EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"settings.ini"}) << "no lock, no temporary file";
+  }
+  {
+    SCOPED_TRACE("a save killed part-way");
+    test::TempDir dir;
+    const auto file = dir / "settings.ini";
+    ASSERT_TRUE(SaveSettings(file, chosen));
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+      OutputTextFile f(file);  // the writer SaveSettings uses, killed before its close
+      f.WriteBytes(std::string(40000, '#'));
+      ::raise(SIGKILL);
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(test::FolderEntries(dir.path).size(), 2u) << "the killed save left its temporary file";
+    EXPECT_EQ(LoadSettings(file), chosen);
+    EXPECT_EQ(test::FolderEntries(dir.path), std::vector<std::string>{"settings.ini"}) << "the start removed it";
+  }
+  EXPECT_EQ(SettingsText(chosen),
+            "[display]\r\nmessageSpeed=0\r\nreducedFlashing=true\r\nzoom=2\r\n\r\n[sound]\r\nenabled=false\r\n\r\n"
+            "[window]\r\nx=5\r\ny=6\r\n");
+}
+
+// A setting that cannot be saved (a pipe in the file's place) is said once per
+// session, in the box the history's problems use; the game goes on with it, and the
+// close, which saves the window's place, neither waits nor asks.
+TEST(Settings, AFailedSaveInTheMenuIsSaidOnceAndTheCloseGoesOn) {
+  test::GameFolder folder;
+  const auto file = SettingsPath(folder.path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+  auto form = std::make_unique<TForm1>(folder.path(), nullptr, 9u);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto boxes = [] {
+    std::vector<QMessageBox*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->objectName() == "HistoryProblemBox")
+        found.push_back(b);
+    return found;
+  };
+  QAction* sound = form->Menu()->Action(MenuItem::Sound);
+  sound->trigger();
+  sound->trigger();
+  ASSERT_EQ(boxes().size(), 1u) << "once per session";
+  EXPECT_NE(boxes()[0]->text().indexOf(QStringLiteral("settings.ini を保存できませんでした")), -1)
+      << boxes()[0]->text().toStdString();
+  EXPECT_TRUE(form->Settings().sound) << "toggled twice: the game goes on with what was chosen";
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
+// The form's title animation as the adapter paints it with reduced flashing: its
+// black frames repaint the last title frame; the ticks, their draws and their paints
+// stay as they are.
+class CalmWindow : public test::FakeWindow {
+ public:
+  bool reduced = false;
+  CalmTitle calm;
+  void PaintTitleFrame(int r) override {
+    calm.Painted(r);
+    FakeWindow::PaintTitleFrame(r);
+  }
+  void PaintBlackFrame() override {
+    if (auto r = calm.InsteadOfBlack(reduced))
+      FakeWindow::PaintTitleFrame(*r);
+    else
+      FakeWindow::PaintBlackFrame();
+  }
+};
+
+TEST(Settings, ReducedFlashingLeavesOutTheBlackFramesOnly) {
+  for (bool reduced : {false, true}) {
+    GameState s;
+    CalmWindow w;
+    w.reduced = reduced;
+    test::ScriptedRandom rnd;
+    for (int r : {2, 0, 1}) rnd.Push(3, r);
+    Game game(s, w, rnd, "/nonexistent");
+    for (int tick = 0; tick < 7; ++tick) game.Timer3Timer();
+    EXPECT_TRUE(rnd.script.empty()) << "the same draws";
+    const std::vector<std::string> plain = {"PaintBlack", "PaintTitle 2", "PaintBlack", "PaintTitle 0",
+                                            "PaintBlack", "PaintTitle 1", "PaintBlack"};
+    const std::vector<std::string> calm = {"PaintBlack", "PaintTitle 2", "PaintTitle 2", "PaintTitle 0",
+                                           "PaintTitle 0", "PaintTitle 1", "PaintTitle 1"};
+    EXPECT_EQ(w.log, reduced ? calm : plain) << "reduced " << reduced;
+  }
+}
+
+// Zoom x2 through Qt's scale factor (what ApplyZoomBeforeStart sets before the
+// application exists): a stretched picture is drawn with every picture pixel a 2 x 2
+// square of one colour, no smoothing at the edges.
+TEST(Settings, ZoomTwoKeepsPicturesSharp) {
+  EXPECT_EQ(RunChild(QStringLiteral("ZoomChild.*"),
+                     {QStringLiteral("QT_SCALE_FACTOR=2"), QStringLiteral("ZABEL_ZOOM_CHILD=1")}),
+            0);
+}
+
+TEST(ZoomChild, StretchedPictureAtScaleTwo) {
+  if (!std::getenv("ZABEL_ZOOM_CHILD")) GTEST_SKIP() << "started by Settings.ZoomTwoKeepsPicturesSharp";
+  test::GameFolder folder;
+  PictureImage cg;
+  cg.setGeometry(0, 0, 273, 200);
+  cg.SetStretch(true);
+  cg.Load(folder.path() / "cg" / "die.bmp");
+  cg.show();
+  QApplication::processEvents();
+  ASSERT_EQ(cg.devicePixelRatioF(), 2.0);
+  const QImage shot = cg.grab().toImage();
+  ASSERT_EQ(shot.size(), QSize(546, 400));
+  int mixed = 0, colours = 0;
+  QColor last;
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < shot.width(); x += 2) {
+      const QRgb a = shot.pixel(x, y);
+      if (shot.pixel(x + 1, y) != a || shot.pixel(x, y + 1) != a || shot.pixel(x + 1, y + 1) != a) ++mixed;
+      if (QColor(a) != last) ++colours, last = QColor(a);
+    }
+  EXPECT_EQ(mixed, 0) << "every logical pixel is one 2 x 2 square";
+  EXPECT_GT(colours, 100) << "the picture is drawn, not a plain fill";
+  if (const char* dir = std::getenv("ZABEL_SCREENSHOTS"))
+    shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/screenshot-zoom2-picture.png"));
+}
+
+}  // namespace
+}  // namespace zabel::app

@@ -1,0 +1,143 @@
+// What the application sets up before the window: the game's icon on every window,
+// however the game was started, and the one box that says which fonts to install
+// when no font can draw Japanese.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QTest>
+#include <QTextBrowser>
+#include <cstdlib>
+#include <fstream>
+
+#include "AppTestSupport.h"
+#include "desktop/form/Application.h"
+#include "desktop/extras/HelpWindow.h"
+#include "desktop/extras/RecordsWindow.h"
+#include "desktop/form/Unit1.h"
+#include "records/GameFolders.h"
+#include "support/FakeClock.h"
+
+namespace zabel {
+namespace {
+
+QImage Pixels(const QIcon& icon, int size) {
+  return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(AppIcon, EveryWindowShowsTheGameIcon) {
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull()) << "no icon on the application";
+  for (int size : {48, 256}) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    const QImage file(QStringLiteral(ZABEL_TEST_DATA "/icons/zabel2-%1.png").arg(size));
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(Pixels(icon, size), file.convertToFormat(QImage::Format_ARGB32));
+  }
+  // The main window takes it from the application: no window of its own sets one.
+  test::GameFolder folder;
+  test::FakeClock clock;
+  app::TForm1 form(folder.path(), &clock, 1u);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(Pixels(form.windowIcon(), 48), Pixels(icon, 48));
+}
+
+// Installed where the game folder is not the player's: the data is read from it, the
+// records, the history, the result and the settings are the player's folders', and
+// the records window and the help name the folder in use.
+TEST(PlayerFolders, TheWindowKeepsThePlayersFilesWhereItIsTold) {
+  namespace fs = std::filesystem;
+  test::GameFolder data;
+  const fs::path own = data.path().parent_path() / (data.path().filename().string() + "-player");
+  fs::remove_all(own);
+  GameFolders folders;
+  folders.data = data.path();
+  folders.records = folders.result = own / "data";
+  folders.settings = own / "config";
+  folders.besideGame = false;
+  ASSERT_TRUE(PrepareGameFolders(folders));
+  // The player's record differs from the starting one in the data.
+  std::ifstream first(data.dat("my.dat"), std::ios::binary);
+  std::string line, rest;
+  std::getline(first, line);
+  rest.assign(std::istreambuf_iterator<char>(first), {});
+  std::ofstream(folders.RecordFile("my.dat"), std::ios::binary | std::ios::trunc) << "OWNRECORD\r\n" << rest;
+  const auto started = fs::last_write_time(data.dat("ex.dat"));
+  {
+    test::FakeClock clock;
+    app::TForm1 form(folders, &clock, 1u);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.state().tmy.name, "OWNRECORD");
+    const QString shown = QString::fromStdString(folders.records.string());
+    EXPECT_EQ(form.Records()->folder()->text(), QStringLiteral("記録のフォルダ：") + shown);
+    EXPECT_TRUE(form.Help()->browser()->toPlainText().contains(shown + QStringLiteral("/my.dat")));
+    EXPECT_TRUE(form.Help()->browser()->toPlainText().contains(
+        QString::fromStdString(folders.SettingsFile().string())));
+    form.close();
+  }
+  EXPECT_TRUE(fs::exists(folders.RecordFile("ex.dat")));
+  EXPECT_TRUE(fs::exists(folders.SettingsFile())) << "the window's place is saved at the close";
+  EXPECT_EQ(started, fs::last_write_time(data.dat("ex.dat"))) << "the data's ex.dat was written";
+  EXPECT_FALSE(fs::exists(data.result()));
+  EXPECT_FALSE(fs::exists(data.dat("history.dat")));
+  EXPECT_FALSE(fs::exists(data.dat("settings.ini")));
+  fs::remove_all(own);
+}
+
+// The test machine has the Japanese fonts (tools/setup.sh installs them): no box.
+TEST(FontCheck, WithAJapaneseFontNoBoxShows) {
+  const QStringList families = app::JapaneseFontFamilies();
+  ASSERT_FALSE(families.isEmpty()) << "install " << app::kFontPackages;
+  test::ModalDriver modals;
+  EXPECT_FALSE(app::WarnWhenNoJapaneseFont(nullptr, families));
+  QTest::qWait(20);
+  EXPECT_TRUE(modals.seen().empty());
+}
+
+// The other branch on a real font database without Japanese fonts: this test runs
+// itself again in a program whose fontconfig knows only the Latin DejaVu fonts.
+void NoJapaneseFontShowsOneBox() {
+  const QStringList families = app::JapaneseFontFamilies();
+  EXPECT_TRUE(families.isEmpty()) << families.join(QLatin1Char(',')).toStdString();
+  test::ModalDriver modals;
+  EXPECT_TRUE(app::WarnWhenNoJapaneseFont(nullptr, families));
+  ASSERT_EQ(modals.seen().size(), 1u);
+  const test::SeenBox& box = modals.seen().front();
+  EXPECT_EQ(box.title, app::AppTitle());
+  for (const char* package : {"fonts-ipafont-gothic", "fonts-ipafont-mincho", "fonts-noto-cjk"})
+    EXPECT_TRUE(box.text.contains(QLatin1String(package))) << package;
+}
+
+TEST(FontCheck, WithoutJapaneseFontsOneBoxNamesThePackages) {
+  if (std::getenv("ZABEL_FONT_CHECK_CHILD")) return NoJapaneseFontShowsOneBox();
+  const char* latin = "/usr/share/fonts/truetype/dejavu";
+  if (!QFileInfo::exists(QString::fromLatin1(latin))) GTEST_SKIP() << latin << " is not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
+  {
+    std::ofstream out(conf.toStdString());
+    out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+        << "  <dir>" << latin << "</dir>\n  <cachedir>" << dir.path().toStdString() << "</cachedir>\n</fontconfig>\n";
+  }
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+  env.insert(QStringLiteral("ZABEL_FONT_CHECK_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=FontCheck.WithoutJapaneseFontsOneBoxNamesThePackages")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+}  // namespace
+}  // namespace zabel

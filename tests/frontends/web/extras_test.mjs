@@ -1,0 +1,576 @@
+// The browser edition on every screen and at par with the desktop's extras, in
+// headless Chromium: the window's box on phones and desktop windows, a whole game by
+// taps on a portrait phone, reduced flashing, the log's day, colour and picture, the
+// records window's chart and titles, panels that leave the game playable, imports that
+// cannot lose a record (the check, the question, the undo), the zip between two
+// browsers and the desktop's reader, the install icons, a new version announced, and
+// axe-core's accessibility rules.
+//
+// Usage: node extras_test.mjs SITE_DIR WORK_DIR (WORK_DIR holds record_dump and
+// receives the downloads and screenshots).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+import { launch, serve } from './harness.mjs';
+
+const require = createRequire(new URL('../../../frontends/web/package.json', import.meta.url));
+const axePath = require.resolve('axe-core/axe.min.js');
+const { unzipSync } = await import(new URL('../../../frontends/web/node_modules/fflate/esm/index.mjs', import.meta.url));
+
+const [site, work] = process.argv.slice(2).map((p) => path.resolve(p));
+const dump = path.join(work, 'record_dump');
+const shots = path.join(work, 'screens');
+fs.mkdirSync(shots, { recursive: true });
+const results = [];
+const only = process.env.ZABEL_WEB_TESTS ? new RegExp(process.env.ZABEL_WEB_TESTS) : null;
+
+async function test(name, body) {
+  if (only && !only.test(name)) return;
+  const t0 = Date.now();
+  try {
+    await body();
+    results.push([true, name]);
+    console.log(`ok - ${name} (${Date.now() - t0} ms)`);
+  } catch (e) {
+    results.push([false, name]);
+    console.log(`not ok - ${name}\n  ${String(e && e.stack || e).split('\n').join('\n  ')}`);
+  }
+}
+
+// --- helpers -------------------------------------------------------------------------
+
+const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+async function open(browser, url, viewport = { width: 1000, height: 800 }, before) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) errors.push(m.text()); });
+  page.errors = errors;
+  await page.setViewport(viewport);
+  if (before) await before(page);
+  await page.goto(url, { waitUntil: 'load' });
+  await started(page);
+  return page;
+}
+const started = (page) => page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined && Zabel.ioReady === true,
+  { timeout: 20000 });
+
+async function idle(page, orBox = false) {
+  await page.waitForFunction((orBox) => (!Zabel.isBusy() && Zabel.queueLength() === 0) ||
+    (orBox && document.getElementById('box').open), { timeout: 60000 }, orBox);
+}
+const enabled = (page, id) => page.$eval(`#${id}`, (n) => !n.disabled && !n.hidden);
+const boxOpen = (page) => page.$eval('#box', (d) => d.open);
+const labelText = (page, id) => page.$eval(`#${id}`, (n) => Array.from(n.querySelectorAll('.lines > div')).map((d) => d.textContent).join('\n'));
+const daysLeft = async (page) => Number((await labelText(page, 'time_l')).match(/(\d+)日/)[1]);
+const fileBytes = (page, p) => page.evaluate((p) => (Module.FS.analyzePath(p).exists ? Array.from(Module.FS.readFile(p)) : null), p);
+const storedBytes = (page) => page.evaluate(async () => {
+  const out = {};
+  for (const [k, v] of await Zabel.store.readAll()) if (k.startsWith('/game/')) out[k] = Array.from(v);
+  return out;
+});
+
+// Press a control the way the page's player does: a tap on a phone, a click elsewhere.
+const press = (page, sel) => (page.viewport().hasTouch ? page.tap(sel) : page.click(sel));
+
+async function answerAnyBox(page) {
+  if (!(await boxOpen(page))) return false;
+  const kind = await page.$eval('#box', (d) => d.dataset.kind);
+  await press(page, kind === '0' ? '#box-yes' : '#box-ok');
+  return true;
+}
+async function settle(page) {
+  do await idle(page, true); while (await answerAnyBox(page));
+  await idle(page);
+}
+
+// Where the window is, and whether the page scrolls sideways.
+const geometry = (page) => page.evaluate(() => {
+  const r = document.getElementById('form').getBoundingClientRect();
+  return { left: r.left, top: r.top + scrollY, right: r.right, bottom: r.bottom + scrollY, width: document.documentElement.clientWidth,
+    height: innerHeight, scrollWidth: document.documentElement.scrollWidth, scale: Zabel.scale };
+});
+function assertInside(g, what) {
+  const eps = 0.01;
+  assert.ok(g.left >= -eps && g.top >= -eps && g.right <= g.width + eps && g.bottom <= g.height + eps,
+    `${what}: the window's box ${JSON.stringify(g)} leaves the viewport`);
+  assert.ok(g.scrollWidth <= g.width, `${what}: the page scrolls sideways (${g.scrollWidth} > ${g.width})`);
+}
+
+async function uploadTo(page, files) {
+  await (await page.$('#import-file')).uploadFile(...files);
+  await page.waitForFunction(() => document.getElementById('io-box').open, { timeout: 10000 });
+  return page.$eval('#io-text', (n) => n.textContent);
+}
+
+async function downloadsTo(page, dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+}
+async function waitForFile(file) {
+  for (let k = 0; k < 200 && !fs.existsSync(file); k++) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(fs.existsSync(file), `download ${file}`);
+}
+
+function readRecord(file) {
+  const lines = execFileSync(dump, ['read', file]).toString('utf8').split('\n');
+  return { name: lines[0], numbers: lines.slice(1, 19).map(Number) };
+}
+
+// axe-core on the page as it stands: the serious and critical violations, less the
+// game area's own colours (the window's colours are the game's, as are the message
+// colours the log repeats on the message label's black).
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({ path: axePath });
+  const found = await page.evaluate(async () => {
+    const r = await axe.run(document, { resultTypes: ['violations'] });
+    return r.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help,
+      nodes: v.nodes.map((n) => ({ target: n.target.join(' '), html: n.html.slice(0, 120),
+        gameColours: v.id === 'color-contrast' && !!document.querySelector(n.target.join(' '))?.closest('#form, #log-list .log-text') })) }));
+  });
+  return found.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => ({ ...v, nodes: v.nodes.filter((n) => !n.gameColours) })).filter((v) => v.nodes.length);
+}
+
+// --- the tests -----------------------------------------------------------------------
+
+const server = await serve(site);
+const fast = `${server.url}?timescale=0.05`;
+let browser = await launch();
+
+await test('the window is whole on every screen: whole scales where they fit, a fraction on phones', async () => {
+  const cases = [
+    // [viewport, pick, scale, note]
+    [{ width: 390, height: 844, isMobile: true, hasTouch: true }, 'auto', 390 / 454, 'portrait phone'],
+    [{ width: 360, height: 640, isMobile: true, hasTouch: true }, 'auto', 360 / 454, 'small portrait phone'],
+    [{ width: 844, height: 390, isMobile: true, hasTouch: true }, 'auto', 1, 'landscape phone'],
+    [{ width: 1000, height: 800 }, 'auto', 2, 'desktop window'],
+    [{ width: 1000, height: 800 }, '1', 1, 'desktop window at ×1'],
+    [{ width: 1920, height: 1080 }, 'auto', 3, 'full HD'],
+    [{ width: 700, height: 500 }, 'auto', 1, 'small desktop window'],
+    // ×2 fits the height only beside the bar: the bar goes to the side.
+    [{ width: 1280, height: 720 }, 'auto', 2, 'laptop window'],
+    [{ width: 1280, height: 720 }, '1', 1, 'laptop window at ×1'],
+  ];
+  for (const [vp, pick, want, note] of cases) {
+    const page = await open(browser, server.url, vp, (p) => p.evaluateOnNewDocument((z) => localStorage.setItem('zabel2.zoom', z), pick));
+    const g = await geometry(page);
+    assertInside(g, note);
+    if (Number.isInteger(want)) assert.equal(g.scale, want, `${note}: scale`);
+    else assert.ok(g.scale <= want && g.scale > want - 0.01, `${note}: scale ${g.scale}, about ${want}`);
+    const compact = vp.width < 720 || vp.height < 480 || note === 'laptop window';
+    assert.equal(await page.$eval('#bar', (n) => n.classList.contains('compact')), compact, `${note}: compact menu`);
+    if (note === 'landscape phone') {
+      await page.tap('#re');
+      await idle(page);
+      assertInside(await geometry(page), `${note}, in a game`);
+      await page.screenshot({ path: path.join(shots, 'web-phone-landscape.png') });
+    }
+    await page.close();
+  }
+  // ×4 on a 1280 px desktop: wider than the screen, it starts at the page's left edge
+  // and every edge can be scrolled to.
+  const page = await open(browser, server.url, { width: 1280, height: 800 }, (p) => p.evaluateOnNewDocument(() => localStorage.setItem('zabel2.zoom', '4')));
+  const g = await geometry(page);
+  assert.equal(g.scale, 4);
+  assert.ok(g.left >= 0 && g.scrollWidth >= g.right - 0.5, `×4: ${JSON.stringify(g)}`);
+  await page.evaluate(() => scrollTo(document.documentElement.scrollWidth, 0));
+  const r = await page.$eval('#form', (n) => n.getBoundingClientRect().right);
+  const cw = await page.evaluate(() => document.documentElement.clientWidth);
+  assert.ok(Math.abs(r - cw) <= 1, `×4: the right edge scrolls into view (${r} of ${cw})`);
+  // A resize to a phone's width takes the window along.
+  await page.evaluate(() => { localStorage.setItem('zabel2.zoom', 'auto'); });
+  await page.setViewport({ width: 400, height: 700 });
+  await page.waitForFunction(() => Zabel.scale < 1);
+  assertInside(await geometry(page), 'after a resize');
+  await page.close();
+});
+
+await test('a whole game by taps on a portrait phone (390 × 844), the window inside the viewport at every step', async () => {
+  const page = await open(browser, fast, PHONE);
+  await page.screenshot({ path: path.join(shots, 'web-phone-title.png') });
+  assertInside(await geometry(page), 'the title');
+  await page.tap('#re');
+  await idle(page);
+  let turns = 0;
+  let shot = false;
+  for (; turns < 2000; turns++) {
+    assertInside(await geometry(page), `turn ${turns}`);
+    if (await answerAnyBox(page)) { await idle(page, true); continue; }
+    if (await page.$eval('#entry_box', (n) => !n.hidden)) break;
+    const choices = [];
+    for (const id of ['bouken_b', 'bouken_b', 'bouken_b', 'magic_b', 'shop_b', 'tokkun_b']) if (await enabled(page, id)) choices.push(id);
+    if (!choices.length) break;
+    await page.tap(`#${choices[turns % choices.length]}`);
+    await idle(page, true);
+    if (!shot && turns === 6) { await page.screenshot({ path: path.join(shots, 'web-phone-game.png') }); shot = true; }
+  }
+  assert.ok(turns >= 1, `turns ${turns}`);
+  assert.equal(await page.$eval('#entry_box', (n) => !n.hidden), true, 'the new-record box is open');
+  await page.screenshot({ path: path.join(shots, 'web-phone-record.png') });
+  await page.tap('#Button2');
+  await settle(page);
+  assertInside(await geometry(page), 'after the record');
+  const runs = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zabel_history_json())));
+  assert.equal(runs.length, 1);
+  assert.equal(runs[0].record, true);
+  // The compact menu opens by a tap, its picks are there, Escape closes it.
+  await page.tap('#menu-toggle');
+  assert.equal(await page.$eval('#menu-toggle', (n) => n.getAttribute('aria-expanded')), 'true');
+  for (const id of ['help-open', 'log-open', 'records-open', 'mute', 'zoom', 'calm', 'export', 'import']) {
+    assert.ok(await page.$eval(`#${id}`, (n) => n.getBoundingClientRect().height > 0), `${id} in the menu`);
+  }
+  await page.screenshot({ path: path.join(shots, 'web-phone-menu.png') });
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#bar-items', (n) => n.getBoundingClientRect().height), 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+await test('reduced flashing: with reduced motion asked for, the title shows no black frame', async () => {
+  // Counted over the same number of the title timer's ticks, once with the system's
+  // reduced motion and once without (the black frames are there).
+  const frames = async (reduce) => {
+    const page = await open(browser, server.url, { width: 1000, height: 800 }, (p) =>
+      p.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference' }]));
+    // Each paint of the title's surface from the first title frame on (before it the
+    // picture is black on both front ends), sampled: a frame is black when every
+    // sample is.
+    await page.evaluate(() => {
+      Zabel.blackSeen = 0;
+      Zabel.blackFrames = 0;
+      Zabel.calmedFrames = 0;
+      const cg = document.getElementById('cg').getContext('2d');
+      const sample = () => {
+        const d = cg.getImageData(0, 0, 273, 200).data;
+        let lit = false;
+        for (let k = 0; k < d.length && !lit; k += 4 * 97) lit = d[k] + d[k + 1] + d[k + 2] > 0;
+        if (!lit) Zabel.blackSeen++;
+      };
+      const black = Zabel.blackFrame;
+      Zabel.blackFrame = () => { black(); sample(); };
+      const title = Zabel.titleFrame;
+      Zabel.titleFrame = (r) => { title(r); sample(); };
+    });
+    const t0 = await page.evaluate(() => Zabel.ticks[3]);
+    await page.waitForFunction((t0) => Zabel.ticks[3] >= t0 + 30, { timeout: 20000 }, t0);
+    const r = await page.evaluate(() => ({ black: Zabel.blackFrames, calmed: Zabel.calmedFrames, seen: Zabel.blackSeen,
+      box: document.getElementById('calm').checked }));
+    await page.close();
+    return r;
+  };
+  const calm = await frames(true);
+  assert.equal(calm.box, true, 'the switch is on by default');
+  assert.equal(calm.black, 0);
+  assert.equal(calm.seen, 0, 'no black picture was painted');
+  assert.ok(calm.calmed >= 10, `black frames shown as title frames: ${calm.calmed}`);
+  const plain = await frames(false);
+  assert.equal(plain.box, false);
+  assert.ok(plain.black >= 10 && plain.seen >= 10, `without reduced motion the black frames are there: ${JSON.stringify(plain)}`);
+  // The player's choice outweighs the system's.
+  const page = await open(browser, server.url);
+  // The switch has the desktop menu's name for the setting, and its box is in it.
+  assert.equal(await page.$eval('#calm-label', (n) => n.textContent.trim()), 'タイトルの点滅を抑える');
+  assert.equal(await page.$eval('#calm-label', (n) => n.contains(document.getElementById('calm'))), true);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await page.evaluate(() => localStorage.setItem('zabel2.calm', '0'));
+  assert.equal(await page.evaluate(() => Zabel.calm()), false);
+  await page.evaluate(() => localStorage.removeItem('zabel2.calm'));
+  await page.close();
+});
+
+await test('the log: each message with its day, colour and picture; it stays open while the game plays on', async () => {
+  const page = await open(browser, fast, PHONE);
+  await page.tap('#re');
+  await idle(page);
+  await page.tap('#menu-toggle');   // the compact menu's pick
+  await page.tap('#log-open');
+  assert.equal(await page.$eval('#log', (d) => d.open), true);
+  // Not modal: the adventure button behind the log takes taps while it is open.
+  for (let k = 0; k < 4 && (await enabled(page, 'bouken_b')); k++) {
+    const before = await daysLeft(page);
+    const items = await page.$$eval('#log-list li', (l) => l.length);
+    await page.tap('#bouken_b');
+    await settle(page);
+    const after = await daysLeft(page);
+    // (a turn charges its days; the time castle gives ten back, so the days change either way)
+    assert.notEqual(after, before, `the turn ran under the log: ${before} -> ${after}`);
+    assert.ok((await page.$$eval('#log-list li', (l) => l.length)) > items, 'the open log follows');
+    assertInside(await geometry(page), `log open, turn ${k}`);
+    const last = await page.$eval('#log-list li:last-child', (li) => ({
+      day: li.querySelector('.log-day').textContent, text: li.querySelector('.log-text').textContent,
+      colour: li.querySelector('.log-text').style.color, picture: li.querySelector('.log-picture').getAttribute('src') }));
+    // The message came on the day before the turn's days were charged, as the desktop's log.
+    const days = await page.evaluate(() => Zabel.logEntries[Zabel.logEntries.length - 1].day);
+    assert.equal(last.day, `${days}日目`);
+    const [lo, hi] = [365 - before, 365 - after].sort((a, b) => a - b);
+    assert.ok(days >= lo && days <= hi, `day ${days} within the turn (${lo}..${hi})`);
+    assert.equal(last.text, await page.$eval('#live', (n) => n.textContent));
+    assert.match(last.colour, /^rgb\(/);
+    assert.match(last.picture || '', /^data:image\/png/, 'the event\'s picture as an icon');
+  }
+  await page.screenshot({ path: path.join(shots, 'web-phone-log.png') });
+  // A new run starts an empty log.
+  await page.tap('#re');
+  await page.waitForFunction(() => document.getElementById('box').open);
+  await page.tap('#box-yes');
+  await settle(page);
+  assert.equal(await page.evaluate(() => Zabel.logEntries.length), 0);
+  await page.close();
+});
+
+await test('the records window: the chart of the last scores drawn, each title\'s progress; the game plays under it', async () => {
+  const page = await open(browser, fast, PHONE);
+  await page.tap('#menu-toggle');
+  await page.tap('#records-open');
+  assert.equal(await page.$eval('#records', (d) => d.open), true);
+  const runs = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zabel_history_json())));
+  assert.ok(runs.length >= 1, 'a finished run from the phone game');
+  const bars = await page.evaluate(() => Zabel.chartBars);
+  assert.equal(bars.length, Math.min(50, runs.length));
+  // The canvas holds the bars in their colours where the chart put them.
+  const px = await page.evaluate((b) => {
+    const c = document.getElementById('records-chart');
+    const ratio = c.width / c.clientWidth;
+    const x = c.getContext('2d');
+    return b.map((bar) => Array.from(x.getImageData(Math.round((bar.x + bar.w / 2) * ratio), Math.floor((bar.bottom - 1) * ratio), 1, 1).data));
+  }, bars);
+  bars.forEach((b, k) => {
+    if (b.h < 3) return;
+    assert.deepEqual(px[k].slice(0, 3), b.record ? [255, 64, 64] : [64, 160, 255], `bar ${k}`);
+  });
+  assert.match(await page.$eval('#records-chart', (n) => n.getAttribute('aria-label')), /最近\d+回の得点の棒グラフ/);
+  const titles = await page.$$eval('#records-titles tbody tr', (rows) => rows.map((r) => Array.from(r.cells).map((c) => c.textContent)));
+  assert.equal(titles.length, 9);
+  assert.deepEqual(titles[0].slice(0, 1), ['【ﾌﾜﾌﾜﾏﾆｱ】']);
+  for (const [, value, progress] of titles) assert.match(progress, /^(獲得|未達成|あと\d+回（-?\d+\/21）)$/, `${value} ${progress}`);
+  assert.match(await page.$eval('#records-hiscore', (n) => n.textContent), /ハイスコア \d/);
+  await page.screenshot({ path: path.join(shots, 'web-phone-records.png') });
+  // Not modal: the restart behind it takes a tap.
+  await page.tap('#re');
+  await idle(page);
+  assert.match(await labelText(page, 'time_l'), /365日/);
+  assert.equal(await page.$eval('#records', (d) => d.open), true);
+  await page.close();
+});
+
+await test('an import cannot lose a record: damaged files refused, the records unchanged; an accepted one asked and undone', async () => {
+  const page = await open(browser, server.url);
+  const before = { file: await fileBytes(page, '/game/dat/my.dat'), stored: await storedBytes(page) };
+  assert.ok(before.stored['/game/dat/my.dat'], 'a stored record to lose');
+  const dir = path.join(work, 'damaged');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  const whole = Buffer.from(before.file);
+  const png = fs.readFileSync(path.join(site, 'icons', 'zabel2-48.png'));
+  let seed = 19;
+  const noise = Buffer.from(Array.from({ length: 300 }, () => { seed = (seed * 1103515245 + 12345) & 0x7fffffff; return seed >> 16 & 255; }));
+  const cases = [
+    ['truncated', 'my.dat', whole.subarray(0, 35), /my\.dat は途中で切れています/],
+    ['garbage', 'my.dat', noise, /my\.dat は記録のファイルではありません/],
+    ['empty', 'my.dat', Buffer.alloc(0), /my\.dat は空のファイルです/],
+    ['a PNG', 'my.dat', png, /my\.dat は記録のファイルではありません/],
+    ['ex.dat of eight values', 'ex.dat', Buffer.from('0\r\n'.repeat(8)), /ex\.dat は途中で切れています（9行目/],
+    ['history without header', 'history.dat', Buffer.from('2026-01-01 00:00\t1\t1\t1\tdied\t0\t\r\n'), /history\.dat は履歴のファイルではありません/],
+  ];
+  for (const [what, name, bytes, want] of cases) {
+    const sub = path.join(dir, what.replace(/\W+/g, '-'));
+    fs.mkdirSync(sub);
+    fs.writeFileSync(path.join(sub, name), bytes);
+    const text = await uploadTo(page, [path.join(sub, name)]);
+    assert.match(text, /^読み込みませんでした。/, what);
+    assert.match(text, want, what);
+    assert.match(text, /今の記録はそのままです。$/, what);
+    if (what === 'truncated') await page.screenshot({ path: path.join(shots, 'web-import-refused.png') });
+    await page.click('#io-box button');
+    assert.deepEqual(await fileBytes(page, '/game/dat/my.dat'), before.file, what);
+    assert.deepEqual(await storedBytes(page), before.stored, what);
+  }
+  // A whole record alongside a damaged one: nothing is taken.
+  const mixed = path.join(dir, 'mixed');
+  fs.mkdirSync(mixed);
+  execFileSync(dump, ['write', path.join(mixed, 'my.dat'), '上書き', '99']);
+  fs.writeFileSync(path.join(mixed, 'ex.dat'), '1\r\n2\r\n');
+  assert.match(await uploadTo(page, [path.join(mixed, 'my.dat'), path.join(mixed, 'ex.dat')]), /ex\.dat は途中で切れています/);
+  await page.click('#io-box button');
+  assert.deepEqual(await storedBytes(page), before.stored, 'mixed');
+  // A whole record: asked first, No keeps everything.
+  fs.rmSync(path.join(mixed, 'ex.dat'));
+  const ask = await uploadTo(page, [path.join(mixed, 'my.dat')]);
+  assert.match(ask, /my\.dat で、このブラウザの記録を置き換えますか？/);
+  assert.match(ask, /読み込む記録: 上書き（ハイスコア 99点）/);
+  await page.screenshot({ path: path.join(shots, 'web-import-ask.png') });
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await storedBytes(page), before.stored, 'Escape is No');
+  assert.equal(await page.$eval('#import-undo', (n) => n.hidden), true);
+  // Yes: replaced, announced, and one undo kept.
+  await uploadTo(page, [path.join(mixed, 'my.dat')]);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#io-box button[data-value="yes"]')]);
+  await started(page);
+  assert.deepEqual(readRecordBytes(await fileBytes(page, '/game/dat/my.dat')).name, '上書き');
+  assert.equal(await page.$eval('#notice', (n) => n.textContent), '記録を読み込みました');
+  assert.equal(await page.$eval('#import-undo', (n) => n.hidden), false);
+  await page.click('#import-undo');
+  await page.waitForFunction(() => document.getElementById('io-box').open);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#io-box button[data-value="yes"]')]);
+  await started(page);
+  assert.deepEqual(await fileBytes(page, '/game/dat/my.dat'), before.file, 'the record before the import is back');
+  assert.deepEqual(await storedBytes(page), before.stored, 'and so is the store');
+  assert.equal(await page.$eval('#notice', (n) => n.textContent), '読み込む前の記録に戻しました');
+  assert.equal(await page.$eval('#import-undo', (n) => n.hidden), true, 'one undo: it is used up');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+function readRecordBytes(bytes) {
+  const file = path.join(work, 'probe-my.dat');
+  fs.writeFileSync(file, Buffer.from(bytes));
+  return readRecord(file);
+}
+
+await test('the zip: exported in one browser, imported into another, read by the desktop\'s record reader', async () => {
+  const page = await open(browser, server.url);
+  const dir = path.join(work, 'zip');
+  await downloadsTo(page, dir);
+  await page.click('#export');
+  const name = await page.evaluate(() => Zabel.lastExport);
+  const zip = path.join(dir, name);
+  await waitForFile(zip);
+  const exported = { my: await fileBytes(page, '/game/dat/my.dat'), history: await fileBytes(page, '/game/dat/history.dat'),
+    runs: await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zabel_history_json())).length) };
+  assert.ok(exported.runs >= 1, 'the phone game is in the history');
+  await page.close();
+  const files = unzipSync(new Uint8Array(fs.readFileSync(zip)));
+  assert.deepEqual(Array.from(files['my.dat']), exported.my);
+  const out = path.join(dir, 'out');
+  fs.mkdirSync(out);
+  for (const [n, b] of Object.entries(files)) fs.writeFileSync(path.join(out, n), b);
+  const desktop = readRecord(path.join(out, 'my.dat'));
+  assert.ok(desktop.numbers[16] > 0, 'the desktop reads the high score');
+  assert.equal(execFileSync(dump, ['runs', path.join(out, 'history.dat')]).toString().trim(), String(exported.runs));
+  // A fresh browser takes the zip whole.
+  const other = await launch();
+  try {
+    const p2 = await open(other, server.url);
+    assert.match(await uploadTo(p2, [zip]), /ex\.dat|my\.dat/);
+    await Promise.all([p2.waitForNavigation({ waitUntil: 'load' }), p2.click('#io-box button[data-value="yes"]')]);
+    await started(p2);
+    assert.deepEqual(await fileBytes(p2, '/game/dat/my.dat'), exported.my);
+    assert.deepEqual(await fileBytes(p2, '/game/dat/history.dat'), exported.history);
+    await p2.click('#re');
+    await idle(p2);
+    assert.match(await labelText(p2, 'hi_l'), new RegExp(desktop.name));
+    await p2.close();
+  } finally {
+    await other.close();
+  }
+});
+
+await test('the manifest: 192 and 512 px icons and a maskable one, as PNGs of those sizes', async () => {
+  const m = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  const size = (f) => { const b = fs.readFileSync(path.join(site, f)); return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`; };
+  const by = (s, purpose) => m.icons.find((i) => i.sizes === s && (i.purpose || 'any').split(' ').includes(purpose));
+  for (const [s, purpose] of [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]) {
+    const icon = by(s, purpose);
+    assert.ok(icon, `${s} ${purpose}`);
+    assert.equal(size(icon.src), s, icon.src);
+  }
+  // The maskable icon fills its square (no see-through corner for the mask to show).
+  const page = await open(browser, server.url);
+  const corner = await page.evaluate(async (src) => {
+    const b = await createImageBitmap(await (await fetch(src)).blob());
+    const c = new OffscreenCanvas(b.width, b.height).getContext('2d');
+    c.drawImage(b, 0, 0);
+    return Array.from(c.getImageData(0, 0, 1, 1).data);
+  }, by('512x512', 'maskable').src);
+  assert.equal(corner[3], 255);
+  await page.close();
+});
+
+await test('a new version cached while the page is open: the page says so and reloads on a tap', async () => {
+  // A copy of the site whose service worker is then rebuilt with another version.
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zabel2-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const s2 = await serve(copy);
+  try {
+    const page = await open(browser, s2.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    assert.equal(await page.$eval('#update', (n) => n.hidden), true, 'nothing to say yet');
+    const sw = path.join(copy, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next-build'"));
+    await page.evaluate(() => Zabel.serviceWorker.update());
+    await page.waitForFunction(() => Zabel.updateReady === true, { timeout: 20000 });
+    assert.equal(await page.$eval('#update', (n) => n.hidden), false);
+    assert.match(await page.$eval('#update', (n) => n.textContent), /新しい版があります.*再読み込み/);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#update-reload')]);
+    await started(page);
+    assert.equal(await page.$eval('#update', (n) => n.hidden), true);
+    assert.ok(await page.evaluate(async () => (await caches.keys()).includes('zabel2-next-build')));
+    await page.close();
+  } finally {
+    await s2.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+await test('axe-core: no serious or critical violation outside the game area\'s colours, at the title, in a game, with each window open', async () => {
+  const report = {};
+  for (const [label, vp] of [['desktop', { width: 1000, height: 800 }], ['phone', PHONE]]) {
+    const page = await open(browser, fast, vp);
+    const check = async (where) => { report[`${label}: ${where}`] = await axeViolations(page); };
+    await check('title');
+    await press(page, '#re');
+    await idle(page);
+    await press(page, '#bouken_b');
+    await settle(page);
+    await check('game');
+    const openExtra = async (id) => {
+      if (label === 'phone') await page.tap('#menu-toggle');
+      await press(page, `#${id}`);
+    };
+    if (label === 'phone') {
+      await page.tap('#menu-toggle');
+      await check('menu');
+      await page.keyboard.press('Escape');
+    }
+    for (const [id, dlg] of [['help-open', 'help'], ['log-open', 'log'], ['records-open', 'records']]) {
+      await openExtra(id);
+      assert.equal(await page.$eval(`#${dlg}`, (d) => d.open), true, dlg);
+      await check(dlg);
+      await page.click(`#${dlg} .close`);
+    }
+    if (await enabled(page, 're')) {
+      await press(page, '#re');
+      await page.waitForFunction(() => document.getElementById('box').open);
+      await check('question box');
+      await page.keyboard.press('Escape');
+      await idle(page);
+    }
+    fs.mkdirSync(path.join(work, 'empty'), { recursive: true });
+    fs.writeFileSync(path.join(work, 'empty', 'my.dat'), '');
+    await uploadTo(page, [path.join(work, 'empty', 'my.dat')]);
+    await check('import box');
+    await page.click('#io-box button');
+    await page.close();
+  }
+  fs.writeFileSync(path.join(work, 'axe-report.json'), JSON.stringify(report, null, 2));
+  const bad = Object.entries(report).filter(([, v]) => v.length);
+  console.log(`  axe: ${Object.keys(report).length} states checked, ${bad.length} with serious or critical violations`);
+  assert.deepEqual(bad, []);
+});
+
+await browser.close();
+await server.close();
+const failed = results.filter(([ok]) => !ok).length;
+console.log(`browser extras: ${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

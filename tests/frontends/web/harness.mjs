@@ -1,0 +1,88 @@
+// What the browser edition's tests and measurements share: a static server for the
+// built site on 127.0.0.1 and a headless Chromium from the system, driven by
+// puppeteer-core.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+
+const require = createRequire(new URL('../../../frontends/web/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.woff2': 'font/woff2', '.png': 'image/png', '.bmp': 'image/bmp',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// Serves `dir`; gzip when the browser asks for it. `offline()` makes every request fail.
+export function serve(dir) {
+  let down = false;
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(req.url.split('?')[0]);
+    requests.push(url);
+    if (down) { req.socket.destroy(); return; }
+    let p = path.join(dir, url);
+    if (!p.startsWith(dir)) { res.writeHead(403); res.end(); return; }
+    if (url.endsWith('/')) p = path.join(p, 'index.html');
+    fs.readFile(p, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      const headers = { 'Content-Type': TYPES[path.extname(p)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        headers['Content-Encoding'] = 'gzip';
+        data = zlib.gzipSync(data, { level: 6 });
+      }
+      res.writeHead(200, headers);
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        requests,
+        offline: (on = true) => { down = on; },
+        close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(r); }),
+      });
+    });
+  });
+}
+
+export function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  return null;
+}
+
+// A fresh headless Chromium with a new empty profile (kept in `profile` when given, so
+// a test can start the browser again on the same profile).
+export async function launch(profile) {
+  const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'zabel2-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${userDataDir}`,
+    '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir,
+    defaultViewport: { width: 1000, height: 800 } });
+  browser.profile = userDataDir;
+  return browser;
+}
+
+// Opens the game and waits until the form runs its loop.
+export async function openGame(browser, url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) errors.push(m.text()); });
+  page.errors = errors;
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && window.Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  return page;
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
