@@ -42,6 +42,12 @@ install() {
 build() {
   install
   mkdir -p "$out"
+  # A build folder configured from another source folder (the browser edition was once
+  # a CMake project of its own under web/) cannot be configured again: start it afresh.
+  local cache="$out/cmake/CMakeCache.txt"
+  if [ -f "$cache" ] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$cache"; then
+    rm -rf "$out/cmake"
+  fi
   emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZABEL_WERROR=ON \
     ${ZABEL_WEB_CMAKE_ARGS:-} >/dev/null
   cmake --build "$out/cmake" -j "${ZABEL_JOBS:-4}"

@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-import { launch, serve } from './harness.mjs';
+import { launch, serve, testRunner } from './harness.mjs';
 
 const require = createRequire(new URL('../../../frontends/web/package.json', import.meta.url));
 const axePath = require.resolve('axe-core/axe.min.js');
@@ -25,21 +25,7 @@ const [site, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const dump = path.join(work, 'record_dump');
 const shots = path.join(work, 'screens');
 fs.mkdirSync(shots, { recursive: true });
-const results = [];
-const only = process.env.ZABEL_WEB_TESTS ? new RegExp(process.env.ZABEL_WEB_TESTS) : null;
-
-async function test(name, body) {
-  if (only && !only.test(name)) return;
-  const t0 = Date.now();
-  try {
-    await body();
-    results.push([true, name]);
-    console.log(`ok - ${name} (${Date.now() - t0} ms)`);
-  } catch (e) {
-    results.push([false, name]);
-    console.log(`not ok - ${name}\n  ${String(e && e.stack || e).split('\n').join('\n  ')}`);
-  }
-}
+const { test, finish } = testRunner('extras');
 
 // --- helpers -------------------------------------------------------------------------
 
@@ -259,8 +245,12 @@ await test('reduced flashing: with reduced motion asked for, the title shows no 
       const title = Zabel.titleFrame;
       Zabel.titleFrame = (r) => { title(r); sample(); };
     });
+    // Until ten black frames were both chosen and painted, or (where none may come) ten
+    // were shown as title frames; then at least 30 ticks of the title timer. The page
+    // paints at most one frame a screen refresh, so the count waits for paints, not time.
     const t0 = await page.evaluate(() => Zabel.ticks[3]);
-    await page.waitForFunction((t0) => Zabel.ticks[3] >= t0 + 30, { timeout: 20000 }, t0);
+    await page.waitForFunction((t0) => Zabel.ticks[3] >= t0 + 30 &&
+      ((Zabel.blackFrames >= 10 && Zabel.blackSeen >= 10) || Zabel.calmedFrames >= 10), { timeout: 60000 }, t0);
     const r = await page.evaluate(() => ({ black: Zabel.blackFrames, calmed: Zabel.calmedFrames, seen: Zabel.blackSeen,
       box: document.getElementById('calm').checked }));
     await page.close();
@@ -297,9 +287,11 @@ await test('the log: each message with its day, colour and picture; it stays ope
   for (let k = 0; k < 4 && (await enabled(page, 'bouken_b')); k++) {
     const before = await daysLeft(page);
     const items = await page.$$eval('#log-list li', (l) => l.length);
+    const turns = await page.evaluate(() => Zabel.clicksHandled);
     await page.tap('#bouken_b');
     await settle(page);
     const after = await daysLeft(page);
+    assert.equal(await page.evaluate(() => Zabel.clicksHandled) - turns, 1, 'one tap, one turn');
     // (a turn charges its days; the time castle gives ten back, so the days change either way)
     assert.notEqual(after, before, `the turn ran under the log: ${before} -> ${after}`);
     assert.ok((await page.$$eval('#log-list li', (l) => l.length)) > items, 'the open log follows');
@@ -310,8 +302,10 @@ await test('the log: each message with its day, colour and picture; it stays ope
     // The message came on the day before the turn's days were charged, as the desktop's log.
     const days = await page.evaluate(() => Zabel.logEntries[Zabel.logEntries.length - 1].day);
     assert.equal(last.day, `${days}日目`);
+    // Within the turn's days: an event may move the days by up to ten (the time castle
+    // gives ten back) before or after its message, and a box's answer may spend more.
     const [lo, hi] = [365 - before, 365 - after].sort((a, b) => a - b);
-    assert.ok(days >= lo && days <= hi, `day ${days} within the turn (${lo}..${hi})`);
+    assert.ok(days >= lo - 10 && days <= hi + 10, `day ${days} within the turn (${lo}..${hi}, give or take ten)`);
     assert.equal(last.text, await page.$eval('#live', (n) => n.textContent));
     assert.match(last.colour, /^rgb\(/);
     assert.match(last.picture || '', /^data:image\/png/, 'the event\'s picture as an icon');
@@ -571,6 +565,4 @@ await test('axe-core: no serious or critical violation outside the game area\'s 
 
 await browser.close();
 await server.close();
-const failed = results.filter(([ok]) => !ok).length;
-console.log(`browser extras: ${results.length - failed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();

@@ -86,3 +86,29 @@ export async function openGame(browser, url) {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The suites' runner: `test(name, body)` runs one case (only those matching
+// ZABEL_WEB_TESTS when it is set) and prints ok / not ok; `finish()` prints the closing
+// "LABEL: N passed, N failed" line and ends the process with its verdict.
+export function testRunner(label) {
+  const results = [];
+  const only = process.env.ZABEL_WEB_TESTS ? new RegExp(process.env.ZABEL_WEB_TESTS) : null;
+  async function test(name, body) {
+    if (only && !only.test(name)) return;
+    const t0 = Date.now();
+    try {
+      await body();
+      results.push(true);
+      console.log(`ok - ${name} (${Date.now() - t0} ms)`);
+    } catch (e) {
+      results.push(false);
+      console.log(`not ok - ${name}\n  ${String(e && e.stack || e).split('\n').join('\n  ')}`);
+    }
+  }
+  function finish() {
+    const failed = results.filter((ok) => !ok).length;
+    console.log(`${label}: ${results.length - failed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  }
+  return { test, finish };
+}

@@ -11,25 +11,11 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launch, openGame, serve, sleep } from './harness.mjs';
+import { launch, openGame, serve, sleep, testRunner } from './harness.mjs';
 
 const [site, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const dump = path.join(work, 'record_dump');
-const results = [];
-const only = process.env.ZABEL_WEB_TESTS ? new RegExp(process.env.ZABEL_WEB_TESTS) : null;
-
-async function test(name, body) {
-  if (only && !only.test(name)) return;
-  const t0 = Date.now();
-  try {
-    await body();
-    results.push([true, name]);
-    console.log(`ok - ${name} (${Date.now() - t0} ms)`);
-  } catch (e) {
-    results.push([false, name]);
-    console.log(`not ok - ${name}\n  ${String(e && e.stack || e).split('\n').join('\n  ')}`);
-  }
-}
+const { test, finish } = testRunner('browser');
 
 // --- helpers over the page ---------------------------------------------------------
 
@@ -680,8 +666,19 @@ await test('the labels break their lines where the desktop\'s labels do', async 
     ['Label13', await page.evaluate(() => Zabel.labelText('Label13'))]];
   await page.click('#re');
   await idle(page);
-  for (let k = 0; k < 40 && (await enabled(page, 'bouken_b')); k++) {
+  for (let k = 0; k < 40; k++) {
     if (await answerAnyBox(page)) { await idle(page, true); continue; }
+    if (!(await enabled(page, 'bouken_b'))) {
+      // A hero who died early: the record (if any) as it is, and a new game, until
+      // there are texts enough.
+      if (await page.$eval('#entry_box', (n) => !n.hidden)) await page.click('#Button2');
+      await idle(page, true);
+      if (await answerAnyBox(page)) await idle(page, true);
+      await page.click('#re');
+      await idle(page, true);
+      if (await answerAnyBox(page)) await idle(page, true);
+      continue;
+    }
     await page.click('#bouken_b');
     await idle(page, true);
     for (const id of ['state_l', 'score_l', 'hi_l']) cases.push([id, await page.evaluate((id) => Zabel.labelText(id), id)]);
@@ -792,6 +789,4 @@ await test('the page at scale 2 (screenshot)', async () => {
 
 await browser.close();
 await server.close();
-const failed = results.filter(([ok]) => !ok).length;
-console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
