@@ -34,12 +34,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-// How many descriptors the process holds: a file left open shows up here.
-int OpenDescriptors() {
-  int n = 0;
-  for (const auto& e : fs::directory_iterator("/proc/self/fd")) (void)e, ++n;
-  return n;
-}
+using test::OpenDescriptors;
 
 
 // Hands out one byte per read, so every byte sits at a buffer end.

@@ -74,4 +74,11 @@ std::optional<int> IoCode(F&& f) {
   return std::nullopt;
 }
 
+// How many descriptors the process holds: a file left open shows up here.
+inline int OpenDescriptors() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) (void)e, ++n;
+  return n;
+}
+
 }  // namespace zabel::test

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -83,5 +86,26 @@ class ModalDriver {
   size_t next_ = 0;
   std::vector<SeenBox> seen_;
 };
+
+// Runs this test program again with `filter` and extra environment ("NAME=value"): 0
+// when the one test it selects ran and passed (a skip or a failure is not 0), with the
+// child's output as a failure otherwise.
+inline int RunChild(const QString& filter, const QStringList& env) {
+  QProcess p;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+  p.setProcessEnvironment(e);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+  if (!p.waitForFinished(60000)) return -1;
+  const QString out = QString::fromLocal8Bit(p.readAll());
+  const bool ran = out.contains(QStringLiteral("[  PASSED  ] 1 test.")) && !out.contains(QStringLiteral("SKIPPED"));
+  const int code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  if (code != 0 || !ran) {
+    ADD_FAILURE() << out.toStdString();
+    return code != 0 ? code : -3;
+  }
+  return 0;
+}
 
 }  // namespace zabel::test

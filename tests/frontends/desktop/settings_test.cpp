@@ -24,6 +24,7 @@
 #include "desktop/extras/Settings.h"
 #include "game/Game.h"
 #include "records/TextFile.h"
+#include "AppTestSupport.h"
 #include "support/FakeWindow.h"
 #include "support/Files.h"
 #include "support/GameFolder.h"
@@ -32,25 +33,7 @@
 namespace zabel::app {
 namespace {
 
-// Runs this test program again with `filter` and extra environment: 0 when its one
-// test ran and passed (a skip or a failure is not 0), with its output on failure.
-int RunChild(const QString& filter, const QStringList& env) {
-  QProcess p;
-  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-  for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-  p.setProcessEnvironment(e);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-  if (!p.waitForFinished(60000)) return -1;
-  const QString out = QString::fromLocal8Bit(p.readAll());
-  const bool ran = out.contains(QStringLiteral("[  PASSED  ] 1 test.")) && !out.contains(QStringLiteral("SKIPPED"));
-  const int code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-  if (code != 0 || !ran) {
-    ADD_FAILURE() << out.toStdString();
-    return code != 0 ? code : -3;
-  }
-  return 0;
-}
+using test::RunChild;
 
 QString Str(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 

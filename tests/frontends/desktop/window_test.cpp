@@ -400,25 +400,7 @@ TEST_F(WindowTest, OpensWithItsFrameCentredOnTheScreen) {
 namespace zabel {
 namespace {
 
-// Runs this test program again with `filter` and the extra environment; 0 when the one
-// test it selects ran and passed.
-int RunChild(const QString& filter, const QStringList& env) {
-  QProcess p;
-  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-  for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-  p.setProcessEnvironment(e);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-  if (!p.waitForFinished(60000)) return -1;
-  const QString out = QString::fromLocal8Bit(p.readAll());
-  const bool ran = out.contains(QStringLiteral("[  PASSED  ] 1 test.")) && !out.contains(QStringLiteral("SKIPPED"));
-  const int code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-  if (code != 0 || !ran) {
-    ADD_FAILURE() << out.toStdString();
-    return code != 0 ? code : -3;
-  }
-  return 0;
-}
+using test::RunChild;
 
 // What a screen reader is told of where each control lies, in the window system's
 // pixels: at ×1 the window's own, at ×2 (the toolkit's scale factor) twice as far
