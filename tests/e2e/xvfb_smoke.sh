@@ -99,9 +99,24 @@ kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the turn"
 [ -z "$(error_box)" ] || fail "an error box showed during the game"
 
 # B, the adventure's shortcut, plays the next turn as the click did.
+# A key sent right after the focus moves back from the help may be lost under Xvfb, and
+# a question of the turn takes the keys: until the message panel changes, the question
+# is answered and B pressed again every five seconds (a second turn is no harm here).
 shot "$tmp/turn.png"
-xdotool windowfocus --sync "$wid" key b
-changed "$tmp/turn.png" "$message_panel" "$tmp/turn2.png" || fail "the shortcut B played no turn"
+played_by_b() {
+  local end=$(( $(date +%s%N) + 60 * 1000000000 )) next=0
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    if [ "$(date +%s%N)" -ge "$next" ]; then
+      answer_question || xdotool windowfocus --sync "$wid" key b
+      next=$(( $(date +%s%N) + 5 * 1000000000 ))
+    fi
+    shot "$tmp/turn2.png"
+    differs "$tmp/turn.png" "$tmp/turn2.png" "$message_panel" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+played_by_b || fail "the shortcut B played no turn"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the second turn"
 
 # The close ends the turn's reveal at once; a question still open is answered first.
