@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -245,7 +246,14 @@ void TForm1::Place() {
     if (QScreen* saved = QGuiApplication::screenAt(*settings_.windowPos + QPoint(8, 8)))
       placedAt_ = KeptOnScreen(saved->availableGeometry(), placedFrame_, *settings_.windowPos);
   }
-  move(placedAt_);  // a window's position is that of its frame
+  // A window's position is that of its frame. Once the window exists, the window
+  // system places the frame itself: at a zoom a frame of an odd number of pixels
+  // does not divide into the toolkit's pixels, and a move of the inner window would
+  // put the frame a pixel off the place asked for, and keep it there at the next start.
+  if (QWindow* w = windowHandle(); w && testAttribute(Qt::WA_WState_Created))
+    w->setFramePosition(placedAt_);
+  else
+    move(placedAt_);
 }
 
 bool TForm1::event(QEvent* e) {
