@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 #include "desktop/form/Accessible.h"
 #include "desktop/form/Application.h"
@@ -159,9 +160,12 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
 TForm1::~TForm1() {
   timer2_.stop();
   timer3_.stop();
+  // The wave goes with the window. Releasing it first waits for the sound thread's
+  // start, whose join alone can throw (std::system_error); a destructor must not, and
+  // the mixer releases whatever it still holds as it goes anyway.
   try {
     mix_.FreeWave(wave);
-  } catch (...) {
+  } catch (const std::system_error&) {
   }
 }
 
