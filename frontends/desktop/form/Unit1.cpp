@@ -250,11 +250,12 @@ void TForm1::Place() {
     if (QScreen* saved = QGuiApplication::screenAt(*settings_.windowPos + QPoint(8, 8)))
       placedAt_ = KeptOnScreen(saved->availableGeometry(), placedFrame_, *settings_.windowPos);
   }
-  // A window's position is that of its frame. Once the window exists, the window
-  // system places the frame itself: at a zoom a frame of an odd number of pixels
+  // A window's position is that of its frame. At a zoom, once the window is shown,
+  // the window system places the frame itself: a frame of an odd number of pixels
   // does not divide into the toolkit's pixels, and a move of the inner window would
-  // put the frame a pixel off the place asked for, and keep it there at the next start.
-  if (QWindow* w = windowHandle(); w && testAttribute(Qt::WA_WState_Created))
+  // put the frame a pixel off the place asked for, and keep it there at the next
+  // start. (At ×1 the two are the same.)
+  if (QWindow* w = windowHandle(); w && isVisible() && devicePixelRatioF() != 1.0)
     w->setFramePosition(placedAt_);
   else
     move(placedAt_);
