@@ -43,8 +43,17 @@ sleep 0.8
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended while its question was open"
 [ -n "$(question)" ] || fail "the question went away by itself"
 
-# いいえ: the game would go on, but the close was asked for.
-xdotool windowfocus --sync "$(question)" key Escape
+# いいえ: the game would go on, but the close was asked for. A key sent right after the
+# focus moved may come before the toolkit takes the box as active and be lost: sent
+# again while the question stays.
+answer_no() {
+  local box
+  box=$(question)
+  [ -n "$box" ] || return 0
+  xdotool windowfocus --sync "$box" key Escape 2>/dev/null || true
+  until_true 1 test -z "$(question)"
+}
+until_true 30 answer_no || fail "Escape did not answer the question"
 wait_game_end 600
 [ -n "$status" ] || fail "the close made during the question was lost: the game still runs 60 s after the answer"
 [ "$status" = 0 ] || fail "the game ended with status $status"
