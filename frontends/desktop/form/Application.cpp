@@ -8,6 +8,15 @@
 
 namespace zabel::app {
 
+QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& display, const QByteArray& waylandDisplay) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  if (qpaPlatform.isEmpty() && !display.isEmpty() && !waylandDisplay.isEmpty()) return QByteArrayLiteral("xcb;wayland");
+#else
+  (void)qpaPlatform, (void)display, (void)waylandDisplay;
+#endif
+  return {};
+}
+
 QString AppTitle() { return QStringLiteral("ザベル２"); }
 
 void InstallFontSubstitutions() {

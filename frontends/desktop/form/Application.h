@@ -2,6 +2,7 @@
 // the names the desktop knows the game by, and the font substitutions that stand the
 // free IPA fonts in for the Japanese Windows fonts the window asks for.
 #pragma once
+#include <QByteArray>
 #include <QFont>
 #include <QIcon>
 #include <QString>
@@ -11,6 +12,15 @@
 #include "session/FormControls.h"
 
 namespace zabel::app {
+
+// The window system the toolkit is to use, chosen before the application exists:
+// the value for QT_QPA_PLATFORM, or empty to leave the toolkit's own choice. In a
+// Wayland session that also runs an X server for X11 programs (DISPLAY and
+// WAYLAND_DISPLAY both set), the game asks for X11 first: under Wayland the
+// toolkit draws its own title bar with minimise and maximise buttons whatever the
+// window allows, and a window cannot put itself back where it was closed. A
+// QT_QPA_PLATFORM the player set is left as it is.
+QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& display, const QByteArray& waylandDisplay);
 
 // "ザベル２": the caption of every message box and error box.
 QString AppTitle();

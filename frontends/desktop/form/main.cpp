@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
   const zabel::GameFolders folders =
       zabel::ChooseGameFolders(zabel::ExecutableFolder(argv[0]), zabel::FolderEnvironment::FromProcess());
   zabel::app::ApplyZoomBeforeStart(folders.SettingsFile());  // Qt's scale factor: before the application exists
+  const QByteArray platform =
+      zabel::app::PreferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+  if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
   const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);

@@ -90,6 +90,27 @@ TEST(PlayerFolders, TheWindowKeepsThePlayersFilesWhereItIsTold) {
 }
 
 // The test machine has the Japanese fonts (tools/setup.sh installs them): no box.
+// In a Wayland session with an X server beside it the game asks for X11 first, where
+// its window can keep only a close box and its place; the player's own choice stands.
+TEST(WindowSystem, AWaylandSessionWithAnXServerIsAskedForX11First) {
+  const struct {
+    const char* qpa;
+    const char* display;
+    const char* wayland;
+    const char* chosen;
+  } rows[] = {
+      {"", ":0", "wayland-0", "xcb;wayland"},
+      {"", ":0", "", ""},           // X11 alone: the toolkit's choice is X11 anyway
+      {"", "", "wayland-0", ""},    // Wayland with no X server: Wayland it is
+      {"wayland", ":0", "wayland-0", ""},  // the player's choice
+      {"offscreen", "", "", ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.qpa) + "|" + r.display + "|" + r.wayland);
+    EXPECT_EQ(app::PreferredPlatform(r.qpa, r.display, r.wayland), QByteArray(r.chosen));
+  }
+}
+
 TEST(FontCheck, WithAJapaneseFontNoBoxShows) {
   const QStringList families = app::JapaneseFontFamilies();
   ASSERT_FALSE(families.isEmpty()) << "install " << app::kFontPackages;
