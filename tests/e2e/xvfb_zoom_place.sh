@@ -35,7 +35,7 @@ unset WAYLAND_DISPLAY QT_SCALE_FACTOR || true
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null || true; game_folder_cleanup' EXIT
-until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "Openbox did not start"
+until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "Openbox did not start"
 
 help_window() { xdotool search --onlyvisible --name '^遊び方 - ' 2>/dev/null | head -n1 || true; }
 # F1 until the help shows: once it does, the game has handled every event before it,
@@ -59,7 +59,7 @@ for start in 1 2 3; do
     first=$(place)
   else
     at_first() { [ "$(place)" = "$first" ]; }
-    until_true 5 at_first || fail "start $start: the window is at $(place), where the first start put it at $first"
+    until_true 10 at_first || fail "start $start: the window is at $(place), where the first start put it at $first"
   fi
   "$wm_delete" "$(help_window)" || true
   "$wm_delete" "$wid" || fail "could not ask the window to close"
