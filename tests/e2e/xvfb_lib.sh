@@ -1,7 +1,8 @@
 # Shell helpers for running the real game under Xvfb; sourced by the smoke test, the
 # installed game's test (tests/install) and the measuring scripts in tools/perf.
-#   start_xvfb <log>     starts Xvfb on a free display it picks itself and
-#                        exports DISPLAY; sets xvfb_pid
+#   start_xvfb <log> [screen]  starts Xvfb (screen WxHxD, 1024x768x24 unless
+#                        given) on a free display it picks itself and exports
+#                        DISPLAY; sets xvfb_pid
 #   stop_xvfb            ends that Xvfb
 #   find_game_window <pid> <seconds>   prints the id of the game's window
 #   until_true <seconds> <command...>  retries a command every 0.05 s, time-boxed
@@ -31,7 +32,7 @@ until_true() {
 }
 
 start_xvfb() {
-  local log=$1 fd number
+  local log=$1 screen=${2:-1024x768x24} fd number
   # Xvfb picks a free display itself and writes its number once it takes clients, so
   # any number of these can run side by side. -noreset: a server resets when its last
   # client leaves (each xdotool call is a client), and one whose socket file another
@@ -41,7 +42,7 @@ start_xvfb() {
   local display_file
   display_file=$(mktemp "${TMPDIR:-/tmp}/zabel-display.XXXXXX")
   exec {fd}>"$display_file"
-  Xvfb -displayfd "$fd" -noreset -screen 0 1024x768x24 -nolisten tcp >"$log" 2>&1 &
+  Xvfb -displayfd "$fd" -noreset -screen 0 "$screen" -nolisten tcp >"$log" 2>&1 &
   xvfb_pid=$!
   exec {fd}>&-
   if until_true 10 test -s "$display_file" && kill -0 "$xvfb_pid" 2>/dev/null; then

@@ -19,18 +19,7 @@ game_folder e2e-zoom-place "$game_dir"
 # Far right and low on a 1280 x 1024 screen: at ×2 (640 x 512 of the toolkit's pixels)
 # the window is moved back onto the screen, once before its frame is known and once after.
 printf '[display]\r\nzoom=2\r\n[window]\r\nx=300\r\ny=250\r\n' >"$game/dat/settings.ini"
-start_xvfb_sized() {
-  local fd display_file
-  display_file=$(mktemp "${TMPDIR:-/tmp}/zabel-display.XXXXXX")
-  exec {fd}>"$display_file"
-  Xvfb -displayfd "$fd" -noreset -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec {fd}>&-
-  until_true 10 test -s "$display_file" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
-  export DISPLAY=":$(head -n1 "$display_file")"
-  rm -f "$display_file"
-}
-start_xvfb_sized
+start_xvfb "$tmp/xvfb.log" 1280x1024x24 || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR || true
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm_pid=$!
