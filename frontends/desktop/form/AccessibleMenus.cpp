@@ -78,18 +78,15 @@ class AccessibleMenuItem : public QAccessibleInterface, public QAccessibleAction
     return s;
   }
 
-  // press chooses it as a click does; an item with a sub-menu shows it (or hides it
-  // again); toggle flips a check item.
+  // press chooses it as a click does (a check item flips); an item with a sub-menu
+  // shows it, or hides it again.
   QStringList actionNames() const override {
-    QStringList names;
-    if (!action_ || action_->isSeparator()) return names;
-    names << (action_->menu() ? showMenuAction() : pressAction());
-    if (action_->isCheckable()) names << toggleAction();
-    return names;
+    if (!action_ || action_->isSeparator()) return {};
+    return {action_->menu() ? showMenuAction() : pressAction()};
   }
   void doAction(const QString& name) override {
     if (!isValid() || !action_->isEnabled()) return;
-    if (name == pressAction() || name == toggleAction()) {
+    if (name == pressAction()) {
       action_->trigger();
     } else if (name == showMenuAction()) {
       if (action_->menu() && action_->menu()->isVisible())
