@@ -279,11 +279,18 @@ class AccessibleNameEdit : public AccessibleControl,
     // The caret rectangle is centred on the caret's x.
     const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const int caretX = caret.x() + qRound((caret.width() - 1) / 2.0);
-    const int x0 = caretX - qRound(line.cursorToX(edit()->cursorPosition()));
-    const int left = x0 + qRound(line.cursorToX(offset));
-    const int right = x0 + qRound(line.cursorToX(offset + len));
-    const QRect local(qMin(left, right), caret.y(), qAbs(right - left), QFontMetrics(edit()->font()).height());
-    return InScreenPixels(edit(), QRect(edit()->mapToGlobal(local.topLeft()), local.size()));
+    const qreal x0 = caretX - line.cursorToX(edit()->cursorPosition());
+    qreal left = x0 + line.cursorToX(offset);
+    qreal right = x0 + line.cursorToX(offset + len);
+    if (right < left) std::swap(left, right);
+    // The edges are rounded in the screen's pixels, so that neighbours share theirs.
+    const QPointF at = QPointF(edit()->mapToGlobal(QPoint(0, caret.y())));
+    const qreal scale = ReaderScale(edit());
+    const QPointF o = ScreenOrigin(edit());
+    const auto screenX = [&](qreal x) { return qRound(o.x() + (at.x() + x - o.x()) * scale); };
+    const int top = qRound(o.y() + (at.y() - o.y()) * scale);
+    const int height = qRound(QFontMetrics(edit()->font()).height() * scale);
+    return QRect(QPoint(screenX(left), top), QSize(screenX(right) - screenX(left), height));
   }
   // The character whose rectangle holds the point, or -1.
   int offsetAtPoint(const QPoint& point) const override {
