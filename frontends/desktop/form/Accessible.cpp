@@ -345,6 +345,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* g = qobject_cast<EntryBox*>(w)) return new AccessibleGroup(g);
   if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("game_area"))
     return new AccessibleControl(w, QAccessible::Client);
+  // The log, records and help windows themselves and the records' chart, plain widgets
+  // to the toolkit as well; the views inside them keep the toolkit's interfaces.
+  for (const char* name : {"zabel::app::HelpWindow", "zabel::app::MessageLogWindow", "zabel::app::RecordsWindow",
+                           "zabel::app::ScoreChart"})
+    if (w->inherits(name)) return new AccessibleControl(w, QAccessible::Client);
   return nullptr;
 }
 

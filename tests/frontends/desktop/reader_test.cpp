@@ -23,6 +23,7 @@
 #include "AppTestSupport.h"
 #include "desktop/boxes/ConfirmBox.h"
 #include "desktop/extras/GameMenu.h"
+#include "desktop/extras/HelpWindow.h"
 #include "desktop/form/NameEdit.h"
 #include "desktop/form/Unit1.h"
 #include "records/CodePage.h"
@@ -210,6 +211,18 @@ void ExpectBoxButtons(TForm1& form, int scale) {
   EXPECT_EQ(box.clickedButton(), no);
 }
 
+// The help window itself: a plain window to the toolkit, in the screen's pixels.
+void ExpectHelpWindow(const GameFolder& folder, int scale) {
+  app::HelpWindow help(folder.path());
+  help.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+  QAccessibleInterface* w = Of(&help);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->role(), QAccessible::Client);
+  EXPECT_EQ(w->rect(), OnScreen(&help, scale));
+  EXPECT_EQ(w->text(QAccessible::Name), help.windowTitle());
+}
+
 class ReaderTest : public ::testing::Test {
  protected:
   GameFolder folder;
@@ -221,9 +234,10 @@ TEST_F(ReaderTest, MenusAtOneAsTheToolkitGivesThem) {
   ExpectMenus(form, 1);
 }
 
-TEST_F(ReaderTest, BoxButtonsAtOneAsTheToolkitGivesThem) {
+TEST_F(ReaderTest, BoxButtonsAndWindowsAtOneAsTheToolkitGivesThem) {
   ShowActive(form);
   ExpectBoxButtons(form, 1);
+  ExpectHelpWindow(folder, 1);
 }
 
 TEST(Reader, AtZoomTwoOnAScreenAwayFromTheOrigin) {
@@ -338,6 +352,7 @@ TEST(ReaderChild, EverythingAReaderFindsLiesWhereTheScreenShowsIt) {
   ASSERT_EQ(form.screen()->geometry().topLeft(), QPoint(640, 480));
   ExpectMenus(form, 2);
   ExpectBoxButtons(form, 2);
+  ExpectHelpWindow(folder, 2);
   ExpectNameField(form, 2);
 }
 
