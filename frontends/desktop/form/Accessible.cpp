@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextLayout>
@@ -194,6 +195,26 @@ class AccessibleGroup : public AccessibleControl {
   QGroupBox* box() const { return static_cast<QGroupBox*>(widget()); }
 };
 
+// A message box's frame: an alert named by its caption (or by its text, without one),
+// its text as value and the informative text as help.
+class AccessibleMessageBox : public AccessibleControl {
+ public:
+  explicit AccessibleMessageBox(QMessageBox* b) : AccessibleControl(b, QAccessible::AlertMessage) {}
+  QString text(QAccessible::Text t) const override {
+    const auto* box = static_cast<QMessageBox*>(widget());
+    switch (t) {
+      case QAccessible::Name: {
+        const QString s = AccessibleControl::text(t);
+        return s.isEmpty() ? box->text() : s;
+      }
+      case QAccessible::Description: return box->accessibleDescription();
+      case QAccessible::Value: return box->text();
+      case QAccessible::Help: return box->informativeText();
+      default: return AccessibleControl::text(t);
+    }
+  }
+};
+
 // The name field: the text a reader reads (caret, selection, where each character lies
 // on the screen, which character lies at a point) and edits. Every edit goes through the
 // field's own editing, so its limit holds: a reader's insert keeps what fits of the
@@ -343,6 +364,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (QAccessibleInterface* menu = MenuInterface(w)) return menu;
   if (auto* e = qobject_cast<NameEdit*>(w)) return new AccessibleNameEdit(e);
   if (auto* g = qobject_cast<EntryBox*>(w)) return new AccessibleGroup(g);
+  if (auto* m = qobject_cast<QMessageBox*>(w)) return new AccessibleMessageBox(m);
   if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("game_area"))
     return new AccessibleControl(w, QAccessible::Client);
   // The log, records and help windows themselves and the records' chart, plain widgets

@@ -6,11 +6,11 @@
 // toolkit's own coordinates, which are then a fraction of the screen's. There the game's
 // windows get interfaces that report where they lie in the screen's pixels: the main
 // window with its game area, its controls, its menu bar and menus with their items, the
-// new-record box and its name field (with the text a reader reads and edits), the push
-// buttons of every box and window, and the log, records and help windows themselves.
-// The text views, lists and tables inside those windows, and the boxes' frames with
-// their texts, keep the toolkit's own interfaces. At ×1 the toolkit's own interfaces
-// are exact and are kept.
+// new-record box and its name field (with the text a reader reads and edits), every
+// message box with its push buttons, and the log, records and help windows themselves.
+// The text views, lists and tables inside those windows, and the labels inside a box,
+// keep the toolkit's own interfaces. At ×1 the toolkit's own interfaces are exact and
+// are kept.
 #pragma once
 #include <QPoint>
 #include <QRect>

@@ -181,12 +181,20 @@ void ExpectMenus(TForm1& form, int scale) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
 }
 
-// A box's buttons: where they lie, which one Enter presses, and the reader's press.
+// A box: its frame as an alert with its caption and text, its buttons, where they
+// lie, which one Enter presses, and the reader's press.
 void ExpectBoxButtons(TForm1& form, int scale) {
   app::ConfirmBox box(sj("セーブしますか？"), &form);
   box.setWindowModality(Qt::NonModal);
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  QAccessibleInterface* frame = Of(&box);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(frame->text(QAccessible::Name), U("確認"));
+  EXPECT_EQ(frame->text(QAccessible::Value), box.text());
+  EXPECT_TRUE(frame->text(QAccessible::Value).contains(U("セーブしますか？")));
+  EXPECT_EQ(frame->rect(), OnScreen(&box, scale));
   auto* yes = static_cast<QPushButton*>(box.YesButton());
   auto* no = static_cast<QPushButton*>(box.NoButton());
   struct Row {
