@@ -89,14 +89,15 @@ class ModalDriver {
 
 // Runs this test program again with `filter` and extra environment ("NAME=value"): 0
 // when the one test it selects ran and passed (a skip or a failure is not 0), with the
-// child's output as a failure otherwise.
-inline int RunChild(const QString& filter, const QStringList& env) {
+// child's output as a failure otherwise. `args` go on its command line after the
+// filter (the toolkit's own options, such as -platform, among them).
+inline int RunChild(const QString& filter, const QStringList& env, const QStringList& args = {}) {
   QProcess p;
   QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
   for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
   p.setProcessEnvironment(e);
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+  p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--gtest_filter=") + filter} + args);
   if (!p.waitForFinished(60000)) return -1;
   const QString out = QString::fromLocal8Bit(p.readAll());
   const bool ran = out.contains(QStringLiteral("[  PASSED  ] 1 test.")) && !out.contains(QStringLiteral("SKIPPED"));
