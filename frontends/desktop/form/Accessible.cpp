@@ -358,11 +358,13 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* p = qobject_cast<PictureImage*>(object)) return new AccessibleControl(p, QAccessible::Graphic);
   // At a zoom, what else a reader finds and clicks (at ×1 the toolkit's own interfaces
   // are exact).
+  // The name field at every zoom: a reader's edit keeps what it inserts, cut to the
+  // field's limit, as typing does (the toolkit's own would cut the text after it).
+  if (auto* e = qobject_cast<NameEdit*>(object)) return new AccessibleNameEdit(e);
   auto* w = qobject_cast<QWidget*>(object);
   if (!w || ReaderScale(w) == 1.0) return nullptr;
   if (auto* b = qobject_cast<QPushButton*>(w)) return new AccessibleButton(b);
   if (QAccessibleInterface* menu = MenuInterface(w)) return menu;
-  if (auto* e = qobject_cast<NameEdit*>(w)) return new AccessibleNameEdit(e);
   if (auto* g = qobject_cast<EntryBox*>(w)) return new AccessibleGroup(g);
   if (auto* m = qobject_cast<QMessageBox*>(w)) return new AccessibleMessageBox(m);
   if (w->objectName() == QLatin1String("Form1") || w->objectName() == QLatin1String("game_area"))

@@ -263,7 +263,7 @@ TEST(Reader, AtZoomTwoOnAScreenAwayFromTheOrigin) {
             0);
 }
 
-// The name field at ×2: its place, its text and selection as the box offers it, where
+// The name field (at ×1 and ×2): its place, its text and selection as the box offers it, where
 // each character lies (the field itself finds the character under each place), and
 // every edit a reader makes kept to the field's 10 bytes of the code page.
 void ExpectNameField(TForm1& form, int scale) {
@@ -348,6 +348,12 @@ void ExpectNameField(TForm1& form, int scale) {
     EXPECT_EQ(edit->text(), U(e.after));
     EXPECT_LE(edit->EntryText().size(), 10u);
   }
+}
+
+// At ×1 too a reader's edit of the name keeps what it inserts, cut to the limit.
+TEST_F(ReaderTest, TheNameFieldAtOneKeepsTheSameLimit) {
+  ShowActive(form);
+  ExpectNameField(form, 1);
 }
 
 TEST(ReaderChild, EverythingAReaderFindsLiesWhereTheScreenShowsIt) {
