@@ -356,11 +356,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* l = qobject_cast<TextLabel*>(object)) return new AccessibleLabel(l);
   if (auto* g = qobject_cast<Gauge*>(object)) return new AccessibleGauge(g);
   if (auto* p = qobject_cast<PictureImage*>(object)) return new AccessibleControl(p, QAccessible::Graphic);
-  // At a zoom, what else a reader finds and clicks (at ×1 the toolkit's own interfaces
-  // are exact).
   // The name field at every zoom: a reader's edit keeps what it inserts, cut to the
   // field's limit, as typing does (the toolkit's own would cut the text after it).
   if (auto* e = qobject_cast<NameEdit*>(object)) return new AccessibleNameEdit(e);
+  // At a zoom, what else a reader finds and clicks (at ×1 the toolkit's own interfaces
+  // are exact).
   auto* w = qobject_cast<QWidget*>(object);
   if (!w || ReaderScale(w) == 1.0) return nullptr;
   if (auto* b = qobject_cast<QPushButton*>(w)) return new AccessibleButton(b);
