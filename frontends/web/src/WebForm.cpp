@@ -102,6 +102,8 @@ void WebForm::Guarded(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     ShowError(ErrorMessageOf(e));
   } catch (...) {
+    // The rules and the records throw only std::exception's kind. Anything else
+    // would leave the page's event loop for good and stop the game, so it ends here.
   }
 }
 
