@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -103,7 +104,9 @@ void WebForm::Guarded(const std::function<void()>& handler) {
     ShowError(ErrorMessageOf(e));
   } catch (...) {
     // The rules and the records throw only std::exception's kind. Anything else
-    // would leave the page's event loop for good and stop the game, so it ends here.
+    // would leave the page's event loop for good and stop the game: it ends here and
+    // is said on the console, as the desktop's handler gate does.
+    std::fputs("zabel2: a handler ended with an exception of unknown type\n", stderr);
   }
 }
 
