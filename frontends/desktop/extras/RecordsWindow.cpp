@@ -15,6 +15,7 @@
 #include "records/CodePage.h"
 #include "records/RecordFiles.h"
 #include "session/Endings.h"
+#include "session/TitleRows.h"
 
 namespace zabel::app {
 
@@ -22,50 +23,23 @@ namespace {
 
 QString Q(const std::string& cp932) { return QString::fromStdString(ToUtf8(cp932)); }
 
-// What each achievement value counts or records, in the player's words.
-QString What(Int32 PlayerRecord::*value) {
-  const struct {
-    Int32 PlayerRecord::*value;
-    const char* what;
-  } kWhat[] = {
-      {&PlayerRecord::fuwa_cnt, "フワフワに品物をもらった回数"},
-      {&PlayerRecord::enen_cnt, "エンエンにレベルを３倍にしてもらった回数"},
-      {&PlayerRecord::angel_cnt, "死んで復活した回数"},
-      {&PlayerRecord::jiru_f, "STRが20を超えた"},
-      {&PlayerRecord::mhou_f, "INTが20を超えた"},
-      {&PlayerRecord::neko_f, "ADXが20を超えた"},
-      {&PlayerRecord::treasure_f, "レアアイテムが30を超えた"},
-      {&PlayerRecord::hero_f, "仲間が30人を超えた"},
-      {&PlayerRecord::ougon_f, "お金が9999Gを超えた"},
-  };
-  for (const auto& w : kWhat)
-    if (w.value == value) return QString::fromUtf8(w.what);
-  return {};
-}
-
 QString Grouped(int32_t n) { return Q(GroupedNumberText(n)); }
 
 }  // namespace
 
 std::vector<AchievementRow> AchievementRows(const PlayerRecord& rec) {
   std::vector<AchievementRow> rows;
-  for (const TitleRule& rule : kTitleRules) {
+  for (const TitleRow& t : TitleRows(rec)) {
     AchievementRow r;
-    r.what = What(rule.value);
-    r.title = QString::fromUtf8(rule.utf8);
-    r.value = rec.*(rule.value);
-    r.counter = rule.counter;
-    r.threshold = rule.counter ? kCounterTitleAt : 1;
-    r.earned = TitleEarned(rule, rec);
-    if (r.earned) {
-      r.progress = QStringLiteral("獲得");
-    } else if (rule.counter) {
-      r.remaining = kCounterTitleAt - r.value;
-      r.progress = QStringLiteral("あと%1回").arg(r.remaining);
-    } else {
-      r.remaining = 1;
-      r.progress = QStringLiteral("未達成");
-    }
+    r.what = QString::fromStdString(t.what);
+    r.title = QString::fromStdString(t.title);
+    r.value = t.value;
+    r.counter = t.counter;
+    r.threshold = t.threshold;
+    r.need = QString::fromStdString(t.need);
+    r.earned = t.earned;
+    r.remaining = t.remaining;
+    r.progress = QString::fromStdString(t.progress);
     rows.push_back(r);
   }
   return rows;
@@ -174,7 +148,7 @@ void RecordsWindow::ShowRecords(const PlayerRecord& rec, const std::vector<RunRe
     item->setText(0, r.title);
     item->setText(1, r.what);
     item->setText(2, QString::number(r.value));
-    item->setText(3, r.counter ? QStringLiteral("%1回以上").arg(r.threshold) : QStringLiteral("達成で%1").arg(r.threshold));
+    item->setText(3, r.need);
     item->setText(4, r.progress);
     if (r.earned)
       for (int c = 0; c < 5; ++c) item->setForeground(c, QColor(0xC0, 0x80, 0x00));

@@ -25,6 +25,7 @@ struct AchievementRow {
   int32_t value = 0;
   bool counter = false;   // a counter (else a flag)
   int32_t threshold = 0;  // the value that earns the title (a flag: 1)
+  QString need;           // what earns it, in words
   bool earned = false;
   int32_t remaining = 0;  // how far from the threshold: 0 when earned
   QString progress;       // the remaining distance in words

@@ -208,13 +208,16 @@
     const t = document.createElement('table');
     t.id = 'records-titles';
     const head = t.createTHead().insertRow();
-    for (const c of ['称号', '値', '進み具合']) cell(head, c, true);
+    for (const c of ['称号', '内容', '値', '条件', '状態']) cell(head, c, true);
     const body = t.createTBody();
     for (const r of titles) {
       const tr = body.insertRow();
       cell(tr, r.title);
+      cell(tr, r.what);
       cell(tr, String(r.value));
-      const progress = r.earned ? '獲得' : r.counter ? `あと${r.threshold - r.value}回（${r.value}/${r.threshold}）` : '未達成';
+      cell(tr, r.need);
+      // The words of both records windows; a counter still to earn shows how far it is.
+      const progress = r.counter && !r.earned ? `${r.progress}（${r.value}/${r.threshold}）` : r.progress;
       const c = cell(tr, progress);
       if (r.earned) c.className = 'earned';
     }

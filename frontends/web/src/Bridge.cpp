@@ -7,6 +7,7 @@
 #include "records/CodePage.h"
 #include "records/RecordCheck.h"
 #include "records/RecordFiles.h"
+#include "session/TitleRows.h"
 
 // clang-format off
 EM_JS(void, zw_set_caption, (int ctl, const char* tokens), { Zabel.setCaption(ctl, UTF8ToString(tokens)); });
@@ -127,13 +128,14 @@ std::string Tokens(const std::string& text) {
 }
 
 std::string TitlesJson(const PlayerRecord& rec) {
+  // The rows' texts are the game's own, with no quote or backslash in them.
   std::string out = "[";
-  for (const TitleRule& rule : kTitleRules) {
+  for (const TitleRow& r : TitleRows(rec)) {
     if (out.size() > 1) out += ',';
-    out += std::string("{\"title\":\"") + rule.utf8 + "\",\"value\":" + std::to_string(rec.*(rule.value)) +
-           ",\"counter\":" + (rule.counter ? "true" : "false") +
-           ",\"threshold\":" + std::to_string(rule.counter ? kCounterTitleAt : 1) +
-           ",\"earned\":" + (TitleEarned(rule, rec) ? "true" : "false") + "}";
+    out += "{\"title\":\"" + r.title + "\",\"what\":\"" + r.what + "\",\"value\":" + std::to_string(r.value) +
+           ",\"counter\":" + (r.counter ? "true" : "false") + ",\"threshold\":" + std::to_string(r.threshold) +
+           ",\"need\":\"" + r.need + "\",\"earned\":" + (r.earned ? "true" : "false") + ",\"progress\":\"" +
+           r.progress + "\"}";
   }
   return out + "]";
 }

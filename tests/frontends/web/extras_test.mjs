@@ -344,7 +344,10 @@ await test('the records window: the chart of the last scores drawn, each title\'
   const titles = await page.$$eval('#records-titles tbody tr', (rows) => rows.map((r) => Array.from(r.cells).map((c) => c.textContent)));
   assert.equal(titles.length, 9);
   assert.deepEqual(titles[0].slice(0, 1), ['【ﾌﾜﾌﾜﾏﾆｱ】']);
-  for (const [, value, progress] of titles) assert.match(progress, /^(獲得|未達成|あと\d+回（-?\d+\/21）)$/, `${value} ${progress}`);
+  // What each title rests on and what earns it, in the words of the desktop's records window.
+  assert.deepEqual([titles[0][1], titles[0][3]], ['フワフワに品物をもらった回数', '21回以上']);
+  assert.deepEqual([titles[8][1], titles[8][3]], ['お金が9999Gを超えた', '達成で1']);
+  for (const [, , value, , progress] of titles) assert.match(progress, /^(獲得|未達成|あと\d+回（-?\d+\/21）)$/, `${value} ${progress}`);
   assert.match(await page.$eval('#records-hiscore', (n) => n.textContent), /ハイスコア \d/);
   await page.screenshot({ path: path.join(shots, 'web-phone-records.png') });
   // Not modal: the restart behind it takes a tap.
