@@ -29,6 +29,8 @@ set(ZABEL_DATA ${CMAKE_SOURCE_DIR}/data)
 set(ZABEL_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(ZABEL_HOMEPAGE "https://zabel2.example.org/" CACHE STRING
     "The game's home page, named by the metainfo and the package (ends with /)")
+set(ZABEL_BUG_REPORT "https://zabel2.example.org/bugs/" CACHE STRING
+    "Where players report bugs: named by --help, the manual page and the metainfo")
 # The metainfo names the home page and the screenshots under it.
 set(ZABEL_PACKAGING_METAINFO ${CMAKE_BINARY_DIR}/packaging/${ZABEL_APP_ID}.metainfo.xml)
 configure_file(${ZABEL_PACKAGING}/${ZABEL_APP_ID}.metainfo.xml.in ${ZABEL_PACKAGING_METAINFO} @ONLY)
@@ -36,6 +38,8 @@ configure_file(${ZABEL_PACKAGING}/${ZABEL_APP_ID}.metainfo.xml.in ${ZABEL_PACKAG
 if(TARGET zabel2)
   install(TARGETS zabel2 RUNTIME DESTINATION ${ZABEL_INSTALL_DIR})
   target_compile_definitions(zabel2 PRIVATE ZABEL_VERSION="${PROJECT_VERSION}")
+  target_compile_definitions(zabel_command_line PRIVATE ZABEL_VERSION="${PROJECT_VERSION}"
+                             ZABEL_BUG_REPORT="${ZABEL_BUG_REPORT}" ZABEL_HOMEPAGE="${ZABEL_HOMEPAGE}")
 endif()
 
 install(DIRECTORY ${ZABEL_DATA}/cg/ DESTINATION ${ZABEL_INSTALL_DIR}/cg)
@@ -105,18 +109,26 @@ foreach(size 48 256)
 endforeach()
 install(FILES ${ZABEL_PACKAGING}/debian/copyright DESTINATION share/doc/zabel2 COMPONENT deb EXCLUDE_FROM_ALL)
 # The changelog and the manual page, compressed as Debian wants them (gzip -9n: no
-# name or time inside, so a rebuild gives the same bytes).
+# name or time inside, so a rebuild gives the same bytes). The changelog's first entry
+# carries this package's version (ZABEL_DEB_REVISION); the manual page names the
+# bug-report address and the home page.
+file(READ ${ZABEL_PACKAGING}/debian/changelog ZABEL_DEB_CHANGELOG)
+string(REGEX REPLACE "^zabel2 \\([^)]*\\)" "zabel2 (${PROJECT_VERSION}-${ZABEL_DEB_REVISION})"
+       ZABEL_DEB_CHANGELOG "${ZABEL_DEB_CHANGELOG}")
+file(CONFIGURE OUTPUT ${ZABEL_DEB_WORK}/changelog CONTENT "${ZABEL_DEB_CHANGELOG}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZABEL_PACKAGING}/debian/changelog)
+configure_file(${ZABEL_PACKAGING}/zabel2.6 ${ZABEL_DEB_WORK}/zabel2.6 @ONLY)
 find_program(ZABEL_GZIP gzip)
 if(ZABEL_GZIP)
   set(gz_files "")
-  foreach(pair "debian/changelog|changelog.Debian.gz" "zabel2.6|zabel2.6.gz")
+  foreach(pair "changelog|changelog.Debian.gz" "zabel2.6|zabel2.6.gz")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 from)
     list(GET pair 1 to)
     add_custom_command(OUTPUT ${ZABEL_DEB_WORK}/${to}
                        COMMAND sh -c "\"$1\" -9n -c \"$2\" > \"$3\"" sh ${ZABEL_GZIP}
-                               ${ZABEL_PACKAGING}/${from} ${ZABEL_DEB_WORK}/${to}
-                       DEPENDS ${ZABEL_PACKAGING}/${from} VERBATIM)
+                               ${ZABEL_DEB_WORK}/${from} ${ZABEL_DEB_WORK}/${to}
+                       DEPENDS ${ZABEL_DEB_WORK}/${from} VERBATIM)
     list(APPEND gz_files ${ZABEL_DEB_WORK}/${to})
   endforeach()
   add_custom_target(zabel_deb_docs ALL DEPENDS ${gz_files})
