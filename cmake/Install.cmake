@@ -69,13 +69,22 @@ install(CODE "
 
 install(FILES ${ZABEL_PACKAGING_METAINFO} DESTINATION share/metainfo)
 
-foreach(size 48 256)
-  if(EXISTS ${ZABEL_DATA}/icons/zabel2-${size}.png)
-    install(FILES ${ZABEL_DATA}/icons/zabel2-${size}.png
-            DESTINATION share/icons/hicolor/${size}x${size}/apps
-            RENAME ${ZABEL_APP_ID}.png)
+# The icon at every size the content generator writes (data/icons/zabel2-<size>.png)
+# and the scalable one.
+file(GLOB ZABEL_ICONS CONFIGURE_DEPENDS ${ZABEL_DATA}/icons/zabel2-*.png)
+set(ZABEL_ICON_SIZES "")
+foreach(icon IN LISTS ZABEL_ICONS)
+  if(icon MATCHES "zabel2-([0-9]+)\\.png$")
+    list(APPEND ZABEL_ICON_SIZES ${CMAKE_MATCH_1})
   endif()
 endforeach()
+foreach(size IN LISTS ZABEL_ICON_SIZES)
+  install(FILES ${ZABEL_DATA}/icons/zabel2-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps
+          RENAME ${ZABEL_APP_ID}.png)
+endforeach()
+install(FILES ${ZABEL_DATA}/icons/zabel2.svg DESTINATION share/icons/hicolor/scalable/apps
+        RENAME ${ZABEL_APP_ID}.svg)
 
 # --- The Debian package's files (component deb) ---
 set(ZABEL_DEB_DATA share/games/zabel2)
@@ -103,34 +112,31 @@ configure_file(${ZABEL_PACKAGING}/${ZABEL_APP_ID}.desktop.in ${ZABEL_DEB_WORK}/$
 install(FILES ${ZABEL_DEB_WORK}/${ZABEL_APP_ID}.desktop DESTINATION share/applications
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${ZABEL_PACKAGING_METAINFO} DESTINATION share/metainfo COMPONENT deb EXCLUDE_FROM_ALL)
-foreach(size 48 256)
+foreach(size IN LISTS ZABEL_ICON_SIZES)
   install(FILES ${ZABEL_DATA}/icons/zabel2-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME ${ZABEL_APP_ID}.png COMPONENT deb EXCLUDE_FROM_ALL)
 endforeach()
+install(FILES ${ZABEL_DATA}/icons/zabel2.svg DESTINATION share/icons/hicolor/scalable/apps
+        RENAME ${ZABEL_APP_ID}.svg COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${ZABEL_PACKAGING}/debian/copyright DESTINATION share/doc/zabel2 COMPONENT deb EXCLUDE_FROM_ALL)
 # The changelog and the manual page, compressed as Debian wants them (gzip -9n: no
 # name or time inside, so a rebuild gives the same bytes). The changelog's first entry
-# carries this package's version (ZABEL_DEB_REVISION); the manual page names the
-# bug-report address and the home page.
-file(READ ${ZABEL_PACKAGING}/debian/changelog ZABEL_DEB_CHANGELOG)
-string(REGEX REPLACE "^zabel2 \\([^)]*\\)" "zabel2 (${PROJECT_VERSION}-${ZABEL_DEB_REVISION})"
-       ZABEL_DEB_CHANGELOG "${ZABEL_DEB_CHANGELOG}")
-file(CONFIGURE OUTPUT ${ZABEL_DEB_WORK}/changelog CONTENT "${ZABEL_DEB_CHANGELOG}" @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZABEL_PACKAGING}/debian/changelog)
+# carries the package's version (packaging/DebianChangelog.cmake); the manual page
+# names the bug-report address and the home page.
 configure_file(${ZABEL_PACKAGING}/zabel2.6 ${ZABEL_DEB_WORK}/zabel2.6 @ONLY)
 find_program(ZABEL_GZIP gzip)
 if(ZABEL_GZIP)
-  set(gz_files "")
-  foreach(pair "changelog|changelog.Debian.gz" "zabel2.6|zabel2.6.gz")
-    string(REPLACE "|" ";" pair "${pair}")
-    list(GET pair 0 from)
-    list(GET pair 1 to)
-    add_custom_command(OUTPUT ${ZABEL_DEB_WORK}/${to}
-                       COMMAND sh -c "\"$1\" -9n -c \"$2\" > \"$3\"" sh ${ZABEL_GZIP}
-                               ${ZABEL_DEB_WORK}/${from} ${ZABEL_DEB_WORK}/${to}
-                       DEPENDS ${ZABEL_DEB_WORK}/${from} VERBATIM)
-    list(APPEND gz_files ${ZABEL_DEB_WORK}/${to})
-  endforeach()
+  add_custom_command(OUTPUT ${ZABEL_DEB_WORK}/changelog.Debian.gz
+                     COMMAND ${CMAKE_COMMAND} -DZABEL_CHANGELOG=${ZABEL_PACKAGING}/debian/changelog
+                             -DZABEL_CHANGELOG_VERSION=${PROJECT_VERSION}-${ZABEL_DEB_REVISION}
+                             -DZABEL_CHANGELOG_OUT=${ZABEL_DEB_WORK}/changelog.Debian.gz -DZABEL_GZIP=${ZABEL_GZIP}
+                             -P ${ZABEL_PACKAGING}/DebianChangelog.cmake
+                     DEPENDS ${ZABEL_PACKAGING}/debian/changelog ${ZABEL_PACKAGING}/DebianChangelog.cmake VERBATIM)
+  add_custom_command(OUTPUT ${ZABEL_DEB_WORK}/zabel2.6.gz
+                     COMMAND sh -c "\"$1\" -9n -c \"$2\" > \"$3\"" sh ${ZABEL_GZIP}
+                             ${ZABEL_DEB_WORK}/zabel2.6 ${ZABEL_DEB_WORK}/zabel2.6.gz
+                     DEPENDS ${ZABEL_DEB_WORK}/zabel2.6 VERBATIM)
+  set(gz_files ${ZABEL_DEB_WORK}/changelog.Debian.gz ${ZABEL_DEB_WORK}/zabel2.6.gz)
   add_custom_target(zabel_deb_docs ALL DEPENDS ${gz_files})
   install(FILES ${ZABEL_DEB_WORK}/changelog.Debian.gz DESTINATION share/doc/zabel2 COMPONENT deb EXCLUDE_FROM_ALL)
   install(FILES ${ZABEL_DEB_WORK}/zabel2.6.gz DESTINATION share/man/man6 COMPONENT deb EXCLUDE_FROM_ALL)
@@ -177,4 +183,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_ZABEL_BUILD_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_ZABEL_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_ZABEL_GZIP ${ZABEL_GZIP})
 include(CPack)
