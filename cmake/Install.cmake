@@ -31,6 +31,15 @@ set(ZABEL_HOMEPAGE "https://zabel2.example.org/" CACHE STRING
     "The game's home page, named by the metainfo and the package (ends with /)")
 set(ZABEL_BUG_REPORT "https://zabel2.example.org/bugs/" CACHE STRING
     "Where players report bugs: named by --help, the manual page and the metainfo")
+set(ZABEL_UPDATE_CONTACT "zabel2@example.org" CACHE STRING
+    "Who software centres write to about the metainfo (its update_contact)")
+set(ZABEL_WEB_URL "" CACHE STRING
+    "Where the browser edition is played, named by the metainfo as a launchable URL (none when empty)")
+if(ZABEL_WEB_URL)
+  set(ZABEL_METAINFO_WEB_LAUNCHABLE "  <launchable type=\"url\">${ZABEL_WEB_URL}</launchable>\n")
+else()
+  set(ZABEL_METAINFO_WEB_LAUNCHABLE "")
+endif()
 # The metainfo names the home page and the screenshots under it.
 set(ZABEL_PACKAGING_METAINFO ${CMAKE_BINARY_DIR}/packaging/${ZABEL_APP_ID}.metainfo.xml)
 configure_file(${ZABEL_PACKAGING}/${ZABEL_APP_ID}.metainfo.xml.in ${ZABEL_PACKAGING_METAINFO} @ONLY)

@@ -99,6 +99,25 @@ done
 [ "$(key StartupNotify)" = true ] || fail "no StartupNotify=true (the toolkit answers startup notification)"
 appstreamcli validate --pedantic --no-net "$tmp/root/usr/share/metainfo/org.zabel2.Zabel2.metainfo.xml" ||
   fail "appstreamcli validate --pedantic"
+# What a software centre shows: screenshots of at least 620 px wide in 16:9, each the
+# size the metainfo says and committed under docs/; where to report bugs and whom to
+# write about the metainfo; the browser edition only where one is configured.
+metainfo=$tmp/root/usr/share/metainfo/org.zabel2.Zabel2.metainfo.xml
+shots=$(grep -o '<image type="source" width="[0-9]*" height="[0-9]*">[^<]*' "$metainfo" || true)
+[ -n "$shots" ] || fail "the metainfo shows no screenshot"
+while read -r w h url; do
+  [ "$w" -ge 620 ] && [ $((w * 9)) = $((h * 16)) ] || fail "screenshot $url is ${w}x$h, not 16:9 of 620 px or more"
+  png=$here/../../docs/${url##*/docs/}
+  [ -f "$png" ] && [ "$(file -b "$png" | cut -d, -f2)" = " $w x $h" ] || fail "docs/${url##*/docs/} is not a ${w}x$h picture"
+done < <(sed -E 's/.*width="([0-9]+)" height="([0-9]+)">(.*)/\1 \2 \3/' <<<"$shots")
+grep -q '<url type="bugtracker">https\?://' "$metainfo" || fail "the metainfo names no bug tracker"
+grep -q '<update_contact>.' "$metainfo" || fail "the metainfo has no update_contact"
+web_url=$(sed -n 's/^ZABEL_WEB_URL:STRING=//p' "$build/CMakeCache.txt")
+if [ -n "$web_url" ]; then
+  grep -qF "<launchable type=\"url\">$web_url</launchable>" "$metainfo" || fail "the browser edition $web_url is not launchable"
+else
+  grep -q 'launchable type="url"' "$metainfo" && fail "a browser edition is named though none is configured"
+fi
 head -c 2 "$tmp/root/usr/share/man/man6/zabel2.6.gz" | od -An -tx1 | grep -q '1f 8b' || fail "the manual page is not gzipped"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$tmp/root/usr/share/doc/zabel2/copyright" || fail "the copyright file is not in the DEP-5 format"
