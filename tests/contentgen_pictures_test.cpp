@@ -185,8 +185,8 @@ std::string InflateStored(const std::string& z) {
 }
 
 TEST(ShippedPictures, DesktopIconsAreValidPngsSeeThroughAtTheCorners) {
-  for (const auto& [name, side] : {std::pair{"zabel2-48.png", 48u}, std::pair{"zabel2-256.png", 256u}}) {
-    const std::uint32_t size = side;  // a plain variable: lambdas below capture it
+  for (const std::uint32_t size : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+    const std::string name = "zabel2-" + std::to_string(size) + ".png";
     SCOPED_TRACE(name);
     const std::string b = ReadShipped(kData / "icons" / name);
     ASSERT_GE(b.size(), 8u);

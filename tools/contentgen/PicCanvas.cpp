@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -413,6 +414,30 @@ void Canvas::WritePng(const std::filesystem::path& file, Index clear) const {
   }
   PngChunk(out, "IDAT", ZlibStored(raw));
   PngChunk(out, "IEND", "");
+  WriteFile(file, out);
+}
+
+void Canvas::WriteSvg(const std::filesystem::path& file, Index clear) const {
+  const std::string w = std::to_string(width_), h = std::to_string(height_);
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                    "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_;) {
+      const Index colour = At(x, y);
+      int end = x + 1;
+      while (end < width_ && At(end, y) == colour) ++end;
+      if (colour != clear) {
+        const Rgb& c = Palette()[colour];
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", c.r, c.g, c.b);
+        out += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+               std::to_string(end - x) + "\" height=\"1\" fill=\"" + fill + "\"/>\n";
+      }
+      x = end;
+    }
+  }
+  out += "</svg>\n";
   WriteFile(file, out);
 }
 

@@ -95,6 +95,10 @@ class Canvas {
   void WriteBmp(const std::filesystem::path& file) const;
   // Writes an indexed PNG; pixels of the colour `clear` are fully transparent.
   void WritePng(const std::filesystem::path& file, Index clear) const;
+  // Writes the pixels as an SVG picture of squares (each row's runs of one colour
+  // merged), drawn with crisp edges, so the pixel art scales to any size; pixels of
+  // the colour `clear` are left out.
+  void WriteSvg(const std::filesystem::path& file, Index clear) const;
 
  private:
   int width_, height_;

@@ -696,8 +696,12 @@ void WritePictures(const fs::path& dataDir) {
   ButtonIcon(icon::kSparkle).WriteBmp(icons / "magic.bmp");
   ButtonIcon(icon::kDumbbell).WriteBmp(icons / "tokkun.bmp");
   ButtonIcon(icon::kMoneyBag).WriteBmp(icons / "shop.bmp");
-  DesktopIcon(48).WritePng(icons / "zabel2-48.png", 255);
-  DesktopIcon(256).WritePng(icons / "zabel2-256.png", 255);
+  // The sizes of the desktop's icon theme: the 16-cell emblem at a whole number of
+  // pixels a cell (one at 16, 22 and 24, centred in the larger two), and a scalable
+  // copy of the 48-pixel one.
+  for (int size : kDesktopIconSizes)
+    DesktopIcon(size).WritePng(icons / ("zabel2-" + std::to_string(size) + ".png"), 255);
+  DesktopIcon(48).WriteSvg(icons / "zabel2.svg", 255);
 }
 
 }  // namespace contentgen
