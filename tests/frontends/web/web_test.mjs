@@ -156,6 +156,28 @@ await test('the page opens on the title with every control and no script error',
   await page.close();
 });
 
+await test('the hidden reset in a game: Tab from the window\'s last button reaches it, Shift+Tab from 冒険 leaves the window', async () => {
+  const page = await openGame(browser, fast);
+  await page.click('#re');
+  await idle(page);
+  // The window's buttons after 冒険 that a Tab stops at, then the reset.
+  const want = await page.evaluate(() => ['re', 'magic_b', 'tokkun_b', 'shop_b']
+    .filter((id) => { const n = document.getElementById(id); return !n.hidden && !n.disabled; }).concat('BitBtn1'));
+  await page.focus('#bouken_b');
+  const steps = [];
+  for (let k = 0; k < want.length; k++) {
+    await page.keyboard.press('Tab');
+    steps.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(steps, want);
+  await page.focus('#bouken_b');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'import', 'Shift+Tab from 冒険 goes to the bar\'s last button');
+  await page.close();
+});
+
 await test('the title: every tick draws its frame, the screen shows at most one a refresh', async () => {
   const page = await openGame(browser, server.url);
   const seen = await page.evaluate(() => new Promise((resolve) => {
