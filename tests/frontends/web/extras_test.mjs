@@ -540,7 +540,9 @@ await test('a panel closed on a phone gives the focus back to what opened it', a
       await openPanel(page, `${dlg}-open`);
       assert.equal(await page.$eval(`#${dlg}`, (d) => d.open), true);
       if (how === 'Escape') await page.keyboard.press('Escape'); else await page.tap(`#${dlg} .close`);
-      await page.waitForFunction((d) => !document.getElementById(d).open, {}, dlg);
+      // (the focus moves when the panel's close event comes, after it has closed)
+      await page.waitForFunction((d) => !document.getElementById(d).open && document.activeElement !== document.getElementById(`${d}`).querySelector('.close')
+        && document.activeElement.id !== '', { timeout: 5000 }, dlg).catch(() => {});
       // The pick that opened it is in the menu, closed since: the menu's button has it.
       assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-toggle', `${dlg}, ${how}`);
     }
@@ -550,6 +552,7 @@ await test('a panel closed on a phone gives the focus back to what opened it', a
   const desk = await open(browser, server.url);
   await desk.click('#log-open');
   await desk.keyboard.press('Escape');
+  await desk.waitForFunction(() => document.activeElement.id === 'log-open', { timeout: 5000 }).catch(() => {});
   assert.equal(await desk.evaluate(() => document.activeElement.id), 'log-open');
   await desk.close();
 });
