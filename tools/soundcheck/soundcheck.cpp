@@ -3,15 +3,17 @@
 // same voices, and prints each file's aliased-to-signal ratio and its loudness.
 //
 // The reference draws every voice of the score (tools/contentgen/Sounds.h) in double
-// precision at 16 times the rate, each jump of a wave smoothed at its exact time, and
-// takes it down to 22050 Hz through a long windowed-sinc low-pass that passes 0-10 kHz
-// and stops everything from 11 kHz up: the voices as they would be with no partial
-// folded back from above half the rate. It then goes through the same one-pole
-// low-pass and fades as the files. Per file:
+// precision at 16 times the rate, each jump of a wave smoothed at its exact time by the
+// generator's own kernel (a triangle two of its 8x samples wide), and takes it down to
+// 22050 Hz through a long windowed-sinc low-pass that passes 0-10 kHz and stops
+// everything from 11 kHz up: the voices as the generator means them, with nothing its
+// coarser grid folds back. It then goes through the same one-pole low-pass and fades as
+// the files, the fade-out ending where the file ends. Per file:
 //   alias   the energy of (file - g * reference) against that of g * reference, where g
 //           is the least-squares gain, over the whole file;
 //   worst   the same over the worst 100 ms window (10 ms apart), among the windows
 //           whose reference energy is within 30 dB of the file's loudest window;
+//   (floor) what rounding to 16 bits alone leaves in that worst window;
 //   LUFS    the K-weighted loudness (ITU-R BS.1770 weighting) over the loudest 400 ms,
 //           silence past the end counting as silence;
 //   peak    the highest sample, in dB of full scale;
@@ -23,9 +25,12 @@
 // sample, as the generator once clocked them: for files made that way, this tells the
 // folding from the wrong clock.
 //
-// With --goals it exits non-zero when a file aliases above -30 dB, or above -25 dB in
+// With --goals it exits non-zero when a file aliases above -70 dB, or above -60 dB in
 // its worst 100 ms, or lies more than 1 dB from its loudness target, or a metal note
 // is off its pitch by more than 1 % (a sliding note is shown, not judged).
+//
+// With --plant-fold DB every file gets a steady folded tone DB below its own energy
+// before it is measured: what the figures and the goals make of a known fault.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
