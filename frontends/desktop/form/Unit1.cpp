@@ -31,6 +31,7 @@
 #include "desktop/form/NameEdit.h"
 #include "desktop/form/PictureImage.h"
 #include "desktop/extras/RecordsWindow.h"
+#include "desktop/form/RunningGame.h"
 #include "desktop/form/TextLabel.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
@@ -122,6 +123,7 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
   // The folder shown as the records' (the game folder, or the player's own).
   lock_ = std::make_unique<FolderLock>(folders_.Shown());
   if (lock_->heldElsewhere()) return;  // setVisible says so; nothing is read or written
+  if (lock_->held()) runningGame_ = new RunningGameServer(folders_.Shown(), [this] { BringForward(); }, this);
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FormCaption());
@@ -197,15 +199,33 @@ TForm1::~TForm1() {
 
 // --- one game per folder ---
 
-// A second game on the folder shows its box in place of the window, and ends.
+// A second game on the folder asks the running one for its window and ends; where
+// that one cannot be reached, it shows its box in place of the window, and ends.
 void TForm1::setVisible(bool visible) {
   if (visible && AnotherGameRuns()) {
-    ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r"
-                               "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    if (askedForward_) return;
+    askedForward_ = true;
+    AskRunningGameForward(folders_.Shown(), this, [](bool forwarded) {
+      if (forwarded) {
+        QCoreApplication::exit(0);
+        return;
+      }
+      ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r"
+                                 "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    });
     return;
   }
   QWidget::setVisible(visible);
+}
+
+bool TForm1::AnswersSecondStarts() const { return runningGame_ && runningGame_->listening(); }
+
+void TForm1::BringForward() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
 }
 
 // --- the close ---
