@@ -55,10 +55,11 @@ int main(int argc, char** argv) {
   for (const auto& [type, message] : heldMessages) qt_message_output(type, QMessageLogContext(), message);
   heldMessages.clear();
 
-  // Only a game that opens its window makes the player's folders.
-  zabel::PrepareGameFolders(folders);  // a folder that cannot be made: the game's save says so
+  // Only a game that opens its window makes the player's folders; where they cannot be
+  // made, the files stay beside the game if it can take them (the form says what failed).
+  const zabel::GameFolders settled = zabel::SettleGameFolders(folders);
   zabel::app::SetUpApplication();
-  zabel::app::TForm1 form(folders);
+  zabel::app::TForm1 form(settled);
   form.show();
   // Without a Japanese font every text is a row of boxes: say why, once, and go on.
   QTimer::singleShot(0, &form, [&form] { zabel::app::WarnWhenNoJapaneseFont(&form, zabel::app::JapaneseFontFamilies()); });
