@@ -16,7 +16,7 @@
 
   const $ = (id) => document.getElementById(id);
   // What the scripts before this one give the form (see their files).
-  const { el, cp932Bytes, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
+  const { el, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
     persistRecords, setUpAudio, setUpCanvas, buttonPictures, decodePictures } = window.Zabel;
 
   // --- the event queue and the waits ----------------------------------------------
@@ -104,15 +104,25 @@
   }
 
   // --- the name edit: at most 10 bytes of the code page ------------------------------
+  // The bytes of one character in the name; -1 for one a name cannot hold (one the code
+  // page lacks or drops, a control character, a line break): the game's own rule.
+  function nameBytes(ch) {
+    const n = Module.lengthBytesUTF8(ch) + 1;
+    const p = Module._malloc(n);
+    Module.stringToUTF8(ch, p, n);
+    const r = Module._zabel_name_bytes(p);
+    Module._free(p);
+    return r;
+  }
   function limitEntry(input) {
-    // Drops what the code page cannot hold; over the limit, takes back the characters
-    // just before the cursor (the ones typed or pasted last).
+    // Drops what a name cannot hold; over the limit, takes back the characters just
+    // before the cursor (the ones typed or pasted last).
     let chars = Array.from(input.value);
     let cursor = Array.from(input.value.slice(0, input.selectionStart ?? input.value.length)).length;
     const kept = [];
     let keptCursor = cursor;
     chars.forEach((ch, k) => {
-      const b = cp932Bytes(ch);
+      const b = nameBytes(ch);
       if (b < 0) { if (k < cursor) keptCursor--; } else kept.push({ ch, b });
     });
     let bytes = kept.reduce((a, c) => a + c.b, 0);
