@@ -235,6 +235,21 @@
     // A key held down presses a button once: its repeats press nothing.
     $('form').addEventListener('keydown', (e) => { if (e.repeat && (e.key === 'Enter' || e.key === ' ')) e.preventDefault(); }, true);
     $('entry_l').addEventListener('compositionend', (e) => limitEntry(e.target));
+    // A line break pasted or typed goes in as it is, to be dropped with the other
+    // control characters: the browser's own insertion would turn it into a blank, which
+    // the desktop's field does not make.
+    const insertAsIs = (e, text) => {
+      if (!text || !/[\r\n]/.test(text)) return;
+      e.preventDefault();
+      const input = $('entry_l');
+      input.setRangeText(text, input.selectionStart, input.selectionEnd, 'end');
+      selectOnClick = false;
+      limitEntry(input);
+    };
+    $('entry_l').addEventListener('paste', (e) => insertAsIs(e, e.clipboardData && e.clipboardData.getData('text/plain')));
+    $('entry_l').addEventListener('beforeinput', (e) => {
+      if (e.cancelable && (e.inputType === 'insertText' || e.inputType === 'insertReplacementText')) insertAsIs(e, e.data);
+    });
     $('box-yes').addEventListener('click', () => answerBox(0));
     $('box-no').addEventListener('click', () => answerBox(1));
     $('box-ok').addEventListener('click', () => answerBox(3));
