@@ -275,6 +275,7 @@ TEST_F(WiringTest, ACloseWithANameTheFieldDroppedWhollyStoresTheDefaultName) {
     form->Edit()->selectAll();
     QApplication::clipboard()->setText(row.pasted);
     form->Edit()->paste();
+    EXPECT_EQ(form->Edit()->text(), QString()) << "the field let go of every character";
     form->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 3000)) << "the window stayed";
     EXPECT_TRUE(modals.seen().empty()) << modals.seen()[0].text.toStdString();

@@ -337,7 +337,7 @@ await test('the name field takes no line break or control character, pasted or t
 
 // A name the field lets go of entirely is no name: a tab closed with such a box stores
 // the record under the box's start name, as for an emptied box. Every kind of character
-// the field drops, each in a profile of its own (high score 0).
+// the field drops, each in a profile of its own (high score 0), side by side.
 await test('a tab closed with a name the field dropped wholly stores the default name', async () => {
   const rows = [
     ['zero-width space and joiner', '\u200b\u200d'],
@@ -345,7 +345,7 @@ await test('a tab closed with a name the field dropped wholly stores the default
     ['byte-order mark, soft hyphen and variation selector', '\ufeff\u00ad\ufe0f'],
     ['control characters', '\t\x01\x1a\u0085\u2028'],
   ];
-  for (const [kind, typed] of rows) {
+  await Promise.all(rows.map(async ([kind, typed]) => {
     const context = await browser.createBrowserContext();
     try {
       let page = await openGame(context, fast);
@@ -353,6 +353,7 @@ await test('a tab closed with a name the field dropped wholly stores the default
       assert.equal(await page.$eval('#entry_box', (n) => !n.hidden), true, `${kind}: the new-record box is open`);
       await page.$eval('#entry_l', (n) => n.select());
       await page.keyboard.sendCharacter(typed);
+      assert.equal(await page.$eval('#entry_l', (n) => n.value), '', `${kind}: the field let go of every character`);
       const closed = new Promise((r) => page.once('close', r));
       await page.close({ runBeforeUnload: true });
       await closed;
@@ -368,7 +369,7 @@ await test('a tab closed with a name the field dropped wholly stores the default
     } finally {
       await context.close();
     }
-  }
+  }));
 });
 
 await test('export is one zip of my.dat, ex.dat, 結果.txt and the history; the desktop reader loads the same record', async () => {
