@@ -52,7 +52,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 TEST(SaveFile, EveryFieldComesBackAndTheBytesAreAsWritten) {
   TempDir dir;
   PlayerRecord rec;
-  rec.name = std::string("\x81\x40 \t\0\xff\x7f\x1b;x\x82", 11);  // odd bytes, half a character
+  // Odd bytes and half a character (control bytes are no name: records_name_test).
+  rec.name = std::string("\x81\x40 \xff;x\x82");
   rec.gold = -3;
   rec.lv = 2;
   rec.res1 = INT32_MIN;

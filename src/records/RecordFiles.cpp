@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/CodePage.h"
+#include "records/NameLine.h"
 #include "records/TextFile.h"
 
 namespace zabel {
@@ -110,6 +111,7 @@ void LoadNameTable(const std::filesystem::path& path, NameTable& table) {
 }
 
 void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec, UnseenFile unseen) {
+  CheckNameLine(rec.name);  // before the file is touched: a refused name writes nothing
   WriteRecordFile(path, unseen, [&](OutputTextFile& f) {
     f.WriteLine(rec.name);
     for (auto field : kSaveNumbers) f.WriteNumber(rec.*field);
@@ -164,6 +166,7 @@ std::string ResultFileText(const PlayerRecord& rec, const std::string& stageName
 
 void WriteResultFile(const std::filesystem::path& path, const PlayerRecord& rec, const std::string& stageName,
                      const std::string& scoreCaption) {
+  CheckNameLine(rec.name);
   const std::vector<std::string> lines = ResultLines(rec, stageName, scoreCaption);
   WriteTextFile(path, [&](OutputTextFile& f) {
     for (const std::string& line : lines) f.WriteLine(line);

@@ -29,7 +29,8 @@ void LoadNameTable(const std::filesystem::path& path, NameTable& table);
 // cannot be made fails the write with 103, the file unchanged.
 enum class UnseenFile { replace, keepBackup };
 
-// Rewrite my.dat whole (the previous file stays intact when writing fails).
+// Rewrite my.dat whole (the previous file stays intact when writing fails). A name that
+// holds a control character is refused with NameError (NameLine.h): nothing is written.
 void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec,
                    UnseenFile unseen = UnseenFile::replace);
 // Rewrite ex.dat whole (the previous file stays intact when writing fails).
@@ -60,7 +61,8 @@ std::string ResultTitleLine(const PlayerRecord& rec);
 // current map, `scoreCaption` what the score label shows at that moment.
 std::string ResultFileText(const PlayerRecord& rec, const std::string& stageName,
                            const std::string& scoreCaption);
-// Rewrite 結果.txt with ResultFileText (the previous file stays intact when writing fails).
+// Rewrite 結果.txt with ResultFileText (the previous file stays intact when writing fails);
+// a name with a control character is refused as by WriteSaveFile.
 void WriteResultFile(const std::filesystem::path& path, const PlayerRecord& rec,
                      const std::string& stageName, const std::string& scoreCaption);
 

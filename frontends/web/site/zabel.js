@@ -17,7 +17,7 @@
 
   const $ = (id) => document.getElementById(id);
   // What the scripts before this one give the form (see their files).
-  const { el, cp932Bytes, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
+  const { el, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
     persistRecords, setUpAudio, setUpCanvas, buttonPictures, decodePictures } = window.Zabel;
 
   // --- the event queue and the waits ----------------------------------------------
@@ -105,15 +105,25 @@
   }
 
   // --- the name edit: at most 10 bytes of the code page ------------------------------
+  // The bytes of one character in the name; -1 for one a name cannot hold (one the code
+  // page lacks or drops, a control character, a line break): the game's own rule.
+  function nameBytes(ch) {
+    const n = Module.lengthBytesUTF8(ch) + 1;
+    const p = Module._malloc(n);
+    Module.stringToUTF8(ch, p, n);
+    const r = Module._zabel_name_bytes(p);
+    Module._free(p);
+    return r;
+  }
   function limitEntry(input) {
-    // Drops what the code page cannot hold; over the limit, takes back the characters
-    // just before the cursor (the ones typed or pasted last).
+    // Drops what a name cannot hold; over the limit, takes back the characters just
+    // before the cursor (the ones typed or pasted last).
     let chars = Array.from(input.value);
     let cursor = Array.from(input.value.slice(0, input.selectionStart ?? input.value.length)).length;
     const kept = [];
     let keptCursor = cursor;
     chars.forEach((ch, k) => {
-      const b = cp932Bytes(ch);
+      const b = nameBytes(ch);
       if (b < 0) { if (k < cursor) keptCursor--; } else kept.push({ ch, b });
     });
     let bytes = kept.reduce((a, c) => a + c.b, 0);
@@ -226,6 +236,21 @@
     // A key held down presses a button once: its repeats press nothing.
     $('form').addEventListener('keydown', (e) => { if (e.repeat && (e.key === 'Enter' || e.key === ' ')) e.preventDefault(); }, true);
     $('entry_l').addEventListener('compositionend', (e) => limitEntry(e.target));
+    // A line break pasted or typed goes in as it is, to be dropped with the other
+    // control characters: the browser's own insertion would turn it into a blank, which
+    // the desktop's field does not make.
+    const insertAsIs = (e, text) => {
+      if (!text || !/[\r\n]/.test(text)) return;
+      e.preventDefault();
+      const input = $('entry_l');
+      input.setRangeText(text, input.selectionStart, input.selectionEnd, 'end');
+      selectOnClick = false;
+      limitEntry(input);
+    };
+    $('entry_l').addEventListener('paste', (e) => insertAsIs(e, e.clipboardData && e.clipboardData.getData('text/plain')));
+    $('entry_l').addEventListener('beforeinput', (e) => {
+      if (e.cancelable && (e.inputType === 'insertText' || e.inputType === 'insertReplacementText')) insertAsIs(e, e.data);
+    });
     $('box-yes').addEventListener('click', () => answerBox(0));
     $('box-no').addEventListener('click', () => answerBox(1));
     $('box-ok').addEventListener('click', () => answerBox(3));

@@ -245,16 +245,13 @@ void WebForm::SetMessageSpeed(int speed) {
 int WebForm::CloseNow(bool leaving) {
   if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
   // No box can open now: a failure to write is shown by the loop when the page comes back.
-  if (leaving && session_.Shown(Ctl::entry_box)) {
-    // The record was earned: stored once (a failed save stays unsaved, and the rules'
-    // close tries it again); the history gets the record's name either way.
-    closing_ = true;
+  if (leaving) {
+    // A record whose box is still open was earned: stored once (a failed save stays
+    // unsaved, and the rules' close tries it again), the run's end watched first.
     try {
-      session_.StoreRecord();
+      session_.StoreOpenRecord();
     } catch (const std::exception&) {
     }
-    closing_ = false;
-    session_.WatchRun();
   }
   try {
     session_.RunClose();
@@ -262,6 +259,7 @@ int WebForm::CloseNow(bool leaving) {
     js::QueueEvent(kCloseEvent);
     return 1;
   }
+  session_.WatchRun();  // a record whose save the close retried gets its name in the history
   js::PersistRecords();
   return 0;
 }
@@ -413,7 +411,6 @@ std::string WebForm::EntryText() const {
   const std::string typed = js::EntryText();
   std::string out;
   if (!TryToCp932(typed, out)) out = sj(typed);
-  if (out.empty() && closing_) out = sj(RowOf(Ctl::entry_l).text);
   return out;
 }
 

@@ -142,7 +142,6 @@ class WebForm : public GameWindow {
   int revealDepth_ = 0;
   int messageSpeed_ = SettingRowOf(Setting::MessageSpeed).byDefault;
   int handlerDepth_ = 0;
-  bool closing_ = false;  // the close stores the record: an emptied name is the box's start text
 };
 
 using zabel::IntroText;   // the start texts of moji_l and state_l

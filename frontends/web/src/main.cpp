@@ -10,6 +10,7 @@
 #include "Bridge.h"
 #include "WebForm.h"
 #include "records/CodePage.h"
+#include "records/NameLine.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {
   if (!zabel::TryToCp932(utf8, out)) return -1;
   return static_cast<int>(out.size());
 }
+
+// The bytes a typed character takes in the player's name; -1 when a name cannot hold it
+// (no form in the code page, a control character or line break: NameLine.h).
+EMSCRIPTEN_KEEPALIVE int zabel_name_bytes(const char* utf8) { return zabel::NameCharacterBytes(utf8); }
 
 // A text (UTF-8) as the labels lay it out: its code page 932 form in tokens (valid
 // until the next call).
