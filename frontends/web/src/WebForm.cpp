@@ -245,17 +245,7 @@ void WebForm::SetMessageSpeed(int speed) {
 int WebForm::CloseNow(bool leaving) {
   if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
   // No box can open now: a failure to write is shown by the loop when the page comes back.
-  if (leaving && session_.Shown(Ctl::entry_box)) {
-    // The record was earned: stored once (a failed save stays unsaved, and the rules'
-    // close tries it again); the history gets the record's name either way.
-    closing_ = true;
-    try {
-      session_.StoreRecord();
-    } catch (const std::exception&) {
-    }
-    closing_ = false;
-    session_.WatchRun();
-  }
+  if (leaving) StoreOpenRecord();
   try {
     session_.RunClose();
   } catch (const FileError&) {
@@ -264,6 +254,20 @@ int WebForm::CloseNow(bool leaving) {
   }
   js::PersistRecords();
   return 0;
+}
+
+bool WebForm::StoreOpenRecord() {
+  if (handlerDepth_ > 0 || revealDepth_ > 0 || !session_.Shown(Ctl::entry_box)) return false;
+  // The record was earned: stored once (a failed save stays unsaved, and the rules'
+  // close tries it again); the history gets the record's name either way.
+  closing_ = true;
+  try {
+    session_.StoreRecord();
+  } catch (const std::exception&) {
+  }
+  closing_ = false;
+  session_.WatchRun();
+  return true;
 }
 
 // --- presentation ---
