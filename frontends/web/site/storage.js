@@ -231,6 +231,16 @@
     };
   }
 
+  // --- a page over plain HTTP ------------------------------------------------------------
+  // Without a secure context (HTTP from a host name) the browser keeps no service worker
+  // and offers no install: the game plays, but only while the host answers.
+  if (!window.isSecureContext && location.protocol !== 'file:') {
+    const line = document.createElement('span');
+    line.id = 'insecure';
+    line.textContent = 'オフラインで遊ぶことと、アプリとしてのインストールには HTTPS が必要です';
+    document.getElementById('notice').before(line);
+  }
+
   Object.assign(window.Zabel = window.Zabel || {}, {
     claimRecords,
     RECORD_FILES, store, persistRecords, writeJournal, readJournal, dropJournal, scopedKey, SCOPE, DB_NAME,
