@@ -250,4 +250,156 @@ await test('a my.dat with line feeds or carriage returns alone: the question and
   }
 });
 
+await test('two tabs of one site: one plays, the other says so and plays after the first has saved; no record and no run lost', async () => {
+  const browser = await launch();
+  try {
+    const a = await openGame(browser, fast);
+    await playToTheEnd(a);
+    assert.equal(await entryOpen(a), true, 'the first game is a record');
+    await a.click('#entry_l', { clickCount: 3 });
+    await a.keyboard.type('タブA');
+    // A second tab of the same site: it says that the game plays elsewhere, and waits.
+    const b = await browser.newPage();
+    b.errors = [];
+    b.on('pageerror', (e) => b.errors.push(String(e)));
+    await b.goto(fast, { waitUntil: 'load' });
+    await b.waitForSelector('#elsewhere #play-here', { timeout: 20000 });
+    assert.equal(await b.$eval('#elsewhere-text', (n) => n.textContent), 'このゲームは別のタブで遊んでいます。');
+    assert.equal(await b.evaluate(() => Zabel.store.db !== null || Zabel.firstTitleFrame !== undefined), false, 'the second tab has not started a game');
+    // Play here: the first tab stores its open record, steps back and says so itself.
+    await b.click('#play-here');
+    await started(b);
+    await a.bringToFront();
+    await a.waitForSelector('#elsewhere #play-here', { timeout: 20000 });
+    assert.equal(await a.evaluate(() => Zabel.store.db !== null || Zabel.firstTitleFrame !== undefined), false, 'the first tab runs no game now');
+    assert.equal(readRecord(await fileBytes(b, '/game/dat/my.dat')).name, 'タブA');
+    assert.deepEqual((await history(b)).map((r) => [r.record, r.name]), [[true, 'タブA']]);
+    // A game in the second tab; then the first takes the records back.
+    await b.bringToFront();
+    await playToTheEnd(b);
+    if (await entryOpen(b)) {
+      await b.click('#entry_l', { clickCount: 3 });
+      await b.keyboard.type('タブB');
+      await b.click('#Button2');
+      await idle(b);
+    }
+    const inB = await history(b);
+    assert.equal(inB.length, 2);
+    const myInB = await fileBytes(b, '/game/dat/my.dat');
+    await a.bringToFront();
+    await a.click('#play-here');
+    await started(a);
+    await b.waitForSelector('#elsewhere #play-here', { timeout: 20000 });
+    assert.deepEqual(await history(a), inB, 'every run of both tabs');
+    assert.deepEqual(await fileBytes(a, '/game/dat/my.dat'), myInB, 'the record as the second tab left it');
+    assert.deepEqual(a.errors, []);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+await test('two builds under two paths of one host: each plays offline after the other came, each with its own records', async () => {
+  // The host: the zip made for static hosts (tools/web.sh zip) laid out under two
+  // paths, the second another build (its service worker's version differs), and a
+  // page at the root that embeds the first in an iframe, as game sites do.
+  const { unzipSync } = await import(new URL('../../../frontends/web/node_modules/fflate/esm/index.mjs', import.meta.url));
+  const files = unzipSync(new Uint8Array(fs.readFileSync(path.join(work, 'zabel2-web.zip'))));
+  const host = fs.mkdtempSync(path.join(os.tmpdir(), 'zabel2-host-'));
+  for (const dir of ['games/zabel', 'games/zabel-beta']) {
+    for (const [name, bytes] of Object.entries(files)) {
+      fs.mkdirSync(path.dirname(path.join(host, dir, name)), { recursive: true });
+      fs.writeFileSync(path.join(host, dir, name), bytes);
+    }
+  }
+  const betaSw = path.join(host, 'games/zabel-beta/sw.js');
+  fs.writeFileSync(betaSw, fs.readFileSync(betaSw, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'beta'"));
+  fs.writeFileSync(path.join(host, 'host.html'), '<!doctype html><title>host</title><iframe src="games/zabel/?timescale=0.05" width="900" height="700"></iframe>');
+  const s2 = await serve(host);
+  const browser = await launch();
+  try {
+    // A record imported into the first build.
+    const main = await openGame(browser, `${s2.url}games/zabel/`);
+    await main.evaluate(() => navigator.serviceWorker.ready);
+    await main.waitForFunction(() => Zabel.ioReady === true);
+    await upload(main, filesIn({ 'my.dat': saveFile('ほんばん', 900) }));
+    await Promise.all([main.waitForNavigation({ waitUntil: 'load' }), main.click('#io-box button[data-value="yes"]')]);
+    await started(main);
+    await main.close();
+    // The second build comes and activates its own cache.
+    const beta = await openGame(browser, `${s2.url}games/zabel-beta/`);
+    await beta.evaluate(() => navigator.serviceWorker.ready);
+    assert.equal(readRecord(await fileBytes(beta, '/game/dat/my.dat')).name, '？？？？', 'the beta has records of its own');
+    const keys = await beta.evaluate(() => caches.keys());
+    assert.ok(keys.some((k) => k.includes('/games/zabel/')), `the first build's cache is still there: ${keys}`);
+    assert.ok(keys.some((k) => k.includes('/games/zabel-beta/')), `and the beta's: ${keys}`);
+    await beta.close();
+    // Offline: both builds load from their caches, each with its records.
+    s2.offline();
+    for (const [dir, name] of [['games/zabel/', 'ほんばん'], ['games/zabel-beta/', '？？？？']]) {
+      const page = await openGame(browser, `${s2.url}${dir}`);
+      await started(page);
+      assert.equal(readRecord(await fileBytes(page, '/game/dat/my.dat')).name, name, `${dir} offline`);
+      assert.equal(await page.$('#insecure'), null, 'this machine is a secure context');
+      await page.close();
+    }
+    s2.offline(false);
+    // Inside an iframe of another page of the host, the first build plays with its records.
+    const outer = await browser.newPage();
+    await outer.goto(`${s2.url}host.html`, { waitUntil: 'load' });
+    const frame = await (await outer.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined && Zabel.ioReady === true, { timeout: 20000 });
+    assert.equal(readRecord(await frame.evaluate(() => Array.from(Module.FS.readFile('/game/dat/my.dat')))).name, 'ほんばん');
+    await frame.click('#re');
+    await frame.waitForFunction(() => !Zabel.isBusy() && Zabel.queueLength() === 0);
+    assert.match(await frame.$eval('#hi_l', (n) => n.textContent), /900/);
+    await outer.close();
+  } finally {
+    await browser.close();
+  }
+  // Records kept by earlier builds under the host's one old name: a build under a
+  // path, new in this browser, starts from them (and the old database stays).
+  const fresh = await launch();
+  try {
+    const root = await fresh.newPage();
+    await root.goto(`${s2.url}host.html`, { waitUntil: 'domcontentloaded' });
+    await root.evaluate((bytes) => new Promise((resolve, reject) => {
+      const req = indexedDB.open('zabel2', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('files');
+      req.onsuccess = () => {
+        const tx = req.result.transaction('files', 'readwrite');
+        tx.objectStore('files').put(new Uint8Array(bytes), '/game/dat/my.dat');
+        tx.oncomplete = () => { req.result.close(); resolve(); };
+        tx.onerror = reject;
+      };
+      req.onerror = reject;
+    }), Array.from(saveFile('むかしの人', 77)));
+    await root.close();
+    const page = await openGame(fresh, `${s2.url}games/zabel-beta/`);
+    await started(page);
+    assert.equal(readRecord(await fileBytes(page, '/game/dat/my.dat')).name, 'むかしの人');
+  } finally {
+    await fresh.close();
+    await s2.close();
+    fs.rmSync(host, { recursive: true, force: true });
+  }
+});
+
+await test('over plain HTTP from a host name the page says in one line that offline play and install need HTTPS, and plays', async () => {
+  const port = new URL(server.url).port;
+  const browser = await launch(undefined, ['--host-resolver-rules=MAP zabel.example 127.0.0.1']);
+  try {
+    const page = await openGame(browser, `http://zabel.example:${port}/?timescale=0.05`);
+    assert.equal(await page.evaluate(() => isSecureContext), false);
+    assert.equal(await page.$eval('#insecure', (n) => n.textContent), 'オフラインで遊ぶことと、アプリとしてのインストールには HTTPS が必要です');
+    await page.click('#re');
+    await idle(page);
+    await page.click('#bouken_b');
+    await idle(page, true);
+    assert.ok((await page.evaluate(() => Zabel.clicksHandled)) >= 1, 'the game plays');
+  } finally {
+    await browser.close();
+  }
+});
+
 finish();
