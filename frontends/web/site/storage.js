@@ -100,9 +100,10 @@
 
   // --- the journal ---------------------------------------------------------------------
   // A page that is going away (a reload, a closed tab) cannot count on a transaction
-  // it starts then: the browser may end the page before it commits. localStorage is
-  // written at once, so the files that differ from what the store holds go there too,
-  // and the next start stores them (after its reads, before the form reads anything).
+  // it starts then: the browser may end the page before it commits. When its close has
+  // stored a record that waited for its name, localStorage, which is written at once,
+  // gets the files that differ from what the store holds too, and the next start
+  // stores them (after its reads, before the form reads anything).
   // The journal lives only until the store holds it all: every save that completes
   // writes it again with what still differs, or removes it.
   const toBase64 = (bytes) => {

@@ -193,12 +193,14 @@
   // --- the window closes: the achievements are written when the page is hidden ------
   // When the page is unloaded for good (not kept in the back/forward cache), a record
   // whose new-record box is still open is stored first, under the name in the box.
-  // What the close and the saves before it wrote also goes to the journal (storage.js),
-  // which a page on its way out can still write.
+  // A record stored by the close of a page on its way out also goes to the journal
+  // (storage.js), which such a page can still write: the transaction it starts may
+  // never commit. (Any other save cut short keeps the record before it, whole.)
   function pageHidden(leaving) {
     if (reloading || !Module.calledRun || !started) return;
+    const recordWaiting = leaving && !$('entry_box').hidden;
     if (Module._zabel_close_now(leaving ? 1 : 0) !== 0) queueEvent(CLOSE_EVENT);
-    Zabel.writeJournal();
+    if (recordWaiting && $('entry_box').hidden) Zabel.writeJournal();
   }
   // The records go to another tab: the close as a page going away (once no action
   // runs: an open question waits for its answer), every save stored, and nothing
@@ -210,7 +212,6 @@
     reloading = true;
     await persistRecords();
     await store.pending;
-    Zabel.writeJournal();
   }
 
   // --- start-up -------------------------------------------------------------------
