@@ -203,9 +203,12 @@
   function claimRecords() {
     if (!navigator.locks) return Promise.resolve();  // no Web Locks outside a secure context
     return new Promise((resolve) => {
-      const take = () => { resolve(); return holdUntilLetGo(); };
+      // While another tab holds the records, this one has none to export or replace.
+      const recordButtons = (on) => { for (const id of ['export', 'import']) document.getElementById(id).disabled = !on; };
+      const take = () => { recordButtons(true); resolve(); return holdUntilLetGo(); };
       navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
         if (lock) return take();
+        recordButtons(false);
         const line = elsewhereLine();
         document.getElementById('elsewhere-text').textContent = 'このゲームは別のタブで遊んでいます。';
         const here = document.getElementById('play-here');

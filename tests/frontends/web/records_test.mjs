@@ -266,6 +266,8 @@ await test('two tabs of one site: one plays, the other says so and plays after t
     await b.waitForSelector('#elsewhere #play-here', { timeout: 20000 });
     assert.equal(await b.$eval('#elsewhere-text', (n) => n.textContent), 'このゲームは別のタブで遊んでいます。');
     assert.equal(await b.evaluate(() => Zabel.store.db !== null || Zabel.firstTitleFrame !== undefined), false, 'the second tab has not started a game');
+    assert.deepEqual(await b.evaluate(() => ['export', 'import'].map((id) => document.getElementById(id).disabled)), [true, true],
+      'no records to export or replace here');
     // Play here: the first tab stores its open record, steps back and says so itself.
     await b.click('#play-here');
     await started(b);
