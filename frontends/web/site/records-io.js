@@ -104,6 +104,7 @@
       out.set(chunk, got);
       got += chunk.length;
     });
+    if (!data.length) return null;  // no deflate data
     const STEP = 4096;  // deflate yields at most about 1000 bytes a byte: 4 MB a step at worst
     try {
       for (let k = 0; k < data.length && !over; k += STEP) {
@@ -112,7 +113,6 @@
     } catch (e) {
       return null;  // no deflate data
     }
-    if (!data.length) return null;
     return over || got !== size ? null : out;
   }
 
@@ -142,7 +142,8 @@
       k += 46 + nameLength + extra + comment;
       const name = baseName(path).toLowerCase();
       if (!(name in KINDS) || path.endsWith('/')) continue;  // anything else is never inflated
-      // 0xffffffff: the size is in a ZIP64 field, so it is at least 4 GB.
+      // 0xffffffff: the size is in a ZIP64 field, which only a file of 4 GB or more
+      // needs (the export never writes one).
       const fault = sizeFault(name, size === 0xffffffff ? 2 ** 32 : size);
       if (fault) { faults.push(fault); found.push({ name, path, bytes: null }); continue; }
       if ((flags & 1) || (method !== 0 && method !== 8) || packed > size + 1024 + size / 100) throw unreadable();
@@ -207,7 +208,7 @@
   function describe(myBytes) {
     if (!myBytes) return null;
     const r = readSave(myBytes);
-    return `${r.name}（ハイスコア ${r.hiscore || 0}点）`;
+    return r.error !== undefined ? r.error : `${r.name}（ハイスコア ${r.hiscore}点）`;
   }
 
   let pendingUndo = null;  // the records an import in progress replaces
