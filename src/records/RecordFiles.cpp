@@ -91,11 +91,23 @@ std::vector<std::string> ResultLines(const PlayerRecord& r, const std::string& s
 
 }  // namespace
 
+namespace {
+// my.dat's lines, from a file or from bytes in memory.
+template <class Lines>
+void ReadSaveLines(Lines& f, PlayerRecord& rec) {
+  rec.name = f.ReadLine();
+  for (auto field : kSaveNumbers) rec.*field = f.ReadNumber();
+}
+}  // namespace
+
 void LoadSaveFile(const std::filesystem::path& path, PlayerRecord& rec) {
-  LoadRecordFile(path, [&](InputTextFile& f) {
-    rec.name = f.ReadLine();
-    for (auto field : kSaveNumbers) rec.*field = f.ReadNumber();
-  });
+  LoadRecordFile(path, [&](InputTextFile& f) { ReadSaveLines(f, rec); });
+}
+
+void ReadSaveBytes(std::string_view bytes, PlayerRecord& rec) {
+  MemorySource source(bytes);
+  TextReader reader(source);
+  ReadSaveLines(reader, rec);
 }
 
 void LoadAchievementFile(const std::filesystem::path& path, PlayerRecord& rec) {

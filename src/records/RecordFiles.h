@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "records/NameTable.h"
 #include "records/PlayerRecord.h"
@@ -16,6 +17,10 @@ namespace zabel {
 
 // my.dat: the name line, then the 18 numbers of fields 2 to 19.
 void LoadSaveFile(const std::filesystem::path& path, PlayerRecord& rec);
+// my.dat's bytes read as LoadSaveFile reads the file, for a look at a record before
+// it is loaded (the browser's import, its records window): the same line ends, the
+// same byte 26, the same numbers. Throws IoError(106) where LoadSaveFile would.
+void ReadSaveBytes(std::string_view bytes, PlayerRecord& rec);
 // ex.dat: the 9 achievement numbers.
 void LoadAchievementFile(const std::filesystem::path& path, PlayerRecord& rec);
 // One name table: entry k := line k for k = 1..256; missing lines leave empty entries.

@@ -204,9 +204,25 @@
   // --- the window closes: the achievements are written when the page is hidden ------
   // When the page is unloaded for good (not kept in the back/forward cache), a record
   // whose new-record box is still open is stored first, under the name in the box.
+  // A record stored by the close of a page on its way out also goes to the journal
+  // (storage.js), which such a page can still write: the transaction it starts may
+  // never commit. (Any other save cut short keeps the record before it, whole.)
   function pageHidden(leaving) {
     if (reloading || !Module.calledRun || !started) return;
+    const recordWaiting = leaving && !$('entry_box').hidden;
     if (Module._zabel_close_now(leaving ? 1 : 0) !== 0) queueEvent(CLOSE_EVENT);
+    if (recordWaiting && $('entry_box').hidden) Zabel.writeJournal();
+  }
+  // The records go to another tab: the close as a page going away (once no action
+  // runs: an open question waits for its answer), every save stored, and nothing
+  // written after.
+  async function leaveRecords() {
+    if (Module.calledRun && started) {
+      while (Module._zabel_close_now(1) !== 0) await new Promise((r) => setTimeout(r, 50));
+    }
+    reloading = true;
+    await persistRecords();
+    await store.pending;
   }
 
   // --- start-up -------------------------------------------------------------------
@@ -303,6 +319,7 @@
 
   async function start() {
     const FS = Module.FS;
+    await Zabel.claimRecords();
     await store.open();
     const saved = await store.readAll();
     for (const [path, bytes] of saved) {
@@ -313,6 +330,11 @@
     for (const path of RECORD_FILES) {
       if (!store.known.has(path) && FS.analyzePath(path).exists) store.known.set(path, FS.readFile(path));
     }
+    // What the last page wrote on its way out and the store may not have kept: the
+    // game reads it, and the store keeps it now.
+    const journal = Zabel.readJournal();
+    for (const [path, bytes] of journal) FS.writeFile(path, bytes);
+    if (journal.size) persistRecords();
     setUpCanvas();
     const fonts = document.fonts ? Promise.all(['16px "Zabel PMincho"', 'bold 16px "Zabel Gothic"', 'bold 13px "Zabel PGothic"']
       .map((f) => document.fonts.load(f).catch(() => null))) : Promise.resolve();
@@ -331,7 +353,7 @@
     CTL, shareState: (p) => { shared = p >> 2; },
     setEnabled, setVisible,
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
-    entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone, wake, runPump, reachable,
+    entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone, wake, runPump, reachable, leaveRecords,
     notice, IMPORT_EVENT, setReloading: (on) => { reloading = on; }, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone,
     log, trace: null, scale: 1, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
     // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.

@@ -245,14 +245,7 @@ void WebForm::SetMessageSpeed(int speed) {
 int WebForm::CloseNow(bool leaving) {
   if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
   // No box can open now: a failure to write is shown by the loop when the page comes back.
-  if (leaving) {
-    // A record whose box is still open was earned: stored once (a failed save stays
-    // unsaved, and the rules' close tries it again), the run's end watched first.
-    try {
-      session_.StoreOpenRecord();
-    } catch (const std::exception&) {
-    }
-  }
+  if (leaving) StoreOpenRecord();
   try {
     session_.RunClose();
   } catch (const FileError&) {
@@ -262,6 +255,18 @@ int WebForm::CloseNow(bool leaving) {
   session_.WatchRun();  // a record whose save the close retried gets its name in the history
   js::PersistRecords();
   return 0;
+}
+
+bool WebForm::StoreOpenRecord() {
+  if (handlerDepth_ > 0 || revealDepth_ > 0 || !session_.Shown(Ctl::entry_box)) return false;
+  // The record was earned: stored once (a failed save stays unsaved, and the rules'
+  // close tries it again); the history gets the record's name either way.
+  // The session watches the run's end first, so the history and my.dat agree.
+  try {
+    session_.StoreOpenRecord();
+  } catch (const std::exception&) {
+  }
+  return true;
 }
 
 // --- presentation ---

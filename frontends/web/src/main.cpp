@@ -30,6 +30,13 @@ extern "C" {
 // when no action runs.
 EMSCRIPTEN_KEEPALIVE int zabel_close_now(int leaving) { return form ? form->CloseNow(leaving != 0) : 1; }
 
+// An open new-record box: its record stored now (WebForm::StoreOpenRecord); 1 when it was.
+EMSCRIPTEN_KEEPALIVE int zabel_store_open_record() {
+  if (!form || !form->StoreOpenRecord()) return 0;
+  zabel::web::js::PersistRecords();
+  return 1;
+}
+
 // The bytes a typed text takes in the code page; -1 when some character has no form there.
 EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {
   std::string out;

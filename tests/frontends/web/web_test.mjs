@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launch, openGame, serve, sleep, testRunner } from './harness.mjs';
+import { launch, openGame, playToTheEnd, serve, sleep, testRunner } from './harness.mjs';
 
 const [site, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const dump = path.join(work, 'record_dump');
@@ -62,27 +62,6 @@ async function answerAnyBox(page) {
 async function settle(page) {
   do await idle(page, true); while (await answerAnyBox(page));
   await idle(page);
-}
-
-// Plays from the restart until the game is over, pressing enabled action buttons
-// (mostly the adventure); returns when the new-record box is open or every action
-// button is disabled.
-async function playToTheEnd(page) {
-  await page.click('#re');
-  await idle(page);
-  let turns = 0;
-  for (; turns < 2000; turns++) {
-    if (await answerAnyBox(page)) { await idle(page, true); continue; }
-    if (await page.$eval('#entry_box', (n) => !n.hidden)) break;
-    const choices = [];
-    for (const id of ['bouken_b', 'bouken_b', 'bouken_b', 'bouken_b', 'bouken_b', 'magic_b', 'shop_b', 'tokkun_b']) {
-      if (await enabled(page, id)) choices.push(id);
-    }
-    if (!choices.length) break;
-    await page.click(`#${choices[turns % choices.length]}`);
-    await idle(page, true);
-  }
-  return turns;
 }
 
 function readRecord(file) {
