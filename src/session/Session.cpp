@@ -1,5 +1,7 @@
 #include "session/Session.h"
 
+#include <utility>
+
 #include "records/CodePage.h"
 #include "records/FileError.h"
 
@@ -38,7 +40,15 @@ Session::Session(GameFolders folders, GameWindow& window, Random& random, Hooks 
             if (hooks_.schedule) hooks_.schedule();
             else gate_.Drain();
           },
-          [this] { return hooks_.close ? hooks_.close() : (game_.FormClose(), true); },
+          [this] {
+            const bool was = std::exchange(closing_, true);
+            struct Leave {
+              bool& closing;
+              bool was;
+              ~Leave() { closing = was; }
+            } leave{closing_, was};
+            return hooks_.close ? hooks_.close() : (game_.FormClose(), true);
+          },
           [this] {
             if (hooks_.closeWindow) hooks_.closeWindow();
           },
@@ -106,6 +116,55 @@ Session::After Session::StoreOpenRecord() {
   seen.events.recordName = named.events.recordName;
   seen.wroteHistory = seen.wroteHistory || named.wroteHistory;
   return seen;
+}
+
+Session::Closing Session::Close(bool storeRecord) {
+  Closing c;
+  if (Busy() && !closing_) {
+    c.busy = true;
+    return c;
+  }
+  const bool was = std::exchange(closing_, true);
+  struct Leave {
+    bool& closing;
+    bool was;
+    ~Leave() { closing = was; }
+  } leave{closing_, was};
+  // Every error is caught here, so the gate's own guard never sees one: what it
+  // would show in its error box, the front end shows in the close's own.
+  gate_.Run([&] {
+    bool storing = storeRecord;
+    try {
+      if (storeRecord) c.seen = StoreOpenRecord();
+      storing = false;
+      game_.FormClose();
+    } catch (const std::exception& e) {
+      c.error = ErrorMessageOf(e);
+      c.storeFailed = storing;
+    }
+    // A record that the close saved at last gets its name (a failed try changes
+    // nothing the watch sees, but for a record that it stored before it failed).
+    const After after = WatchRun();
+    if (after.events.started) c.seen.events.started = true;
+    if (after.events.ended) c.seen.events.ended = after.events.ended;
+    if (after.events.recordName) c.seen.events.recordName = after.events.recordName;
+    c.seen.wroteHistory = c.seen.wroteHistory || after.wroteHistory;
+  });
+  if (c.error && state_.record_unsaved)
+    c.unsavedRecord = state_.tmy.name + sj("さん　") + GroupedNumberText(state_.tmy.hiscore) + sj("点");
+  return c;
+}
+
+bool Session::StoreRecordNow() {
+  if (Busy() || !Shown(Ctl::entry_box)) return false;
+  gate_.Run([this] {
+    try {
+      StoreOpenRecord();
+    } catch (const std::exception&) {
+      // The record stays unsaved: the next save, or the close, tries it again.
+    }
+  });
+  return true;
 }
 
 std::string Session::EntryText() const {

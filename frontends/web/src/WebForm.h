@@ -114,9 +114,9 @@ class WebForm : public GameWindow {
     int drawn = -1;     // the bar's width as the page last drew it
   };
 
-  // Runs one handler at the boundary: a file error shows the error box.
-  void Guarded(const std::function<void()>& handler);
-  // `tick`: a timer's tick, which writes no record file of its own.
+  // Runs `handler` (one that goes through the session's gate, which guards it), then,
+  // after the outermost one, the run watch and the store of the record files. `tick`: a
+  // timer's tick, which writes no record file of its own.
   void Handle(const std::function<void()>& handler, bool tick = false);
   void Dispatch(int event);
   void Click(Ctl c);
@@ -143,9 +143,7 @@ class WebForm : public GameWindow {
   std::array<GaugeState, kCtlCount> gauges_{};
   TimerState timer2_;
   TimerState timer3_;
-  int revealDepth_ = 0;
   int messageSpeed_ = SettingRowOf(Setting::MessageSpeed).byDefault;
-  int handlerDepth_ = 0;
 };
 
 using zabel::IntroText;   // the start texts of moji_l and state_l
