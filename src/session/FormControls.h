@@ -70,6 +70,11 @@ inline constexpr int32_t kGaugeStartProgress = 30;
 inline constexpr int kGameAreaWidth = 454;
 inline constexpr int kGameAreaHeight = 349;
 
+// While the refresh runs the score label changes on every tick (its random term): a
+// front end paints it at most once in this many milliseconds, the last score at once
+// when the refresh stops. The page has it from the generated form script.
+inline constexpr int kScorePaintIntervalMs = 100;
+
 // What is drawn over what: labels, images and gauges in their listed order, each over
 // the ones before; buttons, the box and the edit above all of them.
 inline bool Windowed(Kind k) {

@@ -185,6 +185,19 @@ TEST_F(WiringTest, ShortcutsOfTheRealFormRunTheButtonsHandlersOnlyWhenAClickCoul
   EXPECT_TRUE(timer2->isActive()) << "the refresh goes on";
 }
 
+// The score's paint pace is the session's: while the refresh runs the real form paces
+// the score label at it, and paints every change again once the refresh stops.
+TEST_F(WiringTest, TheScoreIsPacedAtTheSessionsPaintInterval) {
+  auto form = Open();
+  app::TextLabel* score = form->Label(Ctl::score_l);
+  EXPECT_EQ(score->PaintInterval(), 0);
+  QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
+  ASSERT_TRUE(form->TimerOf(Timer::Timer2)->isActive());
+  EXPECT_EQ(score->PaintInterval(), kScorePaintIntervalMs);
+  form->Orders().SetTimerEnabled(Timer::Timer2, false);
+  EXPECT_EQ(score->PaintInterval(), 0);
+}
+
 // Enter in the name edit of the new-record box presses OK !!!; letters typed there
 // stay in the edit and reach no button.
 TEST_F(WiringTest, EnterInTheNewRecordBoxPressesOk) {

@@ -597,6 +597,39 @@ await test('while the refresh runs the score is painted at most ten times a seco
   await page.close();
 });
 
+// The pace is the session's, as the generator wrote it into the form script, and the
+// page has no number of its own: a page handed another pace paints at that one.
+await test('the score is painted at the pace of the generated form script', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    let form;
+    Object.defineProperty(window, 'ZabelForm', {
+      configurable: true,
+      get: () => form,
+      set: (f) => { form = f; window.generatedPace = f.scorePaintMs; f.scorePaintMs = 400; },
+    });
+  });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && window.Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  const generated = await page.evaluate(() => window.generatedPace);
+  assert.ok(Number.isInteger(generated) && generated > 0, `the form script's pace: ${generated}`);
+  await page.click('#re');
+  await idle(page);
+  const paints = await page.evaluate(() => new Promise((resolve) => {
+    const node = document.querySelector('#score_l .lines');
+    const seen = [];
+    const watch = new MutationObserver(() => {
+      seen.push(performance.now());
+      if (seen.length === 5) { watch.disconnect(); resolve(seen); }
+    });
+    watch.observe(node, { subtree: true, childList: true, characterData: true });
+  }));
+  for (let k = 1; k < paints.length; k++) {
+    assert.ok(paints[k] - paints[k - 1] >= 390, `paints ${(paints[k] - paints[k - 1]).toFixed(1)} ms apart`);
+  }
+  await page.close();
+});
+
 await test('the question box: the refresh keeps ticking under it; No keeps the game, Yes restarts', async () => {
   const page = await openGame(browser, fast);
   await page.click('#re');
