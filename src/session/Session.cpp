@@ -66,15 +66,15 @@ void Session::Start() {
   history_.Load();
 }
 
-bool Session::Takes(Ctl c) const {
+bool Session::TakesClick(Ctl c) const {
   if (!Shown(c) || !Enabled(c)) return false;
   return !RowOf(c).inBox || (Shown(Ctl::entry_box) && Enabled(Ctl::entry_box));
 }
 
 void Session::Click(Ctl c) {
   void (Game::*handler)() = ClickHandler(c);
-  if (!handler || !Takes(c)) return;
-  gate_.Click([this, handler] { (game_.*handler)(); }, [this, c] { return Takes(c); });
+  if (!handler || !TakesClick(c)) return;
+  gate_.Click([this, handler] { (game_.*handler)(); }, [this, c] { return TakesClick(c); });
 }
 
 void Session::Tick(Timer t) {

@@ -141,7 +141,7 @@ class Session : private GameWindow {
   bool Enabled(Ctl c) const { return enabled_[Index(c)]; }
   // Whether a click on `c` reaches its handler now: the control and the box it lies in
   // shown and enabled.
-  bool Takes(Ctl c) const;
+  bool TakesClick(Ctl c) const;
 
   // The gate: a reveal runs inside it, a close hurries it.
   bool Busy() const { return gate_.Busy(); }

@@ -20,7 +20,7 @@ const SettingRow& SettingRowOf(Setting s) {
   return *std::find_if(rows.begin(), rows.end(), [s](const SettingRow& r) { return r.setting == s; });
 }
 
-bool Takes(const SettingRow& row, int value) {
+bool HasChoice(const SettingRow& row, int value) {
   return std::any_of(row.choices.begin(), row.choices.end(), [value](const SettingChoice& c) { return c.value == value; });
 }
 

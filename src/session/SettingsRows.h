@@ -26,7 +26,7 @@ struct SettingRow {
 const std::vector<SettingRow>& SettingRows();
 const SettingRow& SettingRowOf(Setting s);
 // Whether `value` is one of the setting's choices.
-bool Takes(const SettingRow& row, int value);
+bool HasChoice(const SettingRow& row, int value);
 // The choice's text, or "" for a value the setting does not take.
 std::string ChoiceText(Setting s, int value);
 

@@ -42,8 +42,8 @@ class SessionTest : public ::testing::Test {
 // TIPS button only while the new-record box around it is shown, a disabled button
 // never, a label never.
 TEST_F(SessionTest, AClickReachesItsHandlerOnlyWhileItsControlTakesIt) {
-  EXPECT_FALSE(session.Takes(Ctl::bouken_b)) << "the adventure starts disabled";
-  EXPECT_TRUE(session.Takes(Ctl::re));
+  EXPECT_FALSE(session.TakesClick(Ctl::bouken_b)) << "the adventure starts disabled";
+  EXPECT_TRUE(session.TakesClick(Ctl::re));
   session.Click(Ctl::Button3);
   EXPECT_EQ(Messages(), 0u) << "TIPS while its box is hidden";
   session.Orders().SetVisible(Ctl::entry_box, true);

@@ -96,10 +96,10 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
   } catch (const FileError&) {
     return v;
   }
-  if (auto zoom = Int(s, Key(Setting::Zoom)); zoom && Takes(SettingRowOf(Setting::Zoom), *zoom)) v.zoom = *zoom;
+  if (auto zoom = Int(s, Key(Setting::Zoom)); zoom && HasChoice(SettingRowOf(Setting::Zoom), *zoom)) v.zoom = *zoom;
   if (auto sound = Bool(s, Key(Setting::Sound))) v.sound = *sound;
   if (auto calm = Bool(s, Key(Setting::ReducedFlashing))) v.reducedFlashing = *calm;
-  if (auto speed = Int(s, Key(Setting::MessageSpeed)); speed && Takes(SettingRowOf(Setting::MessageSpeed), *speed))
+  if (auto speed = Int(s, Key(Setting::MessageSpeed)); speed && HasChoice(SettingRowOf(Setting::MessageSpeed), *speed))
     v.messageSpeed = *speed;
   auto x = Int(s, "window/x"), y = Int(s, "window/y");
   if (x && y) v.windowPos = QPoint(*x, *y);

@@ -160,7 +160,7 @@ void WebForm::Click(Ctl c) {
   // A click waits in line in the page while an action runs; when its turn comes, a
   // control that no longer takes it (as the session knows from the orders) drops it
   // without a turn of its own.
-  if (!ClickHandler(c) || !session_.Takes(c)) return;
+  if (!ClickHandler(c) || !session_.TakesClick(c)) return;
   js::ClickHandled();
   Handle([this, c] { session_.Click(c); });
 }
@@ -224,7 +224,7 @@ double WebForm::RunDueTimers(double idleMs) {
 }
 
 void WebForm::SetMessageSpeed(int speed) {
-  if (Takes(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;
+  if (HasChoice(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;
 }
 
 int WebForm::CloseNow(bool leaving) {
