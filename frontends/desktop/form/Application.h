@@ -25,7 +25,7 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
 // "ザベル２": the caption of every message box and error box.
 QString AppTitle();
 
-// Names, desktop file id and font substitutions. Call once, after the QApplication
+// Names, desktop file id, font substitutions and the filter of held keys. Call once, after the QApplication
 // exists and before any window is built. The display name is left unset on purpose:
 // Qt would append it to the window caption.
 void SetUpApplication();
