@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
+  weston qt6-wayland
   desktop-file-utils appstream
   dpkg-dev lintian man-db util-linux file binutils
   clang

@@ -19,6 +19,8 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
   return {};
 }
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 QString AppTitle() { return QStringLiteral("ザベル２"); }
 
 void InstallFontSubstitutions() {

@@ -22,6 +22,9 @@ namespace zabel::app {
 // QT_QPA_PLATFORM the player set is left as it is.
 QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& display, const QByteArray& waylandDisplay);
 
+// Whether the toolkit runs on Wayland (its platform "wayland" or "wayland-egl").
+bool OnWayland();
+
 // "ザベル２": the caption of every message box and error box.
 QString AppTitle();
 
