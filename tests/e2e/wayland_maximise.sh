@@ -3,7 +3,8 @@
 # (its own XDG_RUNTIME_DIR and socket, no X display), with a test driver loaded by
 # LD_PRELOAD (tests/support/wayland_driver.cpp) as the player's hand, since a
 # headless compositor has no seat: a turn played, the maximise of the toolkit's
-# title bar button, the button again, then the title bar's close. The game must
+# title bar button, the button again, full screen and back, then the title bar's
+# close. The game must
 # live through the maximise (a compositor ends a client whose window does not take
 # the maximised size), end with status 0 having written dat/ex.dat and
 # dat/settings.ini, and keep the place saved under X11 in the settings, since a
@@ -49,6 +50,7 @@ game_pid=$!
 wait_game_end 600
 [ -n "$status" ] || fail "the game still runs 60 s after its start"
 for step in "a turn was played" "the window is maximised" "painted maximised" "the window is back to its size" \
+            "the window is full screen" "painted full screen" "the window is back from full screen" \
             "close requested"; do
   grep -qx "driver: $step" "$tmp/game.log" || fail "the driver never got to: $step"
 done
@@ -57,4 +59,4 @@ done
 [ "$game/dat/settings.ini" -nt "$tmp/started" ] || fail "the close did not write dat/settings.ini"
 grep -q '^x=123' "$game/dat/settings.ini" && grep -q '^y=45' "$game/dat/settings.ini" ||
   fail "the close under Wayland wrote over the X11 place: $(tr -d '\r' <"$game/dat/settings.ini" | tr '\n' ' ')"
-echo "under Wayland a turn, a maximise and back, then the close: status 0, ex.dat and settings.ini written, the X11 place kept"
+echo "under Wayland a turn, a maximise and back, full screen and back, then the close: status 0, ex.dat and settings.ini written, the X11 place kept"

@@ -8,7 +8,7 @@
 //      (QWindow::setWindowStates with the maximised state toggled, as the button
 //      does), then, once the window has been painted again after it, the same
 //      button again; the compositor's answer to that second request means it took
-//      the frame drawn after the first;
+//      the frame drawn after the first; the same for full screen;
 //   3. the close request of the title bar's close button.
 // Each step is a line on stderr ("driver: ..."), for the test to read.
 // ZABEL_DRIVER_SHOT, when set, names a PNG for the window as painted maximised.
@@ -59,13 +59,13 @@ void Click(QWidget* game, const char* name) {
   if (auto* b = game->findChild<QPushButton*>(QLatin1String(name))) b->click();
 }
 
-// Toggles the maximised state as the title bar's button does, and waits for the
-// window system's answer; then calls `then`.
-void MaximiseButton(QWindow* w, bool wantMaximised, std::function<void()> then) {
-  w->setWindowStates(w->windowStates() ^ Qt::WindowMaximized);
+// Toggles `state` (maximised, as the title bar's button does it, or full screen) and
+// waits for the window system's answer; then calls `then`.
+void Toggle(QWindow* w, Qt::WindowState state, bool wanted, std::function<void()> then) {
+  w->setWindowStates(w->windowStates() ^ state);
   auto done = std::make_shared<bool>(false);
-  QObject::connect(w, &QWindow::windowStateChanged, qApp, [w, wantMaximised, then, done](Qt::WindowState) {
-    if (*done || bool(w->windowStates() & Qt::WindowMaximized) != wantMaximised) return;
+  QObject::connect(w, &QWindow::windowStateChanged, qApp, [w, state, wanted, then, done](Qt::WindowState) {
+    if (*done || bool(w->windowStates() & state) != wanted) return;
     *done = true;
     then();
   });
@@ -101,16 +101,26 @@ void Drive() {
       Say("a turn was played");
       QWindow* w = g->windowHandle();
       Say("maximise requested");
-      MaximiseButton(w, true, [g, w] {
+      Toggle(w, Qt::WindowMaximized, true, [g, w] {
         Say("the window is maximised");
         g->installEventFilter(new PaintWatch([g, w] {
           Say("painted maximised");
           // ZABEL_DRIVER_SHOT names a PNG for the window as it was painted maximised.
           if (const QString shot = qEnvironmentVariable("ZABEL_DRIVER_SHOT"); !shot.isEmpty()) g->grab().save(shot);
-          MaximiseButton(w, false, [w] {
+          Toggle(w, Qt::WindowMaximized, false, [g, w] {
             Say("the window is back to its size");
-            Say("close requested");
-            w->close();
+            Toggle(w, Qt::WindowFullScreen, true, [g, w] {
+              Say("the window is full screen");
+              g->installEventFilter(new PaintWatch([w] {
+                Say("painted full screen");
+                Toggle(w, Qt::WindowFullScreen, false, [w] {
+                  Say("the window is back from full screen");
+                  Say("close requested");
+                  w->close();
+                });
+              }));
+              g->update();
+            });
           });
         }));
         g->update();
