@@ -30,8 +30,9 @@ wid=$(find_game_window "$game_pid" 20) || fail "no window with the game's captio
 bar=$(menu_bar_height "$wid") || fail "the window is not a menu bar over the 454x349 game area"
 
 # The days label (0,172 273x17 of the game area, magenta text over the picture): its
-# text alone, as a mask of its magenta pixels, so that a new picture behind it is no
-# change; the label's lowest rows touch the map label's and are left out.
+# text alone, as a mask of its magenta pixels (no picture of the game has that
+# colour), so that a new picture behind it is no change; the label's lowest rows
+# touch the map label's and are left out.
 days_region=$(area_region 273x14+0+172 "$bar")
 days_text() {
   import -window "$wid" -crop "$days_region" png:- 2>/dev/null |

@@ -6,7 +6,7 @@
 // repeat only when the press is already in its queue as it reads the release. When
 // the game is busy (a reveal painting, a picture loading) the press often comes
 // later, and the pair passes for a real release and a real press: B held at 100
-// repeats a second played a turn for one repeat in six.
+// repeats a second played a turn for up to one repeat in six.
 //
 // So the game asks the X server for repeats without releases (XKB's detectable
 // auto-repeat: a held key sends presses, and one release when it is let go), and
