@@ -5,7 +5,10 @@
 # counted from what the game shows: every turn changes the days left ("死ぬまで
 # 後:365日"), so the label's text is sampled while the key is held and after; once
 # it is let go, ＲｅＳＴＡＲＴ is clicked, which waits behind every turn still in
-# line, and the count ends when the label shows 365 days again.
+# line, and the count ends when the label shows 365 days again. A turn shows one or
+# two changes (its charge of days, refreshed while its message is shown, then what
+# its event did to the days), so n turns show n to 2n changes, and more than 2n
+# changes are more turns than n.
 #   rate  hold  how                                   turns
 #   100   10.5  held from a quiet game                 1
 #   25    10    held from a quiet game                 1
@@ -74,7 +77,7 @@ watch_while() {
 }
 # After the key is let go: ＲｅＳＴＡＲＴ waits behind the turns in line; counts the
 # changes until the label is back at the start's days (its question answered), and
-# sets the turns.
+# sets how many the turns showed.
 count_to_restart() {
   restart
   local end=$(( $(date +%s%N) + 90 * 1000000000 ))
@@ -83,11 +86,12 @@ count_to_restart() {
     d=$(days_text)
     [ "$d" = "$last" ] || { changes=$((changes + 1)); last=$d; }
     if [ "$d" = "$start_days" ]; then
-      turns=$((changes > 0 ? changes - 1 : 0))  # the restart's own change back to the start
+      shown=$((changes > 0 ? changes - 1 : 0))  # the restart's own change back to the start
       return 0
     fi
     # More turns than the row wants: the rest in line would only take their time.
-    [ "$changes" -le "$want" ] || fail "held at $rate/s, $what: more than $want turns ($changes so far)"
+    [ "$changes" -le $((2 * want)) ] ||
+      fail "held at $rate/s, $what: more than $want turns ($changes changes of the days so far)"
     answer_yes
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
   done
@@ -119,8 +123,9 @@ row() {
   focus_game
   watch_while "$@"
   count_to_restart
-  echo "held at $rate/s, $what: $turns turn(s)"
-  [ "$turns" = "$want" ] || failures+=("held at $rate/s, $what: $turns turns, not $want")
+  echo "held at $rate/s, $what: $shown change(s) of the days"
+  [ "$shown" -ge "$want" ] && [ "$shown" -le $((2 * want)) ] ||
+    failures+=("held at $rate/s, $what: $shown changes of the days, not the $want to $((2 * want)) of $want turn(s)")
 }
 
 row 100 1 "10.5 s from a quiet game" hold 10.5
