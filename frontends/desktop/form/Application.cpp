@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "desktop/form/HeldKeys.h"
+
 namespace zabel::app {
 
 QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& display, const QByteArray& waylandDisplay) {
@@ -16,6 +18,8 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
 #endif
   return {};
 }
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 QString AppTitle() { return QStringLiteral("ザベル２"); }
 
@@ -61,6 +65,7 @@ void SetUpApplication() {
   QApplication::setWindowIcon(AppIcon());
   InstallFontSubstitutions();
   QApplication::setFont(UiFont(kPGothic, 12));
+  HeldKeys::Install();
 }
 
 QFont UiFont(const char* family, int px, bool bold, bool italic) {

@@ -22,10 +22,13 @@ namespace zabel::app {
 // QT_QPA_PLATFORM the player set is left as it is.
 QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& display, const QByteArray& waylandDisplay);
 
+// Whether the toolkit runs on Wayland (its platform "wayland" or "wayland-egl").
+bool OnWayland();
+
 // "ザベル２": the caption of every message box and error box.
 QString AppTitle();
 
-// Names, desktop file id and font substitutions. Call once, after the QApplication
+// Names, desktop file id, font substitutions and the filter of held keys. Call once, after the QApplication
 // exists and before any window is built. The display name is left unset on purpose:
 // Qt would append it to the window caption.
 void SetUpApplication();

@@ -140,8 +140,17 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->setMenuBar(menuBar_);
-  layout->addWidget(area_);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  if (OnWayland()) {
+    // The toolkit's own title bar under Wayland has a maximise button whatever the
+    // window allows, and a window the compositor maximises (or makes full screen) must
+    // take the size it is given, or the compositor ends the connection and the game
+    // with it. So there the window may grow, its game area the same in its middle.
+    layout->addWidget(area_, 0, Qt::AlignCenter);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+  } else {
+    layout->addWidget(area_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+  }
   controls_ = BuildControls(area_);
   BuildMenu();
   layout->activate();
@@ -234,8 +243,9 @@ void TForm1::closeEvent(QCloseEvent* e) {
   const bool revealing = session_.Revealing();
   if (session_.RequestClose()) {
     // The window's place is kept for the next start; a settings file that cannot be
-    // written changes nothing else.
-    settings_.windowPos = pos();
+    // written changes nothing else. A Wayland window does not know its place: the
+    // one kept from an X11 session stays.
+    if (!OnWayland()) settings_.windowPos = pos();
     SaveSettingsNow(/*quietly=*/true);
     WatchRun();  // a record whose save the close retried gets its name in the history
     e->accept();
