@@ -21,6 +21,7 @@
 class QAction;
 class QActionGroup;
 class QMenuBar;
+class QProcess;
 class QPushButton;
 class QWidget;
 
@@ -85,8 +86,13 @@ class GameMenu : public QObject {
   GameMenuHooks hooks_;
 };
 
-// Opens the game folder in the desktop's file manager; where none opens it, a box over
-// `parent` says where the folder is.
-void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent);
+// The program that hands a folder to the desktop's file manager (xdg-open), or empty
+// where the toolkit's own opener is used.
+QString FolderOpener();
+// Opens the game folder in the desktop's file manager through the opener; where it
+// cannot start or ends with a failure, a box over `parent` says where the folder is.
+// Returns the opener's process while it runs (it deletes itself once it ended), or
+// nullptr where there is none.
+QProcess* OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent);
 
 }  // namespace zabel::app
