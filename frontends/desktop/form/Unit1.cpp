@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -329,6 +330,25 @@ void TForm1::BuildMenu() {
   auto* keys = new FormKeys(Control(Ctl::entry_box), Button(Ctl::Button2), this);
   for (QWidget* w : controls_)
     if (qobject_cast<QPushButton*>(w) || w == Edit()) keys->Watch(w);
+
+  // The hidden reset lies below the window's edge, where its own focus ring cannot be
+  // seen: while it has the focus, the right end of the menu bar says so, in a ring of
+  // its own. Laid over the bar, not into it: the bar keeps its height.
+  resetMark_ = new QLabel(QStringLiteral("記録を消すボタン（Space で消去）"), menuBar_);
+  resetMark_->setObjectName(QStringLiteral("reset_focus_mark"));
+  resetMark_->setFont(QApplication::font(menuBar_));
+  resetMark_->setStyleSheet(QStringLiteral("QLabel { border: 2px solid palette(highlight); padding: 0 3px; }"));
+  resetMark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  resetMark_->hide();
+  connect(qApp, &QApplication::focusChanged, resetMark_, [this](QWidget*, QWidget* now) {
+    const bool onReset = now && now == Control(Ctl::BitBtn1);
+    if (onReset) {
+      const QSize hint = resetMark_->sizeHint();
+      const int h = std::min(hint.height(), menuBar_->height());
+      resetMark_->setGeometry(menuBar_->width() - hint.width() - 2, (menuBar_->height() - h) / 2, hint.width(), h);
+    }
+    resetMark_->setVisible(onReset);
+  });
 
   // The windows of the menu take the game's keys too, and Escape closes them.
   QList<QAction*> gameKeys;

@@ -33,6 +33,7 @@
 #include "records/RunHistory.h"
 #include "session/Session.h"
 
+class QLabel;
 class QMenuBar;
 class QPushButton;
 
@@ -138,6 +139,10 @@ class TForm1 : public QWidget, public GameWindow {
   // Places the window where it was last closed, kept on the screen, or when that
   // place is unknown or on no screen, with its whole frame centred on the screen.
   void Place();
+  // Gives `w` the focus with its ring drawn, as after a Tab.
+  void FocusWithRing(QWidget* w);
+  // After a box of the game closed: the focus it returned to shows its ring.
+  void RingAfterBox();
   // While the training button covers the shop, the shop is out of the focus chain.
   void CoverShop(bool covered);
   // The menu bar, its windows and the Enter of the new-record box.
@@ -179,6 +184,7 @@ class TForm1 : public QWidget, public GameWindow {
 
   QMenuBar* menuBar_ = nullptr;
   GameMenu* menu_ = nullptr;
+  QLabel* resetMark_ = nullptr;  // shown while the hidden reset has the focus
   SettingsValues settings_;
   bool settingsProblemShown_ = false;
   MessageLogModel* log_ = nullptr;
