@@ -19,6 +19,8 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
 
 QString AppTitle() { return QStringLiteral("ザベル２"); }
 
+QString GameVersion() { return QStringLiteral(ZABEL_VERSION); }
+
 void InstallFontSubstitutions() {
   // fontconfig knows none of these names and would fall back to a Latin font; the
   // IPA fonts were drawn to the same metrics, Noto CJK is the second choice.

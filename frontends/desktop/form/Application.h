@@ -25,6 +25,9 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
 // "ザベル２": the caption of every message box and error box.
 QString AppTitle();
 
+// The game's version, as `zabel2 --version` gives it ("1.0").
+QString GameVersion();
+
 // Names, desktop file id and font substitutions. Call once, after the QApplication
 // exists and before any window is built. The display name is left unset on purpose:
 // Qt would append it to the window caption.

@@ -176,7 +176,7 @@ TForm1::~TForm1() {
 void TForm1::setVisible(bool visible) {
   if (visible && AnotherGameRuns()) {
     ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r"
-                               "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
+                               "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します。"));
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
     return;
   }

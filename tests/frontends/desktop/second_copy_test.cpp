@@ -44,6 +44,7 @@ TEST(SecondCopy, SaysSoInOneBoxAndLeavesTheFolderToTheFirst) {
     ASSERT_EQ(modals.seen().size(), 1u);
     EXPECT_NE(modals.seen()[0].text.indexOf(QStringLiteral("このフォルダのゲームはもう起動しています")), -1)
         << modals.seen()[0].text.toStdString();
+    EXPECT_TRUE(modals.seen()[0].text.endsWith(QStringLiteral("こちらは終了します。"))) << "its second line ends with 。";
     EXPECT_FALSE(second.isVisible());
     QEventLoop loop;  // the application's loop, as main() runs it
     QTimer::singleShot(60000, &loop, [&loop] { loop.exit(99); });  // only if the exit never comes
