@@ -103,6 +103,8 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
     v.messageSpeed = *speed;
   auto x = Int(s, "window/x"), y = Int(s, "window/y");
   if (x && y) v.windowPos = QPoint(*x, *y);
+  auto w = Int(s, "window/width"), h = Int(s, "window/height");
+  if (v.windowPos && w && h && *w > 0 && *h > 0) v.windowSize = QSize(*w, *h);
   return v;
 }
 
@@ -126,6 +128,10 @@ std::string SettingsText(const SettingsValues& v) {
     groups[key.substr(0, slash)][key.substr(slash + 1)] = value(r.setting);
   }
   if (v.windowPos) groups["window"] = {{"x", std::to_string(v.windowPos->x())}, {"y", std::to_string(v.windowPos->y())}};
+  if (v.windowPos && v.windowSize) {
+    groups["window"]["width"] = std::to_string(v.windowSize->width());
+    groups["window"]["height"] = std::to_string(v.windowSize->height());
+  }
   std::string text;
   for (const auto& [group, keys] : groups) {
     if (!text.empty()) text += "\r\n";

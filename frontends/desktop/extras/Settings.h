@@ -7,6 +7,7 @@
 // start (ApplyZoomBeforeStart, called first thing in main()).
 #pragma once
 #include <QPoint>
+#include <QSize>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,7 +23,11 @@ struct SettingsValues {
   bool sound = SettingRowOf(Setting::Sound).byDefault != 0;                  // the sound effects play
   bool reducedFlashing = SettingRowOf(Setting::ReducedFlashing).byDefault != 0;  // the title leaves out its black frames
   int messageSpeed = SettingRowOf(Setting::MessageSpeed).byDefault;          // 1, 2, 4 or kInstantSpeed
-  std::optional<QPoint> windowPos;  // the window's top-left corner, once it was moved or closed
+  // The window's frame when it was closed, in the screen's pixels (the same at every
+  // zoom): its top-left corner, and its size, so that a start at another zoom keeps its
+  // centre.
+  std::optional<QPoint> windowPos;
+  std::optional<QSize> windowSize;
 
   bool operator==(const SettingsValues&) const = default;
 };

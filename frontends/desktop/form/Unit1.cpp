@@ -49,27 +49,6 @@ uint64_t ClockSeed() {
 
 QString FormCaption() { return QStringLiteral("ザベルザベルミルト２ !!　ver1.0"); }
 
-QPoint CentredFramePosition(const QRect& screen, const QSize& frame) {
-  const auto half = [](int space) { return static_cast<int>(std::lround(space / 2.0)); };
-  return {screen.left() + half(screen.width() - frame.width()), screen.top() + half(screen.height() - frame.height())};
-}
-
-QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved) {
-  // Right and bottom first, so that a frame larger than the screen keeps its top-left
-  // corner (and the caption) on it.
-  const int x = std::max(screen.left(), std::min(saved.x(), screen.left() + screen.width() - frame.width()));
-  const int y = std::max(screen.top(), std::min(saved.y(), screen.top() + screen.height() - frame.height()));
-  return {x, y};
-}
-
-QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame) {
-  const int right = game.right() + 1, left = game.left() - frame.width();
-  const int roomRight = screen.right() + 1 - right, roomLeft = game.left() - screen.left();
-  int x = right;
-  if (roomRight < frame.width() && (roomLeft >= frame.width() || roomLeft > roomRight)) x = left;
-  return KeptOnScreen(screen, frame, QPoint(x, game.top()));
-}
-
 TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64_t> seed,
                QWidget* parent)
     : TForm1(GameFolders::Beside(gameDir), clock, seed, parent) {}
@@ -190,7 +169,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   if (session_.RequestClose()) {
     // The window's place is kept for the next start; a settings file that cannot be
     // written changes nothing else.
-    settings_.windowPos = pos();
+    RememberPlace();
     SaveSettingsNow(/*quietly=*/true);
     WatchRun();  // a record whose save the close retried gets its name in the history
     e->accept();
@@ -241,15 +220,36 @@ bool TForm1::TryClose() {
 
 // --- placement ---
 
+namespace {
+
+// The screen whose screen-pixel area holds `p` (a saved place), if any.
+QScreen* ScreenAtScreenPixel(const QPoint& p) {
+  for (QScreen* s : QGuiApplication::screens())
+    if (ToScreenPixels(s->geometry(), s->geometry().topLeft(), s->devicePixelRatio()).contains(p)) return s;
+  return nullptr;
+}
+
+}  // namespace
+
 void TForm1::Place() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return;
   placedFrame_ = frameGeometry().size();
   placedAt_ = CentredFramePosition(s->availableGeometry(), placedFrame_);
-  // The place the window had when it was last closed, as long as it is on a screen.
+  placedPixels_.reset();
+  // The place the window had when it was last closed, as long as it is on a screen:
+  // in the screen's pixels, its centre where it was, whatever the zoom then and now.
   if (settings_.windowPos) {
-    if (QScreen* saved = QGuiApplication::screenAt(*settings_.windowPos + QPoint(8, 8)))
-      placedAt_ = KeptOnScreen(saved->availableGeometry(), placedFrame_, *settings_.windowPos);
+    if (QScreen* saved = ScreenAtScreenPixel(*settings_.windowPos + QPoint(8, 8))) {
+      const QPoint origin = saved->geometry().topLeft();
+      const double ratio = saved->devicePixelRatio();
+      const QSize frame = ToScreenPixels(placedFrame_, ratio);
+      QPoint at = *settings_.windowPos;
+      if (settings_.windowSize) at = CentreKept(at, *settings_.windowSize, frame);
+      at = KeptOnScreen(ToScreenPixels(saved->availableGeometry(), origin, ratio), frame, at);
+      placedPixels_ = at;
+      placedAt_ = FromScreenPixels(at, origin, ratio);
+    }
   }
   // A window's position is that of its frame. At a zoom, once the window is shown,
   // the window system places the frame itself: a frame of an odd number of pixels
@@ -260,6 +260,18 @@ void TForm1::Place() {
     w->setFramePosition(placedAt_);
   else
     move(placedAt_);
+}
+
+void TForm1::RememberPlace() {
+  QScreen* s = screen();
+  if (!s) return;
+  const double ratio = s->devicePixelRatio();
+  // Where Place() put it, to the screen's pixel, while the player did not move it: at a
+  // zoom the toolkit's pixels are coarser than the screen's, and the place read back
+  // from the window would creep by a pixel at each start.
+  settings_.windowPos =
+      placedPixels_ && pos() == placedAt_ ? *placedPixels_ : ToScreenPixels(pos(), s->geometry().topLeft(), ratio);
+  settings_.windowSize = ToScreenPixels(frameGeometry().size(), ratio);
 }
 
 bool TForm1::event(QEvent* e) {
@@ -383,11 +395,6 @@ bool TForm1::ZoomFits(int n) const {
   double now = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
   if (!ok || now <= 0) now = 1;
   return ZoomFitsScreen(size(), frameGeometry().size() - size(), s->availableGeometry().size(), n, now);
-}
-
-bool ZoomFitsScreen(const QSize& window, const QSize& frame, const QSize& room, int n, double now) {
-  return window.width() * n / now + frame.width() <= room.width() &&
-         window.height() * n / now + frame.height() <= room.height();
 }
 
 void TForm1::ShowRecordsWindow() {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "desktop/form/FormLayout.h"
+#include "desktop/form/Placement.h"
 #include "desktop/extras/Settings.h"
 #include "desktop/sound/WaveMix.h"
 #include "game/Clock.h"
@@ -139,6 +140,8 @@ class TForm1 : public QWidget, public GameWindow {
   // Places the window where it was last closed, kept on the screen, or when that
   // place is unknown or on no screen, with its whole frame centred on the screen.
   void Place();
+  // Keeps the window's place and size, in the screen's pixels, for the next start.
+  void RememberPlace();
   // Gives `w` the focus with its ring drawn, as after a Tab.
   void FocusWithRing(QWidget* w);
   // After a box of the game closed: the focus it returned to shows its ring.
@@ -180,6 +183,7 @@ class TForm1 : public QWidget, public GameWindow {
   // frame the window manager adds becomes known, unless the window was moved.
   QPoint placedAt_;
   QSize placedFrame_;
+  std::optional<QPoint> placedPixels_;  // placedAt_ in the screen's pixels, from a kept place
   std::unique_ptr<ModalCloseFilter> modalClose_;
 
   QMenuBar* menuBar_ = nullptr;
@@ -197,27 +201,7 @@ class TForm1 : public QWidget, public GameWindow {
   bool focusToRestart_ = false;  // the new-record box closed with the focus: ＲｅＳＴＡＲＴ gets it next
 };
 
-// Where a window whose frame is `frame` big opens at its saved place `saved` on a
-// screen of `screen` (available area): the saved place, moved just as far as needed
-// for the whole frame to lie on the screen.
-QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved);
-
-// Where one of the menu's windows, `frame` big, opens the first time: beside the game
-// window's frame `game` on its screen (available area), to its right, or to its left
-// where only the left has room (or more of it), top edges level, moved onto the
-// screen as far as needed.
-QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame);
-
-// Whether a window of `window` size with a frame that adds `frame` fits a screen of
-// `room` (available area) at zoom n, all in pixels of the present zoom `now`: the
-// window's contents grow with the zoom, the frame the window manager adds does not.
-bool ZoomFitsScreen(const QSize& window, const QSize& frame, const QSize& room, int n, double now);
-
 // The window caption.
 QString FormCaption();
-
-// The top-left corner of a frame of `frame` size centred on `screen` (available
-// area), rounded to the nearest pixel.
-QPoint CentredFramePosition(const QRect& screen, const QSize& frame);
 
 }  // namespace zabel::app

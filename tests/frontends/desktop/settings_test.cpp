@@ -43,13 +43,13 @@ TEST(Settings, RestoredAfterARestart) {
   const auto file = SettingsPath(dir.path);
   EXPECT_EQ(file, dir.path / "dat" / "settings.ini");
   EXPECT_EQ(LoadSettings(file), SettingsValues{}) << "no file: the defaults";
-  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40)};
+  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40), QSize(910, 782)};
   ASSERT_TRUE(SaveSettings(file, chosen));
   const std::string ini = test::ReadBytes(file);
   EXPECT_NE(ini.find("[display]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("zoom=3"), std::string::npos) << ini;
   EXPECT_EQ(RunChild(QStringLiteral("SettingsChild.*"),
-                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 4 120 -40")}),
+                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 4 120 -40 910x782")}),
             0)
       << "the next start reads them back";
 }
@@ -62,7 +62,10 @@ TEST(SettingsChild, ReadsWhatTheFirstStartWrote) {
   const SettingsValues v = LoadSettings(file);
   ASSERT_TRUE(v.windowPos);
   const std::string seen = std::to_string(v.zoom) + " " + (v.sound ? "1" : "0") + " " + (v.reducedFlashing ? "1" : "0") +
-                           " " + std::to_string(v.messageSpeed) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y());
+                           " " + std::to_string(v.messageSpeed) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y()) +
+                           (v.windowSize ? " " + std::to_string(v.windowSize->width()) + "x" +
+                                               std::to_string(v.windowSize->height())
+                                         : "");
   EXPECT_EQ(seen, expect);
 }
 
@@ -144,7 +147,7 @@ std::string InChild(const std::function<int()>& body) {
 // changes the old one. A save killed part-way leaves its temporary file, which the
 // next start's read removes.
 TEST(Settings, SavedLikeEveryFileOfTheGame) {
-  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6)};
+  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6), std::nullopt};
   {
     SCOPED_TRACE("a named pipe");
     test::TempDir dir;
