@@ -157,6 +157,17 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
   SyncZooms();
 }
 
+void GameMenu::NoteStartZoom(int saved, int used) {
+  const std::pair<MenuItem, int> zooms[] = {{MenuItem::Zoom1, 1}, {MenuItem::Zoom2, 2}, {MenuItem::Zoom3, 3}};
+  for (const auto& [item, n] : zooms) {
+    QAction* a = actions_.at(item);
+    for (const MenuRow& r : MenuRows())
+      if (r.item == item) a->setText(QString::fromUtf8(r.text));
+    if (n == saved && used != saved)
+      a->setText(a->text() + QStringLiteral("（この画面に入らないため、今は ×%1）").arg(used));
+  }
+}
+
 void GameMenu::SyncZooms() {
   // ×1 always fits; a larger zoom only where the whole window would fit the screen.
   for (const auto& [item, n] : {std::pair{MenuItem::Zoom2, 2}, std::pair{MenuItem::Zoom3, 3}})

@@ -72,6 +72,9 @@ class GameMenu : public QObject {
   // Brings the five action items in line with their buttons (done by itself whenever a
   // button is shown, hidden, enabled, disabled, moved or restacked).
   void Sync();
+  // This start runs at zoom `used` in place of the saved `saved`, which did not fit the
+  // screen: the saved item stays checked and says so. Nothing when the two are equal.
+  void NoteStartZoom(int saved, int used);
   // Enables the zooms at which the window fits its screen (done by itself whenever the
   // zoom menu opens).
   void SyncZooms();

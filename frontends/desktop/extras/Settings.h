@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QSize>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -66,9 +67,30 @@ std::string SettingsText(const SettingsValues& values);
 // and the game goes on with its settings.
 bool SaveSettings(const std::filesystem::path& file, const SettingsValues& values, std::string* error = nullptr);
 
+// The zoom of a start: the one the settings keep, and the one the game runs at, smaller
+// where the saved one would not fit the screen.
+struct StartZoom {
+  int saved = 1;
+  int used = 1;
+  bool operator==(const StartZoom&) const = default;
+};
+
+// The available area of the screen the window opens on, in the toolkit's pixels with
+// no zoom, for a window kept at `savedPlace` (the screen's pixels); nothing when no
+// screen can be asked.
+using ScreenRoom = std::function<std::optional<QSize>(const std::optional<QPoint>& savedPlace)>;
+
+// The game window at ×1 as the game lays it out (the menu bar over the game area), and
+// the frame a window manager adds to it, as the start's zoom counts them: the window
+// itself is not built yet.
+QSize WindowAtZoomOne();
+QSize AssumedFrame();
+
 // Before the QApplication is created: reads the zoom of the settings file `file` and
-// sets QT_SCALE_FACTOR to it, unless the player set QT_SCALE_FACTOR himself. Returns
-// the zoom applied.
-int ApplyZoomBeforeStart(const std::filesystem::path& file);
+// sets QT_SCALE_FACTOR to it, unless the player set QT_SCALE_FACTOR himself. A saved
+// zoom at which the window would not fit the screen `room` tells (asked only for a
+// zoom above ×1) gives way to the largest that fits; the file keeps the saved one, for
+// a screen where it fits.
+StartZoom ApplyZoomBeforeStart(const std::filesystem::path& file, const ScreenRoom& room = {});
 
 }  // namespace zabel::app

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QScreen>
+#include <vector>
+
+#include "desktop/form/Placement.h"
 #include <QMessageBox>
 #include <QStringList>
 
@@ -15,6 +19,22 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
   (void)qpaPlatform, (void)display, (void)waylandDisplay;
 #endif
   return {};
+}
+
+std::optional<QSize> ScreenRoomBeforeStart(int argc, char** argv, const std::optional<QPoint>& savedPlace) {
+  // The toolkit may take its own options out of the command line it is handed: a copy,
+  // so that the game's application object sees the same one.
+  std::vector<char*> args(argv, argv + argc);
+  args.push_back(nullptr);
+  int count = argc;
+  QGuiApplication probe(count, args.data());
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (savedPlace)
+    for (QScreen* s : QGuiApplication::screens())
+      if (ToScreenPixels(s->geometry(), s->geometry().topLeft(), s->devicePixelRatio()).contains(*savedPlace + QPoint(8, 8)))
+        screen = s;
+  if (!screen) return std::nullopt;
+  return screen->availableGeometry().size();
 }
 
 QString AppTitle() { return QStringLiteral("ザベル２"); }

@@ -3,6 +3,9 @@
 // free IPA fonts in for the Japanese Windows fonts the window asks for.
 #pragma once
 #include <QByteArray>
+#include <QPoint>
+#include <QSize>
+#include <optional>
 #include <QFont>
 #include <QIcon>
 #include <QString>
@@ -21,6 +24,12 @@ namespace zabel::app {
 // window allows, and a window cannot put itself back where it was closed. A
 // QT_QPA_PLATFORM the player set is left as it is.
 QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& display, const QByteArray& waylandDisplay);
+
+// Before the game's application object exists: the available area, in the toolkit's
+// pixels with no zoom, of the screen a window kept at `savedPlace` (the screen's
+// pixels) opens on, or else of the primary screen. Asks the window system through an
+// application object of its own, made and dropped here; nothing when it has no screen.
+std::optional<QSize> ScreenRoomBeforeStart(int argc, char** argv, const std::optional<QPoint>& savedPlace);
 
 // "ザベル２": the caption of every message box and error box.
 QString AppTitle();

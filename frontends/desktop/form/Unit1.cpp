@@ -397,6 +397,10 @@ bool TForm1::ZoomFits(int n) const {
   return ZoomFitsScreen(size(), frameGeometry().size() - size(), s->availableGeometry().size(), n, now);
 }
 
+void TForm1::NoteStartZoom(const StartZoom& zoom) {
+  if (menu_) menu_->NoteStartZoom(zoom.saved, zoom.used);
+}
+
 void TForm1::ShowRecordsWindow() {
   recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());
   ShowBeside(recordsWindow_);

@@ -118,6 +118,9 @@ class TForm1 : public QWidget, public GameWindow {
   bool AnotherGameRuns() const { return lock_ && lock_->heldElsewhere(); }
 
   // --- around the game ---
+  // The zoom this start runs at, against the saved one: the zoom menu says when the
+  // saved one did not fit the screen.
+  void NoteStartZoom(const StartZoom& zoom);
   MessageLogModel& Log() const { return *log_; }
   MessageLogWindow* LogWindow() const { return logWindow_; }
   HelpWindow* Help() const { return helpWindow_; }

@@ -265,6 +265,83 @@ TEST(Settings, ReducedFlashingLeavesOutTheBlackFramesOnly) {
   }
 }
 
+// The zoom a start runs at: the saved one where the window fits the screen it opens
+// on, the largest that fits otherwise, set as Qt's scale factor; the file keeps the
+// saved one. A scale factor the player set, and a saved ×1, ask no screen.
+TEST(Settings, AStartUsesTheLargestZoomThatFitsAndKeepsTheSavedOne) {
+  const struct {
+    const char* what;
+    int saved;
+    std::optional<QSize> room;
+    const char* playersFactor;  // QT_SCALE_FACTOR set before the game
+    StartZoom expected;
+    const char* factor;  // QT_SCALE_FACTOR after
+    bool asked;
+  } rows[] = {
+      {"×3 on 800×600", 3, QSize(800, 600), nullptr, {3, 1}, nullptr, true},
+      {"×3 on 1920×1080", 3, QSize(1920, 1080), nullptr, {3, 2}, "2", true},
+      {"×3 on 2560×1440", 3, QSize(2560, 1440), nullptr, {3, 3}, "3", true},
+      {"×2 on 1024×768", 2, QSize(1024, 768), nullptr, {2, 2}, "2", true},
+      {"×2 and no screen to ask", 2, std::nullopt, nullptr, {2, 2}, "2", true},
+      {"×1", 1, QSize(800, 600), nullptr, {1, 1}, nullptr, false},
+      {"the player's own factor", 3, QSize(800, 600), "1.5", {3, 3}, "1.5", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path / "dat");
+    const auto file = SettingsPath(dir.path);
+    SettingsValues v;
+    v.zoom = r.saved;
+    v.windowPos = QPoint(2000, 100);
+    ASSERT_TRUE(SaveSettings(file, v));
+    const std::string before = test::ReadBytes(file);
+    if (r.playersFactor)
+      qputenv("QT_SCALE_FACTOR", r.playersFactor);
+    else
+      qunsetenv("QT_SCALE_FACTOR");
+    std::vector<std::optional<QPoint>> asked;
+    const StartZoom zoom = ApplyZoomBeforeStart(file, [&](const std::optional<QPoint>& place) {
+      asked.push_back(place);
+      return r.room;
+    });
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    const bool factorSet = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCALE_FACTOR");
+    EXPECT_EQ(zoom.saved, r.expected.saved);
+    EXPECT_EQ(zoom.used, r.expected.used);
+    EXPECT_EQ(factorSet, r.factor != nullptr);
+    if (r.factor) {
+      EXPECT_EQ(factor.toStdString(), r.factor);
+    }
+    ASSERT_EQ(asked.size(), r.asked ? 1u : 0u);
+    if (r.asked) {
+      EXPECT_EQ(asked[0], QPoint(2000, 100)) << "the screen asked is the one of the kept place";
+    }
+    EXPECT_EQ(test::ReadBytes(file), before) << "the saved zoom stays for a screen where it fits";
+  }
+}
+
+// The zoom menu says when the saved zoom did not fit: its item stays checked and tells
+// the zoom the game runs at; the others keep their texts.
+TEST(Settings, TheZoomMenuSaysWhenTheSavedZoomDidNotFit) {
+  test::GameFolder folder;
+  SettingsValues v;
+  v.zoom = 3;
+  ASSERT_TRUE(SaveSettings(SettingsPath(folder.path()), v));
+  TForm1 form(folder.path(), nullptr, 1u);
+  QAction* x3 = form.Menu()->Action(MenuItem::Zoom3);
+  const QString plain = x3->text();
+  EXPECT_EQ(plain, QStringLiteral("×&3"));
+  form.NoteStartZoom({3, 1});
+  EXPECT_TRUE(x3->isChecked());
+  EXPECT_EQ(x3->text(), QStringLiteral("×&3（この画面に入らないため、今は ×1）"));
+  EXPECT_EQ(form.Menu()->Action(MenuItem::Zoom1)->text(), QStringLiteral("×&1"));
+  EXPECT_EQ(form.Menu()->Action(MenuItem::Zoom2)->text(), QStringLiteral("×&2"));
+  form.NoteStartZoom({3, 3});
+  EXPECT_EQ(x3->text(), plain) << "a start at the saved zoom says nothing";
+}
+
 // Zoom x2 through Qt's scale factor (what ApplyZoomBeforeStart sets before the
 // application exists): a stretched picture is drawn with every picture pixel a 2 x 2
 // square of one colour, no smoothing at the edges.
