@@ -105,6 +105,11 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
     v.messageSpeed = *speed;
   auto x = Int(s, "window/x"), y = Int(s, "window/y");
   if (x && y) v.windowPos = QPoint(*x, *y);
+  for (const char* side : kSideWindows) {
+    const std::string group = std::string("window_") + side;
+    auto sx = Int(s, (group + "/x").c_str()), sy = Int(s, (group + "/y").c_str());
+    if (sx && sy) v.sidePlaces[side] = QPoint(*sx, *sy);
+  }
   auto w = Int(s, "window/width"), h = Int(s, "window/height");
   if (v.windowPos && w && h && *w > 0 && *h > 0) v.windowSize = QSize(*w, *h);
   return v;
@@ -134,6 +139,8 @@ std::string SettingsText(const SettingsValues& v) {
     groups["window"]["width"] = std::to_string(v.windowSize->width());
     groups["window"]["height"] = std::to_string(v.windowSize->height());
   }
+  for (const auto& [side, at] : v.sidePlaces)
+    groups["window_" + side] = {{"x", std::to_string(at.x())}, {"y", std::to_string(at.y())}};
   std::string text;
   for (const auto& [group, keys] : groups) {
     if (!text.empty()) text += "\r\n";

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -29,11 +30,16 @@ struct SettingsValues {
   // centre.
   std::optional<QPoint> windowPos;
   std::optional<QSize> windowSize;
+  // Where the player put the log, records and help windows ("log", "records", "help"):
+  // their frames' top-left corners in the screen's pixels.
+  std::map<std::string, QPoint> sidePlaces;
 
   bool operator==(const SettingsValues&) const = default;
 };
 
 inline constexpr int kMaxZoom = 3;
+// The keys of the windows whose places sidePlaces keeps.
+inline constexpr const char* kSideWindows[] = {"log", "records", "help"};
 
 // Reduced flashing for the title animation: its black frames show the title frame
 // painted last instead (before the first one, black as ever). The timer, its draws and

@@ -31,6 +31,7 @@
 #include "desktop/form/NameEdit.h"
 #include "desktop/form/PictureImage.h"
 #include "desktop/extras/RecordsWindow.h"
+#include "desktop/extras/SidePlacer.h"
 #include "desktop/form/TextLabel.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
@@ -138,6 +139,10 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
 }
 
 TForm1::~TForm1() {
+  // Before the settings it writes into go: the menu's windows close as the form's
+  // children are deleted, after its members.
+  delete sidePlacer_;
+  sidePlacer_ = nullptr;
   timer2_.stop();
   timer3_.stop();
   // The wave goes with the window. Releasing it first waits for the sound thread's
@@ -170,6 +175,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
     // The window's place is kept for the next start; a settings file that cannot be
     // written changes nothing else.
     RememberPlace();
+    if (sidePlacer_) sidePlacer_->KeepOpenPlaces();
     SaveSettingsNow(/*quietly=*/true);
     WatchRun();  // a record whose save the close retried gets its name in the history
     e->accept();
@@ -312,6 +318,10 @@ void TForm1::BuildMenu() {
   helpWindow_ = new HelpWindow(folders_, this);
   recordsWindow_ = new RecordsWindow(this);
   recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
+  sidePlacer_ = new SidePlacer(this, &settings_.sidePlaces, [this] { SaveSettingsNow(/*quietly=*/true); }, this);
+  sidePlacer_->Add(logWindow_, "log");
+  sidePlacer_->Add(recordsWindow_, "records");
+  sidePlacer_->Add(helpWindow_, "help");
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
   h.openFolder = [this] { OpenGameFolder(folders_.Shown(), this); };
@@ -376,17 +386,7 @@ void TForm1::BuildMenu() {
   }
 }
 
-void TForm1::ShowBeside(QWidget* w) {
-  // The first time beside the game window; later it opens where the player left it.
-  const bool first = !w->property("placed").toBool();
-  w->show();  // first, so that its frame is known where the window system tells it at once
-  if (first) {
-    w->setProperty("placed", true);
-    if (QScreen* s = screen()) w->move(BesidePosition(s->availableGeometry(), frameGeometry(), w->frameGeometry().size()));
-  }
-  w->raise();
-  w->activateWindow();
-}
+void TForm1::ShowBeside(QWidget* w) { sidePlacer_->Show(w); }
 
 bool TForm1::ZoomFits(int n) const {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();

@@ -47,6 +47,7 @@ class HelpWindow;
 class MessageLogModel;
 class MessageLogWindow;
 class RecordsWindow;
+class SidePlacer;
 class ModalCloseFilter;
 class NameEdit;
 class PictureImage;
@@ -198,6 +199,7 @@ class TForm1 : public QWidget, public GameWindow {
   MessageLogWindow* logWindow_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   RecordsWindow* recordsWindow_ = nullptr;
+  SidePlacer* sidePlacer_ = nullptr;  // where the log, records and help windows open
   CalmTitle calm_;
   std::string cgPicture_;  // the picture cg shows: the file of the last successful LoadPicture
   uint32_t messageColour_ = colour::white;

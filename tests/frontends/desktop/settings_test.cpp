@@ -43,11 +43,14 @@ TEST(Settings, RestoredAfterARestart) {
   const auto file = SettingsPath(dir.path);
   EXPECT_EQ(file, dir.path / "dat" / "settings.ini");
   EXPECT_EQ(LoadSettings(file), SettingsValues{}) << "no file: the defaults";
-  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40), QSize(910, 782)};
+  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40), QSize(910, 782),
+                              {{"log", QPoint(-1300, 40)}, {"help", QPoint(2000, 7)}}};
   ASSERT_TRUE(SaveSettings(file, chosen));
   const std::string ini = test::ReadBytes(file);
   EXPECT_NE(ini.find("[display]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("zoom=3"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[window_log]\r\nx=-1300\r\ny=40\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(LoadSettings(file), chosen) << "every value read back as it was written";
   EXPECT_EQ(RunChild(QStringLiteral("SettingsChild.*"),
                      {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 4 120 -40 910x782")}),
             0)
@@ -147,7 +150,7 @@ std::string InChild(const std::function<int()>& body) {
 // changes the old one. A save killed part-way leaves its temporary file, which the
 // next start's read removes.
 TEST(Settings, SavedLikeEveryFileOfTheGame) {
-  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6), std::nullopt};
+  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6), std::nullopt, {}};
   {
     SCOPED_TRACE("a named pipe");
     test::TempDir dir;
