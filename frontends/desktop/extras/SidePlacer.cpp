@@ -66,6 +66,7 @@ void SidePlacer::Place(QWidget* w, Side& side) {
   side.placed = true;
   side.placedAt = frame.topLeft();
   side.placedMargins = margins;
+  side.frameKnown = margins == w->frameGeometry().size() - w->size();
   w->resize(frame.size() - margins);
   w->move(frame.topLeft());
 }
@@ -97,10 +98,9 @@ bool SidePlacer::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::Move:
       case QEvent::Resize:
-        // The frame turned out other than counted: placed again, unless the player moved it.
-        if (side.placed && w->isVisible() && w->pos() == side.placedAt &&
-            w->frameGeometry().size() - w->size() != side.placedMargins &&
-            !(w->frameGeometry().size() - w->size()).isNull())
+        // The window manager told the frame only after the window was placed (it came
+        // up with its client area where the frame was meant to be): placed again, once.
+        if (side.placed && !side.frameKnown && w->isVisible() && !(w->frameGeometry().size() - w->size()).isNull())
           Place(w, side);
         break;
       default:

@@ -17,7 +17,7 @@ class QWidget;
 namespace zabel::app {
 
 // The smallest a window beside the game is made to fit the room there: still readable.
-inline constexpr QSize kReadableMinimum(280, 200);
+inline constexpr QSize kReadableMinimum(240, 160);
 
 class SidePlacer : public QObject {
   Q_OBJECT
@@ -44,6 +44,7 @@ class SidePlacer : public QObject {
     QPoint placedAt;      // where Place() put its frame, in the toolkit's pixels
     QSize placedMargins;  // the frame's margins Place() counted with
     bool placed = false;
+    bool frameKnown = false;  // placed with the margins the window system told
   };
   void Place(QWidget* w, Side& side);
   void KeepPlace(QWidget* w, const Side& side);
