@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "desktop/extras/Settings.h"
+#include "desktop/form/Application.h"
 #include "desktop/form/Placement.h"
 
 namespace zabel::app {
@@ -20,12 +21,6 @@ QSize Margins(const QWidget* w) {
   const QSize m = w->frameGeometry().size() - w->size();
   if (!m.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen")) return m;
   return AssumedFrame();
-}
-
-QScreen* ScreenOfPixel(const QPoint& p) {
-  for (QScreen* s : QGuiApplication::screens())
-    if (ToScreenPixels(s->geometry(), s->geometry().topLeft(), s->devicePixelRatio()).contains(p)) return s;
-  return nullptr;
 }
 
 }  // namespace
@@ -53,7 +48,7 @@ void SidePlacer::Place(QWidget* w, Side& side) {
   const QSize margins = Margins(w);
   QRect frame;
   const auto kept = places_->find(side.key);
-  QScreen* keptOn = kept != places_->end() ? ScreenOfPixel(kept->second + QPoint(8, 8)) : nullptr;
+  QScreen* keptOn = kept != places_->end() ? ScreenAtScreenPixel(kept->second + QPoint(8, 8)) : nullptr;
   if (keptOn) {
     // Where the player put it, on the screen it was put on, moved onto that screen.
     const QRect room = keptOn->availableGeometry();

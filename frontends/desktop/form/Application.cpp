@@ -21,6 +21,12 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
   return {};
 }
 
+QScreen* ScreenAtScreenPixel(const QPoint& p) {
+  for (QScreen* s : QGuiApplication::screens())
+    if (ToScreenPixels(s->geometry(), s->geometry().topLeft(), s->devicePixelRatio()).contains(p)) return s;
+  return nullptr;
+}
+
 std::optional<QSize> ScreenRoomBeforeStart(int argc, char** argv, const std::optional<QPoint>& savedPlace) {
   // The toolkit may take its own options out of the command line it is handed: a copy,
   // so that the game's application object sees the same one.
@@ -28,11 +34,8 @@ std::optional<QSize> ScreenRoomBeforeStart(int argc, char** argv, const std::opt
   args.push_back(nullptr);
   int count = argc;
   QGuiApplication probe(count, args.data());
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (savedPlace)
-    for (QScreen* s : QGuiApplication::screens())
-      if (ToScreenPixels(s->geometry(), s->geometry().topLeft(), s->devicePixelRatio()).contains(*savedPlace + QPoint(8, 8)))
-        screen = s;
+  QScreen* screen = savedPlace ? ScreenAtScreenPixel(*savedPlace + QPoint(8, 8)) : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return std::nullopt;
   return screen->availableGeometry().size();
 }

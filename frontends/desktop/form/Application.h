@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QScreen;
+
 #include "session/FormControls.h"
 
 namespace zabel::app {
@@ -30,6 +32,9 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
 // pixels) opens on, or else of the primary screen. Asks the window system through an
 // application object of its own, made and dropped here; nothing when it has no screen.
 std::optional<QSize> ScreenRoomBeforeStart(int argc, char** argv, const std::optional<QPoint>& savedPlace);
+
+// The screen whose area in the screen's pixels holds `p` (a kept place), if any.
+QScreen* ScreenAtScreenPixel(const QPoint& p);
 
 // "ザベル２": the caption of every message box and error box.
 QString AppTitle();

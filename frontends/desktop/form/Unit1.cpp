@@ -226,17 +226,6 @@ bool TForm1::TryClose() {
 
 // --- placement ---
 
-namespace {
-
-// The screen whose screen-pixel area holds `p` (a saved place), if any.
-QScreen* ScreenAtScreenPixel(const QPoint& p) {
-  for (QScreen* s : QGuiApplication::screens())
-    if (ToScreenPixels(s->geometry(), s->geometry().topLeft(), s->devicePixelRatio()).contains(p)) return s;
-  return nullptr;
-}
-
-}  // namespace
-
 void TForm1::Place() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return;
