@@ -29,6 +29,17 @@ set(ZABEL_DATA ${CMAKE_SOURCE_DIR}/data)
 set(ZABEL_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(ZABEL_HOMEPAGE "https://zabel2.example.org/" CACHE STRING
     "The game's home page, named by the metainfo and the package (ends with /)")
+set(ZABEL_BUG_REPORT "https://zabel2.example.org/bugs/" CACHE STRING
+    "Where players report bugs: named by --help, the manual page and the metainfo")
+set(ZABEL_UPDATE_CONTACT "zabel2@example.org" CACHE STRING
+    "Who software centres write to about the metainfo (its update_contact)")
+set(ZABEL_WEB_URL "" CACHE STRING
+    "Where the browser edition is played, named by the metainfo as a launchable URL (none when empty)")
+if(ZABEL_WEB_URL)
+  set(ZABEL_METAINFO_WEB_LAUNCHABLE "  <launchable type=\"url\">${ZABEL_WEB_URL}</launchable>\n")
+else()
+  set(ZABEL_METAINFO_WEB_LAUNCHABLE "")
+endif()
 # The metainfo names the home page and the screenshots under it.
 set(ZABEL_PACKAGING_METAINFO ${CMAKE_BINARY_DIR}/packaging/${ZABEL_APP_ID}.metainfo.xml)
 configure_file(${ZABEL_PACKAGING}/${ZABEL_APP_ID}.metainfo.xml.in ${ZABEL_PACKAGING_METAINFO} @ONLY)
@@ -36,6 +47,8 @@ configure_file(${ZABEL_PACKAGING}/${ZABEL_APP_ID}.metainfo.xml.in ${ZABEL_PACKAG
 if(TARGET zabel2)
   install(TARGETS zabel2 RUNTIME DESTINATION ${ZABEL_INSTALL_DIR})
   target_compile_definitions(zabel2 PRIVATE ZABEL_VERSION="${PROJECT_VERSION}")
+  target_compile_definitions(zabel_command_line PRIVATE ZABEL_VERSION="${PROJECT_VERSION}"
+                             ZABEL_BUG_REPORT="${ZABEL_BUG_REPORT}" ZABEL_HOMEPAGE="${ZABEL_HOMEPAGE}")
 endif()
 
 install(DIRECTORY ${ZABEL_DATA}/cg/ DESTINATION ${ZABEL_INSTALL_DIR}/cg)
@@ -65,13 +78,22 @@ install(CODE "
 
 install(FILES ${ZABEL_PACKAGING_METAINFO} DESTINATION share/metainfo)
 
-foreach(size 48 256)
-  if(EXISTS ${ZABEL_DATA}/icons/zabel2-${size}.png)
-    install(FILES ${ZABEL_DATA}/icons/zabel2-${size}.png
-            DESTINATION share/icons/hicolor/${size}x${size}/apps
-            RENAME ${ZABEL_APP_ID}.png)
+# The icon at every size the content generator writes (data/icons/zabel2-<size>.png)
+# and the scalable one.
+file(GLOB ZABEL_ICONS CONFIGURE_DEPENDS ${ZABEL_DATA}/icons/zabel2-*.png)
+set(ZABEL_ICON_SIZES "")
+foreach(icon IN LISTS ZABEL_ICONS)
+  if(icon MATCHES "zabel2-([0-9]+)\\.png$")
+    list(APPEND ZABEL_ICON_SIZES ${CMAKE_MATCH_1})
   endif()
 endforeach()
+foreach(size IN LISTS ZABEL_ICON_SIZES)
+  install(FILES ${ZABEL_DATA}/icons/zabel2-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps
+          RENAME ${ZABEL_APP_ID}.png)
+endforeach()
+install(FILES ${ZABEL_DATA}/icons/zabel2.svg DESTINATION share/icons/hicolor/scalable/apps
+        RENAME ${ZABEL_APP_ID}.svg)
 
 # --- The Debian package's files (component deb) ---
 set(ZABEL_DEB_DATA share/games/zabel2)
@@ -99,26 +121,31 @@ configure_file(${ZABEL_PACKAGING}/${ZABEL_APP_ID}.desktop.in ${ZABEL_DEB_WORK}/$
 install(FILES ${ZABEL_DEB_WORK}/${ZABEL_APP_ID}.desktop DESTINATION share/applications
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${ZABEL_PACKAGING_METAINFO} DESTINATION share/metainfo COMPONENT deb EXCLUDE_FROM_ALL)
-foreach(size 48 256)
+foreach(size IN LISTS ZABEL_ICON_SIZES)
   install(FILES ${ZABEL_DATA}/icons/zabel2-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME ${ZABEL_APP_ID}.png COMPONENT deb EXCLUDE_FROM_ALL)
 endforeach()
+install(FILES ${ZABEL_DATA}/icons/zabel2.svg DESTINATION share/icons/hicolor/scalable/apps
+        RENAME ${ZABEL_APP_ID}.svg COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${ZABEL_PACKAGING}/debian/copyright DESTINATION share/doc/zabel2 COMPONENT deb EXCLUDE_FROM_ALL)
 # The changelog and the manual page, compressed as Debian wants them (gzip -9n: no
-# name or time inside, so a rebuild gives the same bytes).
+# name or time inside, so a rebuild gives the same bytes). The changelog's first entry
+# carries the package's version (packaging/DebianChangelog.cmake); the manual page
+# names the bug-report address and the home page.
+configure_file(${ZABEL_PACKAGING}/zabel2.6 ${ZABEL_DEB_WORK}/zabel2.6 @ONLY)
 find_program(ZABEL_GZIP gzip)
 if(ZABEL_GZIP)
-  set(gz_files "")
-  foreach(pair "debian/changelog|changelog.Debian.gz" "zabel2.6|zabel2.6.gz")
-    string(REPLACE "|" ";" pair "${pair}")
-    list(GET pair 0 from)
-    list(GET pair 1 to)
-    add_custom_command(OUTPUT ${ZABEL_DEB_WORK}/${to}
-                       COMMAND sh -c "\"$1\" -9n -c \"$2\" > \"$3\"" sh ${ZABEL_GZIP}
-                               ${ZABEL_PACKAGING}/${from} ${ZABEL_DEB_WORK}/${to}
-                       DEPENDS ${ZABEL_PACKAGING}/${from} VERBATIM)
-    list(APPEND gz_files ${ZABEL_DEB_WORK}/${to})
-  endforeach()
+  add_custom_command(OUTPUT ${ZABEL_DEB_WORK}/changelog.Debian.gz
+                     COMMAND ${CMAKE_COMMAND} -DZABEL_CHANGELOG=${ZABEL_PACKAGING}/debian/changelog
+                             -DZABEL_CHANGELOG_VERSION=${PROJECT_VERSION}-${ZABEL_DEB_REVISION}
+                             -DZABEL_CHANGELOG_OUT=${ZABEL_DEB_WORK}/changelog.Debian.gz -DZABEL_GZIP=${ZABEL_GZIP}
+                             -P ${ZABEL_PACKAGING}/DebianChangelog.cmake
+                     DEPENDS ${ZABEL_PACKAGING}/debian/changelog ${ZABEL_PACKAGING}/DebianChangelog.cmake VERBATIM)
+  add_custom_command(OUTPUT ${ZABEL_DEB_WORK}/zabel2.6.gz
+                     COMMAND sh -c "\"$1\" -9n -c \"$2\" > \"$3\"" sh ${ZABEL_GZIP}
+                             ${ZABEL_DEB_WORK}/zabel2.6 ${ZABEL_DEB_WORK}/zabel2.6.gz
+                     DEPENDS ${ZABEL_DEB_WORK}/zabel2.6 VERBATIM)
+  set(gz_files ${ZABEL_DEB_WORK}/changelog.Debian.gz ${ZABEL_DEB_WORK}/zabel2.6.gz)
   add_custom_target(zabel_deb_docs ALL DEPENDS ${gz_files})
   install(FILES ${ZABEL_DEB_WORK}/changelog.Debian.gz DESTINATION share/doc/zabel2 COMPONENT deb EXCLUDE_FROM_ALL)
   install(FILES ${ZABEL_DEB_WORK}/zabel2.6.gz DESTINATION share/man/man6 COMPONENT deb EXCLUDE_FROM_ALL)
@@ -165,4 +192,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_ZABEL_BUILD_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_ZABEL_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_ZABEL_GZIP ${ZABEL_GZIP})
 include(CPack)

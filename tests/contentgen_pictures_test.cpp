@@ -2,6 +2,8 @@
 // bitmap or PNG reader meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "session/FormControls.h"
 #include "support/Files.h"
 
 namespace {
@@ -107,6 +110,64 @@ TEST(ShippedPictures, EveryEventPictureIsAPlain273By200BitmapOfItsOwn) {
   }
 }
 
+// Relative luminance of an sRGB colour (0xRRGGBB), as contrast is judged.
+double Luminance(std::uint32_t rgb) {
+  const auto linear = [](std::uint32_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The days and map labels are see-through and lie over the picture: their text stays
+// readable over every event picture, at a contrast of at least 3:1 with every pixel
+// under the label. The labels are those of the form's layout that are transparent,
+// not in the new-record box (black behind them) and drawn after the picture.
+TEST(ShippedPictures, TransparentLabelsOverThePictureStayReadable) {
+  const zabel::ControlRow& cg = zabel::RowOf(zabel::Ctl::cg);
+  struct Over {
+    const char* name;
+    int x0, y0, x1, y1;  // in the picture's pixels
+    double text;         // luminance of the text colour
+  };
+  std::vector<Over> labels;
+  bool afterPicture = false;
+  for (const zabel::ControlRow& row : zabel::FormControls()) {
+    if (row.ctl == zabel::Ctl::cg) afterPicture = true;
+    if (!afterPicture || row.kind != zabel::Kind::Label || row.back != zabel::kClear || row.inBox) continue;
+    const int x0 = std::max(row.left, cg.left) - cg.left, x1 = std::min(row.left + row.width, cg.left + cg.width) - cg.left;
+    const int y0 = std::max(row.top, cg.top) - cg.top, y1 = std::min(row.top + row.height, cg.top + cg.height) - cg.top;
+    if (x0 >= x1 || y0 >= y1) continue;
+    const auto c = static_cast<std::uint32_t>(row.colour);  // red in the low byte
+    labels.push_back({zabel::CtlName(row.ctl), x0, y0, x1, y1,
+                      Luminance(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF))});
+  }
+  ASSERT_EQ(labels.size(), 2u) << "the days and the map label";
+
+  for (const std::string& name : kEventPictures) {
+    const Bitmap bmp = ReadBmp8(kData / "cg" / name);
+    ASSERT_EQ(bmp.width, cg.width) << name;
+    ASSERT_EQ(bmp.height, cg.height) << name;
+    for (const Over& l : labels) {
+      double worst = 100;
+      int wx = 0, wy = 0, below = 0;
+      for (int y = l.y0; y < l.y1; ++y)
+        for (int x = l.x0; x < l.x1; ++x) {
+          const double c = Contrast(l.text, Luminance(bmp.Rgb(x, y)));
+          if (c < 3) ++below;
+          if (c < worst) {
+            worst = c;
+            wx = x;
+            wy = y;
+          }
+        }
+      EXPECT_GE(worst, 3.0) << name << " under " << l.name << ": " << below << " pixels below 3:1, the worst "
+                            << worst << ":1 at " << wx << "," << wy;
+    }
+  }
+}
+
 TEST(ShippedPictures, BlackIsAllBlackAndTheTitleCoversTheAnimationsRectangle) {
   const Bitmap black = ReadBmp8(kData / "cg" / "black.bmp");
   ASSERT_GT(black.width, 0);
@@ -185,8 +246,8 @@ std::string InflateStored(const std::string& z) {
 }
 
 TEST(ShippedPictures, DesktopIconsAreValidPngsSeeThroughAtTheCorners) {
-  for (const auto& [name, side] : {std::pair{"zabel2-48.png", 48u}, std::pair{"zabel2-256.png", 256u}}) {
-    const std::uint32_t size = side;  // a plain variable: lambdas below capture it
+  for (const std::uint32_t size : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+    const std::string name = "zabel2-" + std::to_string(size) + ".png";
     SCOPED_TRACE(name);
     const std::string b = ReadShipped(kData / "icons" / name);
     ASSERT_GE(b.size(), 8u);

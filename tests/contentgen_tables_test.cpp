@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Sounds.h"
 #include "records/CodePage.h"
 #include "support/Files.h"
 
@@ -133,6 +134,30 @@ TEST(ShippedSounds, ShortQuietAtBothEndsAndBelowFullScale) {
       EXPECT_LE(std::abs(w.samples[i]), limit) << "sample " << i;
       EXPECT_LE(std::abs(w.samples[w.samples.size() - 1 - i]), limit) << i << " samples before the end";
     }
+  }
+}
+
+// All sounds play one after another on one channel, so a silent tail holds back the
+// next sound. Every effect of the score ends at most 10 ms after its last audible
+// sample, audible meaning the generator's own level (-60 dB of full scale).
+TEST(ShippedSounds, EachEndsWithinTenMillisecondsOfItsLastAudibleSample) {
+  namespace snd = contentgen::sounds;
+  ASSERT_EQ(snd::AllSounds().size(), 19u);
+  for (const snd::Sound& sound : snd::AllSounds()) {
+    SCOPED_TRACE(sound.file);
+    const WaveFile w = ReadWave(kDat / sound.file);
+    ASSERT_TRUE(w.ok);
+    std::size_t last = 0;
+    bool audible = false;
+    for (std::size_t i = 0; i < w.samples.size(); ++i) {
+      if (std::abs(static_cast<int>(w.samples[i])) >= snd::kAudibleLevel) {
+        last = i;
+        audible = true;
+      }
+    }
+    ASSERT_TRUE(audible);
+    const std::size_t tail = w.samples.size() - 1 - last;
+    EXPECT_LE(tail, std::size_t{22050 * 10 / 1000}) << "silent for the last " << tail * 1000.0 / 22050 << " ms";
   }
 }
 

@@ -1,6 +1,9 @@
 // The game folder's lock: one holder at a time, whichever path leads to the folder,
 // and dropped by the kernel when its process ends, however it ends.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +48,21 @@ TEST(FolderLock, OneHolderAtATimeWhicheverPathLeadsThere) {
   EXPECT_EQ(LockInChild(dir / "game"), 'h') << "released with its holder";
   EXPECT_EQ(LockInChild(dir / "missing"), 'u');
   EXPECT_EQ(fs::directory_iterator(dir / "game"), fs::directory_iterator()) << "no file is made";
+}
+
+// A lock that cannot be taken at all says why, so that the game can tell the player;
+// one that is held or held elsewhere has no error.
+TEST(FolderLock, ALockThatCannotBeTakenSaysWhy) {
+  TempDir dir;
+  const FolderLock missing(dir / "missing");
+  EXPECT_FALSE(missing.held());
+  EXPECT_FALSE(missing.heldElsewhere());
+  EXPECT_EQ(missing.error(), ENOENT);
+  std::ofstream(dir / "a-file") << "x";
+  EXPECT_EQ(FolderLock(dir / "a-file").error(), ENOTDIR);
+  const FolderLock first(dir.path);
+  EXPECT_EQ(first.error(), 0);
+  EXPECT_EQ(FolderLock(dir.path).error(), 0) << "held elsewhere is no error";
 }
 
 // A game killed while it holds the lock leaves no stale lock: the next start plays.

@@ -14,7 +14,7 @@ export NODE_PATH=/usr/share/nodejs   # Emscripten's optimiser finds Debian's aco
 
 install() {
   local packages=(emscripten node-acorn nodejs npm chromium python3-fonttools python3-brotli
-                  fonts-ipafont-gothic fonts-ipafont-mincho cmake ninja-build g++ libicu-dev)
+                  fonts-ipafont-gothic fonts-ipafont-mincho cmake ninja-build g++ libicu-dev unzip)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -22,6 +22,8 @@ IoError::IoError(int code) : FileError(IoErrorMessage(code)), code_(code) {}
 PictureError::PictureError(const std::string& fullPathCp932)
     : FileError(sj("ﾌｧｲﾙ ") + fullPathCp932 + sj(" は開けません")) {}
 
+PictureError::PictureError(const IoError& refused) : FileError(refused.message()) {}
+
 std::string ErrorBoxText(const std::string& message) {
   if (message.empty()) return message;
   // Find the start of the last character: a trailing byte preceded by a lead byte

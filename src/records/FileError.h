@@ -39,6 +39,9 @@ std::string IoErrorMessage(int code);
 class PictureError : public FileError {
  public:
   explicit PictureError(const std::string& fullPathCp932);
+  // A picture the file layer refused before reading it (a folder, a named pipe or a
+  // device in its place): the I/O error's own text, as a table in its place shows.
+  explicit PictureError(const IoError& refused);
 };
 
 // The text of the error box for an error message: the message followed by "." when

@@ -23,8 +23,10 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
   if (h != INVALID_HANDLE_VALUE) {
     handle_ = h;
     state_ = State::Held;
-  } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
+  } else if (const DWORD e = GetLastError(); e == ERROR_SHARING_VIOLATION) {
     state_ = State::HeldElsewhere;
+  } else {
+    error_ = e != 0 ? static_cast<int>(e) : -1;
   }
 }
 
@@ -43,7 +45,10 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
   int fd;
   do fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return;
+  if (fd < 0) {
+    error_ = errno != 0 ? errno : -1;
+    return;
+  }
   int r;
   do r = ::flock(fd, LOCK_EX | LOCK_NB);
   while (r < 0 && errno == EINTR);
@@ -52,7 +57,10 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     state_ = State::Held;
     return;
   }
-  if (errno == EWOULDBLOCK) state_ = State::HeldElsewhere;
+  if (errno == EWOULDBLOCK)
+    state_ = State::HeldElsewhere;
+  else
+    error_ = errno != 0 ? errno : -1;  // no locks on this file system, among others
   (void)::close(fd);
 }
 

@@ -25,10 +25,13 @@ class FolderLock {
   // locked at all (it is missing, or its file system has no locks): the game then
   // plays unguarded, as it would without the lock.
   bool held() const { return state_ == State::Held; }
+  // Why the lock could not be taken at all (the OS's error code), 0 otherwise.
+  int error() const { return error_; }
 
  private:
   enum class State { Held, HeldElsewhere, Unavailable };
   State state_ = State::Unavailable;
+  int error_ = 0;
 #if defined(_WIN32)
   void* handle_ = nullptr;
 #elif !defined(__EMSCRIPTEN__)

@@ -2,6 +2,7 @@
 #include "records/GameFolders.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -12,6 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #define ZABEL_FOLDERS_POSIX 1
+#endif
+#ifdef _WIN32
+#include <knownfolders.h>
+#include <shlobj.h>
+#include <windows.h>
 #endif
 
 namespace zabel {
@@ -82,6 +88,36 @@ fs::path PlayerFolder(const std::string& xdg, const std::string& home, const cha
   return fs::path(home) / fallback / kAppFolder;
 }
 
+// A Windows path from a drive (C:\…) or a share (\\server\…), told as Windows
+// tells it on any platform, so that the choice is tested anywhere.
+bool WindowsAbsolute(const std::string& p) {
+  const auto sep = [](char c) { return c == '\\' || c == '/'; };
+  if (p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && sep(p[2])) return true;
+  return p.size() >= 3 && sep(p[0]) && sep(p[1]) && !sep(p[2]);
+}
+
+// Where the player's own files go on `env`'s platform; both empty where there is no such place.
+struct PlayerPlace {
+  fs::path records, settings;
+};
+PlayerPlace PlayerFolders(const FolderEnvironment& env) {
+  switch (env.platform) {
+    case FolderPlatform::Windows: {
+      if (!WindowsAbsolute(env.appData)) return {};
+      const fs::path dir = fs::path(env.appData) / kAppFolder;
+      return {dir, dir};
+    }
+    case FolderPlatform::MacOs: {
+      if (env.home.empty() || !fs::path(env.home).is_absolute()) return {};
+      const fs::path dir = fs::path(env.home) / "Library" / "Application Support" / kAppFolder;
+      return {dir, dir};
+    }
+    case FolderPlatform::Xdg:
+      break;
+  }
+  return {PlayerFolder(env.xdgDataHome, env.home, ".local/share"), PlayerFolder(env.xdgConfigHome, env.home, ".config")};
+}
+
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
@@ -145,34 +181,57 @@ FolderEnvironment FolderEnvironment::FromProcess() {
 #endif
   e.xdgDataHome = Env("XDG_DATA_HOME");
   e.xdgConfigHome = Env("XDG_CONFIG_HOME");
+#ifdef _WIN32
+  // The roaming application data as the shell names it; %APPDATA% where the shell cannot.
+  PWSTR known = nullptr;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &known)) && known) {
+    const std::u8string u8 = fs::path(known).u8string();
+    e.appData.assign(u8.begin(), u8.end());
+  }
+  CoTaskMemFree(known);
+  if (e.appData.empty()) e.appData = Env("APPDATA");
+#endif
   return e;
 }
 
-GameFolders ChooseGameFolders(const fs::path& exeDir, const FolderEnvironment& env) {
-  fs::path data;
-  bool packaged = false;
+GameFolderFacts LookAtGameFolder(const fs::path& exeDir, const FolderEnvironment& env) {
+  GameFolderFacts facts;
   if (IsDir(exeDir / "dat")) {
-    data = exeDir;
+    facts.data = exeDir;
+    facts.found = true;
   } else if (const fs::path shared = exeDir / ".." / "share" / "games" / kAppFolder; IsDir(shared / "dat")) {
-    data = Clean(shared);
-    packaged = true;
+    facts.data = Clean(shared);
+    facts.found = facts.packaged = true;
   } else {
-    return GameFolders::Beside(exeDir);
+    facts.data = exeDir;
+    return facts;
   }
+  facts.besideWritable = BesideIsWritable(facts.data);
+  facts.underSystemPrefix = UnderSystemPrefix(facts.data, env.systemPrefixes);
+  facts.holdsRecords = HoldsRecords(facts.data);
+  return facts;
+}
 
-  if (!packaged && BesideIsWritable(data) && (!UnderSystemPrefix(data, env.systemPrefixes) || HoldsRecords(data)))
-    return GameFolders::Beside(data);
+GameFolders ChooseGameFolders(const GameFolderFacts& facts, const FolderEnvironment& env) {
+  if (!facts.found) return GameFolders::Beside(facts.data);
+  const bool canStay = !facts.packaged && facts.besideWritable;
+  if (canStay && (!facts.underSystemPrefix || facts.holdsRecords)) return GameFolders::Beside(facts.data);
 
-  const fs::path records = PlayerFolder(env.xdgDataHome, env.home, ".local/share");
-  const fs::path settings = PlayerFolder(env.xdgConfigHome, env.home, ".config");
-  if (records.empty() || settings.empty()) return GameFolders::Beside(data);
+  const PlayerPlace place = PlayerFolders(env);
+  if (place.records.empty() || place.settings.empty()) return GameFolders::Beside(facts.data);
   GameFolders f;
-  f.data = data;
-  f.records = records;
-  f.result = records;
-  f.settings = settings;
+  f.data = facts.data;
+  f.records = place.records;
+  f.result = place.records;
+  f.settings = place.settings;
   f.besideGame = false;
+  f.besideCanTakeRecords = canStay;
+  f.packaged = facts.packaged;
   return f;
+}
+
+GameFolders ChooseGameFolders(const fs::path& exeDir, const FolderEnvironment& env) {
+  return ChooseGameFolders(LookAtGameFolder(exeDir, env), env);
 }
 
 fs::path ExecutableFolder(const char* argv0) {
@@ -190,6 +249,21 @@ bool PrepareGameFolders(const GameFolders& folders) {
   ok = MakeFolder(folders.settings) && ok;
   for (const char* f : {"my.dat", "ex.dat"}) ok = CopyIfMissing(folders.DataFile(f), folders.RecordFile(f)) && ok;
   return ok;
+}
+
+GameFolders SettleGameFolders(const GameFolders& chosen) {
+  (void)PrepareGameFolders(chosen);  // a starting record missing from the data: the game's load says so
+  if (chosen.besideGame) return chosen;
+  const auto usable = [](const fs::path& dir) { return IsDir(dir) && Writable(dir); };
+  if (usable(chosen.records) && usable(chosen.settings)) return chosen;
+  if (chosen.besideCanTakeRecords) return GameFolders::Beside(chosen.data);
+  // Nowhere to keep anything. The starting records are read from the game's own dat/,
+  // which the game cannot write either; a package manager's folder is never written.
+  GameFolders f = chosen.packaged ? chosen : GameFolders::Beside(chosen.data);
+  f.tried = {chosen.records};
+  if (chosen.settings != chosen.records) f.tried.push_back(chosen.settings);
+  f.tried.push_back(chosen.data / "dat");
+  return f;
 }
 
 }  // namespace zabel

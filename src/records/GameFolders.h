@@ -8,9 +8,13 @@
 //                            結果.txt, all under the game folder
 //   the player's own folders $XDG_DATA_HOME/zabel2/: my.dat, ex.dat, history.dat, 結果.txt
 //                            $XDG_CONFIG_HOME/zabel2/settings.ini
+//                            (Windows: %APPDATA%\zabel2\ for all of them; macOS:
+//                            ~/Library/Application Support/zabel2/ for all of them)
 //
-// ChooseGameFolders decides from the executable's folder (see its comment for the
-// cases). Plain C++, no Qt.
+// ChooseGameFolders decides from what LookAtGameFolder found on the disk and the
+// environment, and looks at nothing else, so that the choice of every platform is
+// tested on any. SettleGameFolders then makes the folders, and falls back to the game
+// folder where the player's own cannot be made. Plain C++, no Qt.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -24,6 +28,13 @@ struct GameFolders {
   std::filesystem::path result;    // 結果.txt
   std::filesystem::path settings;  // settings.ini
   bool besideGame = true;          // the player's files lie in the game's own folder
+  // The player's own folders were chosen, but the game folder could keep the files too:
+  // where the player's cannot be made, they stay beside the game.
+  bool besideCanTakeRecords = false;
+  bool packaged = false;  // the data lies in the package manager's folder, which is never written
+  // Set by SettleGameFolders when no folder could take the player's files: the
+  // folders tried, in order. The game plays on and says so once.
+  std::vector<std::filesystem::path> tried;
 
   // Everything in and under one game folder, as a build folder or an unpacked archive.
   static GameFolders Beside(const std::filesystem::path& gameDir);
@@ -38,12 +49,26 @@ struct GameFolders {
   std::filesystem::path SettingsFile() const { return settings / "settings.ini"; }
 };
 
+// Where the player's own folders lie: the free desktops' XDG folders, Windows' roaming
+// application data, macOS's Application Support.
+enum class FolderPlatform { Xdg, Windows, MacOs };
+
+#if defined(_WIN32)
+inline constexpr FolderPlatform kThisPlatform = FolderPlatform::Windows;
+#elif defined(__APPLE__)
+inline constexpr FolderPlatform kThisPlatform = FolderPlatform::MacOs;
+#else
+inline constexpr FolderPlatform kThisPlatform = FolderPlatform::Xdg;
+#endif
+
 // What the choice looks at besides the file system: the environment's values (an
 // unset variable is the empty string).
 struct FolderEnvironment {
+  FolderPlatform platform = kThisPlatform;
   std::string home;           // $HOME; when empty, the password database's home
   std::string xdgDataHome;    // $XDG_DATA_HOME
   std::string xdgConfigHome;  // $XDG_CONFIG_HOME
+  std::string appData;        // Windows: the roaming application data (FOLDERID_RoamingAppData, else %APPDATA%)
   // Where the system's packages and installs live: a game folder under one of these
   // is not the player's, even where the player may write it.
   std::vector<std::filesystem::path> systemPrefixes{"/usr", "/opt", "/app", "/snap", "/nix"};
@@ -65,7 +90,23 @@ struct FolderEnvironment {
 // The player's own folders: $XDG_DATA_HOME/zabel2 and $XDG_CONFIG_HOME/zabel2 when
 // those are absolute paths, else ~/.local/share/zabel2 and ~/.config/zabel2. Without
 // any home the files stay beside the game.
+// The player's own folders on Windows are %APPDATA%\zabel2 (no APPDATA: beside the
+// game); on macOS ~/Library/Application Support/zabel2 (no home: beside the game).
 GameFolders ChooseGameFolders(const std::filesystem::path& exeDir, const FolderEnvironment& env);
+
+// What the disk says of an executable's folder: all that ChooseGameFolders looks at
+// besides the environment.
+struct GameFolderFacts {
+  std::filesystem::path data;  // the folder holding dat/ (the executable's when none does)
+  bool found = false;          // `data` holds dat/
+  bool packaged = false;       // found in the packaged layout: the package manager's folder
+  bool besideWritable = false; // the player can write `data`, its dat/ and the records in it
+  bool underSystemPrefix = false;
+  bool holdsRecords = false;   // `data`/dat holds my.dat or ex.dat
+};
+GameFolderFacts LookAtGameFolder(const std::filesystem::path& exeDir, const FolderEnvironment& env);
+// The choice itself, from the facts alone.
+GameFolders ChooseGameFolders(const GameFolderFacts& facts, const FolderEnvironment& env);
 
 // The folder of the running executable (/proc/self/exe), else that of `argv0`.
 std::filesystem::path ExecutableFolder(const char* argv0);
@@ -75,5 +116,13 @@ std::filesystem::path ExecutableFolder(const char* argv0);
 // Nothing to do beside the game. A file that cannot be made is left alone: the game's
 // own load or save then reports it. Returns false when something could not be made.
 bool PrepareGameFolders(const GameFolders& folders);
+
+// PrepareGameFolders, with somewhere for the files to go: where the player's own folders
+// cannot be made or written (no usable home, $XDG_DATA_HOME a file or read-only) and
+// the game folder can take the files, they stay beside the game. Where neither can,
+// the folders come back with `tried` naming what was tried: the game's starting
+// records are read from beside the game (unless the package manager owns that folder),
+// and nothing can be kept.
+GameFolders SettleGameFolders(const GameFolders& chosen);
 
 }  // namespace zabel

@@ -239,4 +239,10 @@ void ReadTextFile(const fs::path& path, const std::function<void(InputTextFile&)
   file.Close();
 }
 
+std::string ReadFileBytes(const fs::path& path) {
+  std::string bytes;
+  ReadTextFile(path, [&bytes](InputTextFile& f) { bytes = f.ReadAllBytes(); });
+  return bytes;
+}
+
 }  // namespace zabel

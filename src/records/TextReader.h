@@ -120,6 +120,12 @@ class InputTextFile {
   TextReader reader_{src_};
 };
 
+// Every byte of the file at `path`, opened as InputTextFile opens it: a missing file,
+// a folder, a named pipe or a device fails at once with IoError(103), never waits on a
+// writer and never reads without end. For the game's pictures and sounds, which are
+// decoded from memory afterwards.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
 // Opens `path`, runs `body` on it and closes it, the close checked on every way out:
 // when `body` throws, the file is closed and a failing close replaces the error.
 void ReadTextFile(const std::filesystem::path& path, const std::function<void(InputTextFile&)>& body);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The command line without a display: --help and --version answer and exit 0, an
-# unknown option or an extra argument prints the usage on standard error and exits
-# 2, and the game itself says in one line that it needs a graphical session and exits
+# The command line without a display: --help and --version answer and exit 0 (1 when
+# their output cannot be written: a full disk), an unknown option or an extra argument
+# is named in one line with the pointer to --help on standard error, exit 2, and the
+# game itself says in one line that it needs a graphical session and exits
 # 1 (not an abort). Usage: command_line.sh <zabel2>
 set -uo pipefail
 exe=$1
@@ -10,12 +11,16 @@ trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # No display of any kind, and no platform chosen: what a text console or ssh gives.
-run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp" "$exe" "$@" >"$tmp/out" 2>"$tmp/err"; }
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp" "$exe" "$@" </dev/null >"$tmp/out" 2>"$tmp/err"; }
 
 run --version; status=$?
 [ "$status" = 0 ] || fail "--version exited $status"
 grep -qxE 'zabel2 [0-9]+\.[0-9]+(\.[0-9]+)?' "$tmp/out" || fail "--version printed: $(cat "$tmp/out")"
 [ ! -s "$tmp/err" ] || fail "--version wrote to standard error: $(cat "$tmp/err")"
+grep -q '^Copyright (C) [0-9]\{4\} ' "$tmp/out" || fail "--version has no copyright line"
+grep -q '^License MIT' "$tmp/out" || fail "--version names no licence"
+[ "$(tail -n 1 "$tmp/out")" = "There is NO WARRANTY, to the extent permitted by law." ] ||
+  fail "--version does not end with the no-warranty line"
 
 for opt in --help -h; do
   run "$opt"; status=$?
@@ -24,15 +29,37 @@ for opt in --help -h; do
   grep -q -- '--version' "$tmp/out" || fail "$opt does not name --version"
   grep -q 'XDG_DATA_HOME' "$tmp/out" || fail "$opt does not say where the records go"
   [ ! -s "$tmp/err" ] || fail "$opt wrote to standard error: $(cat "$tmp/err")"
+  tail -n 2 "$tmp/out" | head -n 1 | grep -q '^Report bugs to: .' || fail "$opt: no bug-report line before the last"
+  tail -n 1 "$tmp/out" | grep -q '^zabel2 home page: <https\?://.*>$' || fail "$opt does not end with the home page"
 done
 
-for args in "--bogus" "-x" "file.dat" "--help extra" "--version --help" "-platform offscreen"; do
+# An answer that cannot be written (a full disk) is a failure, said on standard error.
+if [ -w /dev/full ]; then
+  for opt in --help --version; do
+    env -u DISPLAY -u WAYLAND_DISPLAY "$exe" "$opt" >/dev/full 2>"$tmp/err"; status=$?
+    [ "$status" = 1 ] || fail "$opt into /dev/full exited $status, not 1"
+    grep -q '^zabel2: write error: ' "$tmp/err" || fail "$opt into /dev/full said: $(cat "$tmp/err")"
+  done
+fi
+
+# Each wrong command line and the line that names what is wrong in it.
+while IFS='|' read -r args said; do
   # shellcheck disable=SC2086
   run $args; status=$?
   [ "$status" = 2 ] || fail "'$args' exited $status, not 2"
-  grep -q '^Usage: zabel2' "$tmp/err" || fail "'$args' printed no usage on standard error"
+  [ "$(wc -l <"$tmp/err")" = 2 ] || fail "'$args' did not print two lines: $(cat "$tmp/err")"
+  [ "$(head -n 1 "$tmp/err")" = "$said" ] || fail "'$args' said: $(head -n 1 "$tmp/err")"
+  [ "$(tail -n 1 "$tmp/err")" = "Try 'zabel2 --help' for more information." ] ||
+    fail "'$args': no pointer to --help: $(cat "$tmp/err")"
   [ ! -s "$tmp/out" ] || fail "'$args' wrote to standard output"
-done
+done <<'EOF'
+--bogus|zabel2: unrecognized option '--bogus'
+-x|zabel2: invalid option -- 'x'
+file.dat|zabel2: extra operand 'file.dat'
+--help extra|zabel2: extra operand 'extra'
+--version --help|zabel2: extra argument '--help'
+-platform offscreen|zabel2: invalid option -- 'p'
+EOF
 
 run; status=$?
 [ "$status" = 1 ] || fail "without a display the game exited $status, not 1"

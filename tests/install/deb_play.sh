@@ -44,19 +44,21 @@ done
 deb1=$(ls "$tmp"/cpack1/zabel2_1.0-1_*.deb)
 deb2=$(ls "$tmp"/cpack2/zabel2_1.0-2_*.deb)
 
-# A scratch root with a dpkg database of its own; the package's dependencies are the
-# host's own libraries.
+# A scratch root with a dpkg database and log of its own (the machine's
+# /var/log/dpkg.log is left alone); the package's dependencies are the host's own
+# libraries.
 root=$tmp/root
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers" "$root/var/log"
 touch "$root/var/lib/dpkg/status"
 chmod -R a+rX "$root"
 dpkg_root() {
   local force=(--force-depends --force-script-chrootless)
   [ "$(id -u)" -eq 0 ] || force+=(--force-not-root)
-  dpkg --root="$root" --admindir="$root/var/lib/dpkg" "${force[@]}" "$@" >>"$tmp/dpkg.log" 2>&1 ||
+  dpkg --root="$root" --admindir="$root/var/lib/dpkg" --log="$root/var/log/dpkg.log" "${force[@]}" "$@" >>"$tmp/dpkg.log" 2>&1 ||
     { cat "$tmp/dpkg.log"; fail "dpkg $*"; }
 }
 dpkg_root -i "$deb1"
+grep -q ' install zabel2:' "$root/var/log/dpkg.log" 2>/dev/null || fail "dpkg did not log the install in the scratch root"
 exe=$root/usr/games/zabel2
 [ -x "$exe" ] || fail "dpkg did not install /usr/games/zabel2"
 

@@ -237,5 +237,147 @@ TEST_F(GameFoldersTest, AnUnwritableHomeIsReportedAndLeavesNoFiles) {
   EXPECT_FALSE(fs::exists(f.records));
 }
 
+// The choice on each platform, from what the disk showed alone: the player's own
+// folders where the game folder is not the player's, with the same rules everywhere.
+TEST(FolderChoice, EveryPlatformFromItsFactsAlone) {
+  const fs::path game = "/games/zabel2";
+  GameFolderFacts beside;
+  beside.data = game;
+  beside.found = beside.besideWritable = true;
+  GameFolderFacts readOnly = beside;
+  readOnly.besideWritable = false;
+  GameFolderFacts prefixNoRecords = beside;
+  prefixNoRecords.underSystemPrefix = true;
+  GameFolderFacts packaged = readOnly;
+  packaged.packaged = true;
+  packaged.besideWritable = true;  // root may write it: still the package manager's
+
+  FolderEnvironment xdg;
+  xdg.platform = FolderPlatform::Xdg;
+  xdg.home = "/home/ann";
+  FolderEnvironment win;
+  win.platform = FolderPlatform::Windows;
+  win.appData = "C:/Users/ann/AppData/Roaming";
+  win.home = "/home/ignored";
+  FolderEnvironment mac;
+  mac.platform = FolderPlatform::MacOs;
+  mac.home = "/Users/ann";
+  mac.xdgDataHome = "/ignored";
+  FolderEnvironment winNoAppData = win;
+  winNoAppData.appData = "";
+  FolderEnvironment macNoHome = mac;
+  macNoHome.home = "relative";
+
+  struct Case {
+    const char* what;
+    const GameFolderFacts& facts;
+    const FolderEnvironment& env;
+    fs::path records, settings;  // empty: beside the game
+    bool canTake;                // the game folder could take them instead
+  };
+  const fs::path winDir = "C:/Users/ann/AppData/Roaming/zabel2";
+  const fs::path macDir = "/Users/ann/Library/Application Support/zabel2";
+  const Case cases[] = {
+      {"any platform: a writable game folder keeps them", beside, win, {}, {}, false},
+      {"Windows, read-only game folder", readOnly, win, winDir, winDir, false},
+      {"Windows, under a system prefix with no records yet", prefixNoRecords, win, winDir, winDir, true},
+      {"Windows, packaged", packaged, win, winDir, winDir, false},
+      {"Windows without an application data folder: beside", readOnly, winNoAppData, {}, {}, false},
+      {"macOS, read-only game folder", readOnly, mac, macDir, macDir, false},
+      {"macOS, under a system prefix with no records yet", prefixNoRecords, mac, macDir, macDir, true},
+      {"macOS without a home: beside", readOnly, macNoHome, {}, {}, false},
+      {"XDG, read-only game folder", readOnly, xdg, "/home/ann/.local/share/zabel2", "/home/ann/.config/zabel2",
+       false},
+      {"XDG, under a system prefix with no records yet", prefixNoRecords, xdg, "/home/ann/.local/share/zabel2",
+       "/home/ann/.config/zabel2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameFolders f = ChooseGameFolders(c.facts, c.env);
+    EXPECT_EQ(game, f.data);
+    if (c.records.empty()) {
+      ExpectFolders(GameFolders::Beside(game), f);
+      continue;
+    }
+    EXPECT_FALSE(f.besideGame);
+    EXPECT_EQ(c.records, f.records);
+    EXPECT_EQ(c.records, f.result);
+    EXPECT_EQ(c.settings, f.settings);
+    EXPECT_EQ(c.canTake, f.besideCanTakeRecords);
+    EXPECT_EQ(&c.facts == &packaged, f.packaged);
+  }
+}
+
+// Where the player's own folders cannot be made, the files go where they can be kept:
+// beside a game folder that can take them, else nowhere, and the folders tried are named.
+TEST_F(GameFoldersTest, WhereThePlayersFoldersCannotBeMade) {
+  Write(root_ / "a-file", "not a folder\r\n");
+  fs::create_directories(root_ / "read-only");
+  ReadOnly(root_ / "read-only");
+  struct Env {
+    const char* what;
+    std::string home, xdgData, xdgConfig;
+  };
+  const Env envs[] = {
+      {"a home that does not exist and cannot be made", "/nonexistent", "", ""},
+      {"a home that is a file", (root_ / "a-file").string(), "", ""},
+      {"XDG_DATA_HOME a file", (root_ / "home").string(), (root_ / "a-file").string(), ""},
+      {"XDG_DATA_HOME a read-only folder", (root_ / "home").string(), (root_ / "read-only").string(), ""},
+      {"XDG_CONFIG_HOME a read-only folder", (root_ / "home").string(), "", (root_ / "read-only").string()},
+  };
+  for (const Env& e : envs) {
+    SCOPED_TRACE(e.what);
+    FolderEnvironment env = env_;
+    env.home = e.home;
+    env.xdgDataHome = e.xdgData;
+    env.xdgConfigHome = e.xdgConfig;
+
+    // A writable game folder under a system prefix, no records yet (an unpacked
+    // archive under /opt): the files stay beside it.
+    const fs::path opt = MakeGame(root_ / "sysprefix" / "opt-game", false);
+    const GameFolders chosen = ChooseGameFolders(opt, env);
+    ASSERT_FALSE(chosen.besideGame);
+    const GameFolders settled = SettleGameFolders(chosen);
+    ExpectFolders(GameFolders::Beside(opt), settled);
+    EXPECT_TRUE(settled.tried.empty());
+
+    // A game folder that cannot take them either: the folders tried, the player's
+    // first, and the game reads its starting records from beside it.
+    const fs::path locked = MakeGame(root_ / "sysprefix" / "read-only-game");
+    ReadOnly(locked / "dat");
+    ReadOnly(locked);
+    const GameFolders nowhere = SettleGameFolders(ChooseGameFolders(locked, env));
+    ExpectFolders(GameFolders::Beside(locked), nowhere);
+    ASSERT_GE(nowhere.tried.size(), 2u);
+    EXPECT_EQ(chosen.records, nowhere.tried.front());
+    EXPECT_EQ(locked / "dat", nowhere.tried.back());
+
+    // The packaged layout: its data folder is never the records' place.
+    MakeGame(root_ / "pkg" / "share" / "games" / "zabel2");
+    fs::create_directories(root_ / "pkg" / "games");
+    const GameFolders pkg = SettleGameFolders(ChooseGameFolders(root_ / "pkg" / "games", env));
+    EXPECT_FALSE(pkg.besideGame);
+    EXPECT_FALSE(pkg.tried.empty());
+
+    fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(locked / "dat", fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root_ / "sysprefix");
+    fs::remove_all(root_ / "pkg");
+  }
+}
+
+TEST_F(GameFoldersTest, UsablePlayersFoldersAreKept) {
+  const fs::path opt = MakeGame(root_ / "sysprefix" / "opt-game");
+  fs::remove(opt / "dat" / "my.dat");
+  fs::remove(opt / "dat" / "ex.dat");
+  const GameFolders chosen = ChooseGameFolders(opt, env_);
+  ASSERT_TRUE(chosen.besideCanTakeRecords);
+  const GameFolders settled = SettleGameFolders(chosen);
+  ExpectFolders(chosen, settled);
+  EXPECT_TRUE(settled.tried.empty());
+  EXPECT_TRUE(fs::is_directory(settled.records));
+  EXPECT_TRUE(fs::is_directory(settled.settings));
+}
+
 }  // namespace
 }  // namespace zabel

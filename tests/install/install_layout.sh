@@ -3,6 +3,7 @@
 # executable, dat/ and cg/ beside it, the launcher, the desktop entry, the icons and
 # the metainfo, the last two passing their validators. Usage: install_layout.sh <build>
 set -euo pipefail
+. "$(cd "$(dirname "$0")" && pwd)/desktop_validate.sh"
 build=$1
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zabel-layout.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -29,7 +30,7 @@ check_prefix() {
   local desktop=$p/share/applications/org.zabel2.Zabel2.desktop
   local metainfo=$p/share/metainfo/org.zabel2.Zabel2.metainfo.xml
   if [ -f "$desktop" ]; then
-    desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
+    validate_desktop "$desktop" || fail "desktop-file-validate $desktop"
     grep -qx "Exec=$exec_line" "$desktop" || fail "$desktop: Exec is not $exec_line: $(grep ^Exec= "$desktop")"
     grep -qx 'Name\[ja\]=ザベルザベルミルト２' "$desktop" || fail "$desktop: no Japanese name"
     grep -q '^Categories=.*Game;' "$desktop" || fail "$desktop: not in the Game category"
@@ -41,7 +42,7 @@ check_prefix() {
   else
     fail "$metainfo missing"
   fi
-  for size in 48 256; do
+  for size in 16 22 24 32 48 64 128 256; do
     f=$p/share/icons/hicolor/${size}x${size}/apps/org.zabel2.Zabel2.png
     if [ -f "$f" ]; then
       [ "$(identify -format '%m %wx%h' "$f")" = "PNG ${size}x${size}" ] || fail "$f is not a ${size}x${size} PNG"
@@ -49,6 +50,7 @@ check_prefix() {
       fail "$f missing"
     fi
   done
+  [ -f "$p/share/icons/hicolor/scalable/apps/org.zabel2.Zabel2.svg" ] || fail "no scalable icon"
 }
 
 echo "== cmake --install"

@@ -6,6 +6,10 @@
 
 namespace contentgen {
 
+// The pixel sizes the desktop icon is written at (icons/zabel2-<size>.png), besides
+// the scalable icons/zabel2.svg.
+inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 // cg/*.bmp: every picture of the game; icons/: the button pictures and the desktop icon.
 void WritePictures(const std::filesystem::path& dataDir);
 // dat/*.wav: every sound effect.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -143,6 +145,38 @@ Index RampIndex(Ramp ramp, int step) {
   return static_cast<Index>(kRampBase + static_cast<int>(ramp) * kRampSteps + step);
 }
 
+double Luminance(Rgb colour) {
+  auto linear = [](std::uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+// The shades: colours of the palette darkened to one luminance with their hue kept,
+// for what lies in shade. Every ramp gets four, of its steps 1, 3, 5 and 7 (after the
+// ramps), and each brighter letter one (in the free entries after the letters, then
+// after the ramps' shades). Entry 255 stays free.
+constexpr double kShadeLuminance = 0.045;
+constexpr int kLetterShadeBase = kLetterCount;
+constexpr int kRampShadeBase = kRampBase + kRampCount * kRampSteps;
+constexpr int kRampShadeSteps[] = {1, 3, 5, 7};
+static_assert(kRampShadeBase + kRampCount * 4 <= 255);
+
+// A colour scaled down to a luminance (or kept, if it is darker already).
+Rgb DarkenedTo(Rgb c, double luminance) {
+  if (Luminance(c) <= luminance) return c;
+  double lo = 0, hi = 1;
+  auto scaled = [&](double k) {
+    return Rgb{static_cast<std::uint8_t>(c.r * k), static_cast<std::uint8_t>(c.g * k), static_cast<std::uint8_t>(c.b * k)};
+  };
+  for (int i = 0; i < 30; ++i) {
+    const double k = (lo + hi) / 2;
+    (Luminance(scaled(k)) > luminance ? hi : lo) = k;
+  }
+  return scaled(lo);
+}
+
 const std::vector<Rgb>& Palette() {
   static const std::vector<Rgb> palette = [] {
     std::vector<Rgb> p(256, Rgb{0, 0, 0});
@@ -153,9 +187,40 @@ const std::vector<Rgb>& Palette() {
         p[kRampBase + r * kRampSteps + s] = {Mix(e.dark.r, e.light.r, s), Mix(e.dark.g, e.light.g, s),
                                              Mix(e.dark.b, e.light.b, s)};
       }
+    for (int r = 0; r < kRampCount; ++r)
+      for (int k = 0; k < 4; ++k)
+        p[kRampShadeBase + r * 4 + k] = DarkenedTo(p[kRampBase + r * kRampSteps + kRampShadeSteps[k]], kShadeLuminance);
+    // The letters' shades fill the gap before the ramps, then go on after the ramps' shades.
+    int next = kLetterShadeBase;
+    for (int i = 0; i < kLetterCount; ++i) {
+      if (Luminance(p[i]) <= kShadeLuminance) continue;
+      if (next == kRampBase) next = kRampShadeBase + kRampCount * 4;
+      if (next >= 255) throw std::logic_error("no room in the palette for the shades");
+      p[next++] = DarkenedTo(p[i], kShadeLuminance);
+    }
     return p;
   }();
   return palette;
+}
+
+Index Shaded(Index colour, double target, double ceiling) {
+  const std::vector<Rgb>& p = Palette();
+  if (Luminance(p[colour]) <= target) return colour;
+  const Rgb want = DarkenedTo(p[colour], target);
+  // The nearest entry by a weighted distance (the eye tells green best, blue least),
+  // among those no brighter than the ceiling; entry 255 is kept free.
+  Index best = 0;
+  int bestDistance = -1;
+  for (int i = 0; i < 255; ++i) {
+    if (Luminance(p[i]) > ceiling) continue;
+    const int dr = p[i].r - want.r, dg = p[i].g - want.g, db = p[i].b - want.b;
+    const int distance = 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<Index>(i);
+    }
+  }
+  return best;
 }
 
 int SpriteWidth(const Sprite& sprite) { return sprite.empty() ? 0 : static_cast<int>(sprite[0].size()); }
@@ -349,6 +414,21 @@ void Canvas::Recolour(int x, int y, int w, int h, Index from, Index to) {
       if (i >= 0 && j >= 0 && i < width_ && j < height_ && At(i, j) == from) Set(i, j, to);
 }
 
+void Canvas::ShadeRect(int x, int y, int w, int h, double target, double ceiling, int fringe, int cell) {
+  for (int py = std::max(0, y - fringe); py < std::min(height_, y + h + fringe); ++py) {
+    // Outside the rectangle the shade thins out with the distance from it: a cell is
+    // shaded when its Bayer threshold lies below what is left of the shade there.
+    const int away = py < y ? y - py : py >= y + h ? py - (y + h - 1) : 0;
+    for (int px = std::max(0, x); px < std::min(width_, x + w); ++px) {
+      if (away > 0) {
+        const int left = 16 * (fringe + 1 - away) / (fringe + 1);  // 1..15 of 16
+        if (kBayer[(py / cell) & 3][(px / cell) & 3] >= left) continue;
+      }
+      Set(px, py, Shaded(At(px, py), target, ceiling));
+    }
+  }
+}
+
 Canvas Canvas::Enlarged(int factor, int width, int height) const {
   Canvas out(width, height);
   for (int y = 0; y < height; ++y)
@@ -413,6 +493,30 @@ void Canvas::WritePng(const std::filesystem::path& file, Index clear) const {
   }
   PngChunk(out, "IDAT", ZlibStored(raw));
   PngChunk(out, "IEND", "");
+  WriteFile(file, out);
+}
+
+void Canvas::WriteSvg(const std::filesystem::path& file, Index clear) const {
+  const std::string w = std::to_string(width_), h = std::to_string(height_);
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                    "\" viewBox=\"0 0 " + w + " " + h + "\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_;) {
+      const Index colour = At(x, y);
+      int end = x + 1;
+      while (end < width_ && At(end, y) == colour) ++end;
+      if (colour != clear) {
+        const Rgb& c = Palette()[colour];
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", c.r, c.g, c.b);
+        out += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+               std::to_string(end - x) + "\" height=\"1\" fill=\"" + fill + "\"/>\n";
+      }
+      x = end;
+    }
+  }
+  out += "</svg>\n";
   WriteFile(file, out);
 }
 

@@ -38,6 +38,13 @@ struct Rgb {
 // The whole palette, 256 entries (unused entries are black).
 const std::vector<Rgb>& Palette();
 
+// The relative luminance of a colour (sRGB, 0 black to 1 white), as contrast is judged.
+double Luminance(Rgb colour);
+// The colour a palette colour takes in shade: the palette colour nearest to it darkened
+// to about `target` luminance, among those no brighter than `ceiling`. A colour already
+// that dark stays as it is.
+Index Shaded(Index colour, double target, double ceiling);
+
 // A sprite: rows of letters, all the same length.
 using Sprite = std::vector<std::string>;
 
@@ -87,6 +94,10 @@ class Canvas {
   void BlitFoot(const Sprite& sprite, int cx, int bottom, int scale, bool mirror = false);
   // Swaps one colour for another inside a rectangle.
   void Recolour(int x, int y, int w, int h, Index from, Index to);
+  // Puts a rectangle in shade (every pixel Shaded to `target`, none brighter than
+  // `ceiling`), with a dithered fringe of `fringe` pixels above and below it where the
+  // shade thins out, in cells of `cell` pixels.
+  void ShadeRect(int x, int y, int w, int h, double target, double ceiling, int fringe, int cell);
 
   // The canvas enlarged by an integer factor and cut to width × height.
   Canvas Enlarged(int factor, int width, int height) const;
@@ -95,6 +106,10 @@ class Canvas {
   void WriteBmp(const std::filesystem::path& file) const;
   // Writes an indexed PNG; pixels of the colour `clear` are fully transparent.
   void WritePng(const std::filesystem::path& file, Index clear) const;
+  // Writes the pixels as an SVG picture of squares (each row's runs of one colour
+  // merged), drawn with crisp edges, so the pixel art scales to any size; pixels of
+  // the colour `clear` are left out.
+  void WriteSvg(const std::filesystem::path& file, Index clear) const;
 
  private:
   int width_, height_;

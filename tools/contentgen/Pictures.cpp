@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Content.h"
 #include "PicCanvas.h"
+#include "session/FormControls.h"
 #include "pictures/Glyphs.h"
 #include "pictures/Icons.h"
 #include "pictures/Monsters.h"
@@ -626,6 +628,48 @@ Canvas FinalBoss() {
   return c.Enlarged(2, kOutW, kOutH);
 }
 
+// ---- what lies over the pictures -----------------------------------------------------
+
+// A see-through label the form lays over the picture, in the picture's pixels, with the
+// luminance of its text colour.
+struct LabelOver {
+  int x, y, w, h;
+  double textLuminance;
+};
+
+// The see-through labels drawn over the picture control: those of the form itself (not
+// of the new-record box, which is black behind them) listed after the picture, so drawn
+// over it. Event pictures are the picture control's size, so its pixels are theirs.
+std::vector<LabelOver> LabelsOverThePicture() {
+  const zabel::ControlRow& cg = zabel::RowOf(zabel::Ctl::cg);
+  std::vector<LabelOver> out;
+  bool afterPicture = false;
+  for (const zabel::ControlRow& row : zabel::FormControls()) {
+    if (row.ctl == zabel::Ctl::cg) afterPicture = true;
+    if (!afterPicture || row.kind != zabel::Kind::Label || row.back != zabel::kClear || row.inBox) continue;
+    const int x0 = std::max(row.left, cg.left), x1 = std::min(row.left + row.width, cg.left + cg.width);
+    const int y0 = std::max(row.top, cg.top), y1 = std::min(row.top + row.height, cg.top + cg.height);
+    if (x0 >= x1 || y0 >= y1) continue;
+    // Toolkit colours keep red in the low byte.
+    const Rgb text{static_cast<std::uint8_t>(row.colour & 0xFF), static_cast<std::uint8_t>((row.colour >> 8) & 0xFF),
+                   static_cast<std::uint8_t>((row.colour >> 16) & 0xFF)};
+    out.push_back({x0 - cg.left, y0 - cg.top, x1 - x0, y1 - y0, Luminance(text)});
+  }
+  return out;
+}
+
+// Keeps the ground under the see-through labels dark enough for their text: every pixel
+// there at a contrast of at least 3:1 against the text colour, about 3.5:1 as a rule.
+// Above the labels the shade thins out through a dithered fringe.
+Canvas ShadedUnderLabels(Canvas picture) {
+  for (const LabelOver& l : LabelsOverThePicture()) {
+    const double ceiling = (l.textLuminance + 0.05) / 3 - 0.05;
+    const double target = (l.textLuminance + 0.05) / 3.5 - 0.05;
+    picture.ShadeRect(l.x, l.y, l.w, l.h, target, ceiling, 12, 2);
+  }
+  return picture;
+}
+
 // ---- the icons ----------------------------------------------------------------------
 
 Canvas ButtonIcon(const Sprite& s) {
@@ -690,14 +734,24 @@ void WritePictures(const fs::path& dataDir) {
       {"angel.bmp", Angel},
       {"boss2.bmp", FinalBoss},
   };
-  for (const auto& [name, paint] : pictures) paint().WriteBmp(cg / name);
+  for (const auto& [name, paint] : pictures) {
+    // The title plays only before the first start, while the labels over it are empty;
+    // black is as dark as it gets.
+    const std::string file = name;
+    if (file == "title.bmp" || file == "black.bmp") paint().WriteBmp(cg / name);
+    else ShadedUnderLabels(paint()).WriteBmp(cg / name);
+  }
 
   ButtonIcon(icon::kSword).WriteBmp(icons / "bouken.bmp");
   ButtonIcon(icon::kSparkle).WriteBmp(icons / "magic.bmp");
   ButtonIcon(icon::kDumbbell).WriteBmp(icons / "tokkun.bmp");
   ButtonIcon(icon::kMoneyBag).WriteBmp(icons / "shop.bmp");
-  DesktopIcon(48).WritePng(icons / "zabel2-48.png", 255);
-  DesktopIcon(256).WritePng(icons / "zabel2-256.png", 255);
+  // The sizes of the desktop's icon theme: the 16-cell emblem at a whole number of
+  // pixels a cell (one at 16, 22 and 24, centred in the larger two), and a scalable
+  // copy of the 48-pixel one.
+  for (int size : kDesktopIconSizes)
+    DesktopIcon(size).WritePng(icons / ("zabel2-" + std::to_string(size) + ".png"), 255);
+  DesktopIcon(48).WriteSvg(icons / "zabel2.svg", 255);
 }
 
 }  // namespace contentgen

@@ -603,14 +603,10 @@ std::vector<int16_t> Render(const Sound& sound) {
     y += (x - y) * 200 / 256;
     x = y;
   }
-  // Fade in and out so the file starts and ends on silence.
-  const int64_t n = static_cast<int64_t>(mix.size());
+  // Fade in so the file starts on silence.
   const int64_t fadeIn = MsToSamples(kFadeInMs);
-  const int64_t fadeOut = MsToSamples(kFadeOutMs);
-  for (int64_t i = 0; i < n; ++i) {
-    if (i < fadeIn) mix[static_cast<std::size_t>(i)] = mix[static_cast<std::size_t>(i)] * i / fadeIn;
-    const int64_t left = n - 1 - i;
-    if (left < fadeOut) mix[static_cast<std::size_t>(i)] = mix[static_cast<std::size_t>(i)] * left / fadeOut;
+  for (int64_t i = 0; i < fadeIn && i < static_cast<int64_t>(mix.size()); ++i) {
+    mix[static_cast<std::size_t>(i)] = mix[static_cast<std::size_t>(i)] * i / fadeIn;
   }
 
   // One loudness: the gain (Q16) that brings the loudest 400 ms to the target, up or
@@ -622,12 +618,27 @@ std::vector<int16_t> Render(const Sound& sound) {
   int64_t peak = 0;
   for (int64_t x : mix) peak = std::max(peak, x < 0 ? -x : x);
   gain = std::min(gain, (int64_t{kPeakCeiling} << (16 + kFrac)) / std::max<int64_t>(1, peak));
+  auto sample = [&](int64_t x) {
+    return std::clamp<int64_t>((x * gain + (int64_t{1} << (15 + kFrac))) >> (16 + kFrac), -kPeakCeiling, kPeakCeiling);
+  };
+
+  // The file ends where the sound falls silent: the fade-out follows the last audible
+  // sample, so the next sound on the channel does not wait through a silent tail. A
+  // sound still audible at the score's end fades out over its last samples instead.
+  int64_t lastAudible = -1;
+  for (int64_t i = 0; i < static_cast<int64_t>(mix.size()); ++i) {
+    const int64_t x = sample(mix[static_cast<std::size_t>(i)]);
+    if (x >= kAudibleLevel || x <= -kAudibleLevel) lastAudible = i;
+  }
+  const int64_t fadeOut = MsToSamples(kFadeOutMs);
+  const int64_t n = std::min<int64_t>(static_cast<int64_t>(mix.size()), lastAudible + 1 + fadeOut);
+  mix.resize(static_cast<std::size_t>(n));
+  for (int64_t i = std::max<int64_t>(0, n - fadeOut); i < n; ++i) {
+    mix[static_cast<std::size_t>(i)] = mix[static_cast<std::size_t>(i)] * (n - 1 - i) / fadeOut;
+  }
 
   std::vector<int16_t> out(mix.size());
-  for (std::size_t i = 0; i < mix.size(); ++i) {
-    const int64_t x = (mix[i] * gain + (int64_t{1} << (15 + kFrac))) >> (16 + kFrac);
-    out[i] = static_cast<int16_t>(std::clamp<int64_t>(x, -kPeakCeiling, kPeakCeiling));
-  }
+  for (std::size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<int16_t>(sample(mix[i]));
   if (static_cast<int64_t>(out.size()) > MsToSamples(sound.maxMs)) {
     throw std::runtime_error(std::string(sound.file) + " is longer than " + std::to_string(sound.maxMs) + " ms");
   }

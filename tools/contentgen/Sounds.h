@@ -79,7 +79,8 @@ int32_t EnvelopeAt(const Envelope& e, int64_t t, int64_t lengthSamples, int sub)
 // Output samples a note sounds for, release included.
 int NoteSamples(const Voice& voice, const Note& note);
 
-// The file's length in samples: the last note's end and a breath of silence.
+// The score's length in samples: the last note's end and a breath of silence. The file
+// is this long or shorter: it ends kFadeOutMs after its last audible sample.
 int SoundSamples(const Sound& sound);
 
 // The shift registers: the starting state of a note, and one step. The output is bit 0.
@@ -94,9 +95,15 @@ int32_t ToneLevel(Wave wave, uint32_t phase);
 
 // ---------------------------------------------------------------------------------
 // The file's chain after the voices, applied the same way by the measuring tool to its
-// reference: a gentle one-pole low-pass, then the fades at both ends.
+// reference: a gentle one-pole low-pass, then the fades at both ends. The fade-out
+// ends the file: it starts right after the last audible sample (or kFadeOutMs before
+// the score's end, if the sound is still audible there).
 constexpr int kFadeInMs = 3;
 constexpr int kFadeOutMs = 8;
+
+// A sample is audible from -60 dB of full scale up (32768 / 1000 = 32.8): a file ends
+// no more than kFadeOutMs (8 ms) after its last sample of at least this size.
+constexpr int32_t kAudibleLevel = 33;
 
 // The loudness every sound is scaled to: K-weighted, over its loudest 400 ms, in LUFS.
 constexpr int kTargetLufs = -16;

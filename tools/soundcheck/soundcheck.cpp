@@ -3,15 +3,17 @@
 // same voices, and prints each file's aliased-to-signal ratio and its loudness.
 //
 // The reference draws every voice of the score (tools/contentgen/Sounds.h) in double
-// precision at 16 times the rate, each jump of a wave smoothed at its exact time, and
-// takes it down to 22050 Hz through a long windowed-sinc low-pass that passes 0-10 kHz
-// and stops everything from 11 kHz up: the voices as they would be with no partial
-// folded back from above half the rate. It then goes through the same one-pole
-// low-pass and fades as the files. Per file:
+// precision at 16 times the rate, each jump of a wave smoothed at its exact time by the
+// generator's own kernel (a triangle two of its 8x samples wide), and takes it down to
+// 22050 Hz through a long windowed-sinc low-pass that passes 0-10 kHz and stops
+// everything from 11 kHz up: the voices as the generator means them, with nothing its
+// coarser grid folds back. It then goes through the same one-pole low-pass and fades as
+// the files, the fade-out ending where the file ends. Per file:
 //   alias   the energy of (file - g * reference) against that of g * reference, where g
 //           is the least-squares gain, over the whole file;
 //   worst   the same over the worst 100 ms window (10 ms apart), among the windows
 //           whose reference energy is within 30 dB of the file's loudest window;
+//   (floor) what rounding to 16 bits alone leaves in that worst window;
 //   LUFS    the K-weighted loudness (ITU-R BS.1770 weighting) over the loudest 400 ms,
 //           silence past the end counting as silence;
 //   peak    the highest sample, in dB of full scale;
@@ -23,11 +25,15 @@
 // sample, as the generator once clocked them: for files made that way, this tells the
 // folding from the wrong clock.
 //
-// With --goals it exits non-zero when a file aliases above -30 dB, or above -25 dB in
+// With --goals it exits non-zero when a file aliases above -70 dB, or above -60 dB in
 // its worst 100 ms, or lies more than 1 dB from its loudness target, or a metal note
 // is off its pitch by more than 1 % (a sliding note is shown, not judged).
+//
+// With --plant-fold DB every file gets a steady folded tone DB below its own energy
+// before it is measured: what the figures and the goals make of a known fault.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +52,10 @@ namespace s = contentgen::sounds;
 
 constexpr int kRefOversample = 16;
 constexpr int kRefPhaseShift = 4;  // phase in 1/2^36 of a cycle: the step per output sample, added 16 times
+// The half-width of the generator's edge smoothing (one sample at its 8 times the rate)
+// in reference samples.
+constexpr int kEdgeHalfWidth = kRefOversample / s::kOversample;
+static_assert(kEdgeHalfWidth * s::kOversample == kRefOversample);
 constexpr uint64_t kCycle = uint64_t{1} << (32 + kRefPhaseShift);
 constexpr double kPi = 3.14159265358979323846;
 
@@ -111,9 +121,20 @@ void RenderNoteReference(const s::Voice& voice, const s::Note& note, std::vector
       }
       const double jump = next - level;
       level = next;
+      // The generator's own smoothing: the jump rises through a triangle two of its
+      // samples wide (kOversample to an output sample), here drawn on the finer grid,
+      // so that the reference holds the same tone and droop and only what the coarser
+      // grid folds back is missing. d is how far sample k lies past the edge, in
+      // reference samples; sample k + j sits (d + j) / kEdgeHalfWidth of a half-width
+      // after it.
       const double d = static_cast<double>(phase - edge) / static_cast<double>(step);
-      wave[static_cast<std::size_t>(k - 1)] += jump * d * d / 2;
-      wave[static_cast<std::size_t>(k)] -= jump * (1 - d) * (1 - d) / 2;
+      for (int j = -kEdgeHalfWidth; j < kEdgeHalfWidth; ++j) {
+        const int64_t at = k + j;
+        if (at < 0 || at >= totalOs) continue;
+        const double u = (d + j) / kEdgeHalfWidth;  // -1 < u < 1
+        const double smooth = u < 0 ? (1 + u) * (1 + u) / 2 : 1 - (1 - u) * (1 - u) / 2;
+        wave[static_cast<std::size_t>(at)] += jump * (smooth - (j >= 0 ? 1 : 0));
+      }
     }
     wave[static_cast<std::size_t>(k)] += level;
   }
@@ -141,7 +162,8 @@ std::vector<double> ReferenceTaps() {
   return taps;
 }
 
-std::vector<double> RenderReference(const s::Sound& sound) {
+// The reference for a file of fileSamples samples (the score's length or shorter).
+std::vector<double> RenderReference(const s::Sound& sound, std::size_t fileSamples) {
   const int samples = s::SoundSamples(sound);
   std::vector<double> os(static_cast<std::size_t>(samples) * kRefOversample, 0.0);
   for (const s::Voice& voice : sound.voices)
@@ -166,6 +188,9 @@ std::vector<double> RenderReference(const s::Sound& sound) {
     y += (x - y) * 200 / 256;
     x = y;
   }
+  // The file ends where its generator cut it: the fade-out runs up to the file's end.
+  if (fileSamples > out.size()) throw std::runtime_error("the file is longer than its score");
+  out.resize(fileSamples);
   const int64_t len = static_cast<int64_t>(out.size());
   const int64_t fadeIn = s::MsToSamples(s::kFadeInMs);
   const int64_t fadeOut = s::MsToSamples(s::kFadeOutMs);
@@ -256,6 +281,7 @@ struct Aliasing {
   double whole;
   double worst;
   double worstAtMs;
+  double worstFloor;  // what rounding to 16 bits alone leaves in that window, in dB
 };
 
 Aliasing MeasureAliasing(const std::vector<double>& file, const std::vector<double>& ref) {
@@ -288,13 +314,14 @@ Aliasing MeasureAliasing(const std::vector<double>& file, const std::vector<doub
   }
   double loudest = 0;
   for (const W& w : windows) loudest = std::max(loudest, w.s);
-  Aliasing a{10 * std::log10(se / ss), -300, 0};
+  Aliasing a{10 * std::log10(se / ss), -300, 0, -300};
   for (const W& w : windows) {
     if (w.s < loudest / 1000) continue;
     const double r = 10 * std::log10(std::max(w.e, 1e-30) / w.s);
     if (r > a.worst) {
       a.worst = r;
       a.worstAtMs = 1000.0 * static_cast<double>(w.at) / s::kRate;
+      a.worstFloor = 10 * std::log10(static_cast<double>(window) / 12 / w.s);
     }
   }
   return a;
@@ -369,36 +396,58 @@ double NoteHzAt(const s::Voice& voice, const s::Note& note, int t) {
   return static_cast<double>(s::StepAt(voice, note, t)) * s::kRate / 4294967296.0;
 }
 
+
+// Adds to a file a steady tone at kFoldHz, `db` below the file's own energy: what a
+// partial at 13 kHz folded back about half the rate would leave.
+constexpr double kFoldHz = s::kRate - 13000.0;
+void PlantFold(std::vector<double>& file, double db) {
+  double energy = 0;
+  for (double v : file) energy += v * v;
+  const double amplitude = std::sqrt(2 * energy / static_cast<double>(file.size())) * std::pow(10.0, db / 20);
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] += amplitude * std::sin(2 * kPi * kFoldHz * static_cast<double>(i) / s::kRate);
+}
+
+// The goals a file is held to with --goals.
+constexpr double kAliasGoalDb = -70;       // over the whole file
+constexpr double kWorstAliasGoalDb = -60;  // in its worst 100 ms
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool goals = false;
+  bool plant = false;
+  double plantDb = 0;
   std::filesystem::path dir;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--goals") == 0) goals = true;
     else if (std::strcmp(argv[i], "--clock-capped") == 0) clockCapped = true;
-    else dir = argv[i];
+    else if (std::strcmp(argv[i], "--plant-fold") == 0 && i + 1 < argc) {
+      plant = true;
+      plantDb = std::atof(argv[++i]);
+    } else dir = argv[i];
   }
   if (dir.empty()) {
-    std::fprintf(stderr, "usage: %s [--goals] [--clock-capped] DIR   (DIR holds 1.wav, 2.wav, ...)\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--goals] [--clock-capped] [--plant-fold DB] DIR   (DIR holds 1.wav, 2.wav, ...)\n",
+                 argv[0]);
     return 2;
   }
   try {
     int missed = 0;
-    std::printf("%-11s %8s %8s %9s %8s %8s %8s %8s\n", "file", "alias dB", "worst dB", "(at ms)", "LUFS", "target", "peak dB",
-                "true pk");
+    std::printf("%-11s %8s %8s %9s %8s %8s %8s %8s %8s\n", "file", "alias dB", "worst dB", "(at ms)", "(floor)", "LUFS",
+                "target", "peak dB", "true pk");
     for (const s::Sound& sound : s::AllSounds()) {
-      const std::vector<double> file = ReadWave(dir / sound.file);
-      const Aliasing a = MeasureAliasing(file, RenderReference(sound));
+      std::vector<double> file = ReadWave(dir / sound.file);
+      if (plant) PlantFold(file, plantDb);
+      const Aliasing a = MeasureAliasing(file, RenderReference(sound, file.size()));
       const double lufs = LoudestLufs(file);
       const double target = s::kTargetLufs + sound.loudnessOffsetDeciDb / 10.0;
       double peak = 0, truePeak = 0;
       for (double v : file) peak = std::max(peak, std::abs(v));
       for (double v : Upsample(file)) truePeak = std::max(truePeak, std::abs(v));
-      const bool ok = a.whole <= -30 && a.worst <= -25 && std::abs(lufs - target) <= 1;
+      const bool ok = a.whole <= kAliasGoalDb && a.worst <= kWorstAliasGoalDb && std::abs(lufs - target) <= 1;
       if (!ok) ++missed;
-      std::printf("%-11s %8.1f %8.1f %9.0f %8.1f %8.1f %8.1f %8.1f%s\n", sound.file, a.whole, a.worst, a.worstAtMs, lufs,
-                  target, 20 * std::log10(peak / 32768), 20 * std::log10(truePeak / 32768), ok ? "" : "   <- off goal");
+      std::printf("%-11s %8.1f %8.1f %9.0f %8.1f %8.1f %8.1f %8.1f %8.1f%s\n", sound.file, a.whole, a.worst, a.worstAtMs,
+                  a.worstFloor, lufs, target, 20 * std::log10(peak / 32768), 20 * std::log10(truePeak / 32768), ok ? "" : "   <- off goal");
     }
     // The metal notes, each drawn alone by the generator.
     std::printf("\nmetal notes as this generator draws them, each alone:\n%-11s %-5s %10s %10s\n", "file", "note",

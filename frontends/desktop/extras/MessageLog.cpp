@@ -10,6 +10,8 @@
 #include "desktop/form/Colour.h"
 #include "game/Numbers.h"
 #include "records/CodePage.h"
+#include "records/FileError.h"
+#include "records/TextReader.h"
 
 namespace zabel::app {
 
@@ -72,7 +74,13 @@ QPixmap MessageLogModel::Icon(const std::string& picture) const {
   if (auto it = icons_.constFind(key); it != icons_.constEnd()) return *it;
   QPixmap icon;
   if (!picture.empty()) {
-    const QImage image(QFile::decodeName(QByteArray((cgDir_ / picture).c_str())));
+    // Through the records layer's reader, as the form loads it: nothing in cg/ can hold the log.
+    QImage image;
+    try {
+      const std::string bytes = ReadFileBytes(cgDir_ / picture);
+      image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    } catch (const FileError&) {
+    }
     if (!image.isNull()) icon = QPixmap::fromImage(image.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   }
   if (icon.isNull()) {  // no picture: a black square keeps the texts in line

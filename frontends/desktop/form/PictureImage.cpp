@@ -4,20 +4,41 @@
 
 #include "records/CodePage.h"
 #include "records/FileError.h"
+#include "records/TextReader.h"
 
 namespace zabel::app {
 
 PictureImage::PictureImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
-void PictureImage::Load(const std::filesystem::path& path) {
-  QImage img;
+namespace {
+
+// The full path as the error box names it.
+std::string PathText(const std::filesystem::path& path) {
   const std::string native = path.string();
-  if (!img.load(QString::fromLocal8Bit(native.data(), static_cast<qsizetype>(native.size())))) {
-    const std::string utf8 = QString::fromLocal8Bit(native.data()).toStdString();
-    std::string cp932;
-    if (!TryToCp932(utf8, cp932)) cp932 = sj(utf8);
-    throw PictureError(cp932);
+  const std::string utf8 = QString::fromLocal8Bit(native.data(), static_cast<qsizetype>(native.size())).toStdString();
+  std::string cp932;
+  if (!TryToCp932(utf8, cp932)) cp932 = sj(utf8);
+  return cp932;
+}
+
+}  // namespace
+
+void PictureImage::Load(const std::filesystem::path& path) {
+  // The bytes through the records layer's reader, which refuses a named pipe, a folder
+  // or a device at once (a pipe would hold the toolkit's own open until a writer came),
+  // then decoded from memory.
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const IoError& e) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);  // looks, never opens
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) throw PictureError(e);
+    throw PictureError(PathText(path));
   }
+  QImage img;
+  if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    throw PictureError(PathText(path));
   picture_ = std::move(img);
   PictureChanged();
 }

@@ -47,6 +47,7 @@ class HelpWindow;
 class MessageLogModel;
 class MessageLogWindow;
 class RecordsWindow;
+class RunningGameServer;
 class SidePlacer;
 class ModalCloseFilter;
 class NameEdit;
@@ -62,8 +63,11 @@ class TForm1 : public QWidget, public GameWindow {
   // here, before the window is shown.
   //
   // The form first takes the game folder's lock. When another game already runs on
-  // the folder, it reads and writes nothing: showing it shows one box that says so
-  // instead, and then ends the application's event loop with exit code 1.
+  // the folder, it reads and writes nothing: showing it asks the running game to bring
+  // its window forward and ends the application's event loop with exit code 0 once it
+  // did; when the running game cannot be reached, it shows one box that says so
+  // instead, and then ends the event loop with exit code 1. The game holding the lock
+  // answers those requests (RunningGame.h).
   explicit TForm1(std::filesystem::path gameDir, Clock* clock = nullptr,
                   std::optional<uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
   // The data read from `folders.data`, the player's files kept in its other folders.
@@ -117,6 +121,8 @@ class TForm1 : public QWidget, public GameWindow {
   GameWindow& Orders() { return session_.Orders(); }
   // Another game runs on this folder: this one does not play.
   bool AnotherGameRuns() const { return lock_ && lock_->heldElsewhere(); }
+  // This game answers a second start on its folder by coming forward.
+  bool AnswersSecondStarts() const;
 
   // --- around the game ---
   // The zoom this start runs at, against the saved one: the zoom menu says when the
@@ -141,6 +147,8 @@ class TForm1 : public QWidget, public GameWindow {
   // The close: the rules' close, and when it fails the box that offers to try again or to
   // close without saving. True when the window may close.
   bool TryClose();
+  // A second start asked for the window: shown, restored, raised and activated.
+  void BringForward();
   // Places the window where it was last closed, kept on the screen, or when that
   // place is unknown or on no screen, with its whole frame centred on the screen.
   void Place();
@@ -174,6 +182,8 @@ class TForm1 : public QWidget, public GameWindow {
   GameFolders folders_;
   std::filesystem::path gameDir_;  // the data: dat/ and cg/
   std::unique_ptr<FolderLock> lock_;  // held while the form lives: one game per folder
+  RunningGameServer* runningGame_ = nullptr;  // while the lock is held
+  bool askedForward_ = false;  // a second game: the running one was asked for its window
   std::unique_ptr<EventLoopClock> ownClock_;
   Clock* clock_;
   SeededRandom random_{0};

@@ -46,7 +46,7 @@ bool Fill(Library library, SdlAudio& api) {
   ok = Bind(library, "SDL_PauseAudioDevice", api.PauseAudioDevice) && ok;
   ok = Bind(library, "SDL_LockAudioDevice", api.LockAudioDevice) && ok;
   ok = Bind(library, "SDL_UnlockAudioDevice", api.UnlockAudioDevice) && ok;
-  ok = Bind(library, "SDL_RWFromFile", api.RWFromFile) && ok;
+  ok = Bind(library, "SDL_RWFromConstMem", api.RWFromConstMem) && ok;
   ok = Bind(library, "SDL_LoadWAV_RW", api.LoadWAV_RW) && ok;
   ok = Bind(library, "SDL_FreeWAV", api.FreeWAV) && ok;
   ok = Bind(library, "SDL_BuildAudioCVT", api.BuildAudioCVT) && ok;
@@ -69,7 +69,7 @@ const SdlAudio* Load(std::initializer_list<const char*> names, SdlAudio& api) {
 const SdlAudio* Load(std::initializer_list<const char*>, SdlAudio& api) {
   api = SdlAudio{&SDL_SetHint,         &SDL_InitSubSystem,    &SDL_QuitSubSystem, &SDL_OpenAudioDevice,
                  &SDL_CloseAudioDevice, &SDL_PauseAudioDevice, &SDL_LockAudioDevice,
-                 &SDL_UnlockAudioDevice, &SDL_RWFromFile,      &SDL_LoadWAV_RW,    &SDL_FreeWAV,
+                 &SDL_UnlockAudioDevice, &SDL_RWFromConstMem,  &SDL_LoadWAV_RW,    &SDL_FreeWAV,
                  &SDL_BuildAudioCVT,    &SDL_ConvertAudio};
   return &api;
 }

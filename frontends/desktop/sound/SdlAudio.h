@@ -19,7 +19,7 @@ struct SdlAudio {
   void (SDLCALL* PauseAudioDevice)(SDL_AudioDeviceID, int);
   void (SDLCALL* LockAudioDevice)(SDL_AudioDeviceID);
   void (SDLCALL* UnlockAudioDevice)(SDL_AudioDeviceID);
-  SDL_RWops* (SDLCALL* RWFromFile)(const char*, const char*);
+  SDL_RWops* (SDLCALL* RWFromConstMem)(const void*, int);
   SDL_AudioSpec* (SDLCALL* LoadWAV_RW)(SDL_RWops*, int, SDL_AudioSpec*, Uint8**, Uint32*);
   void (SDLCALL* FreeWAV)(Uint8*);
   int (SDLCALL* BuildAudioCVT)(SDL_AudioCVT*, SDL_AudioFormat, Uint8, int, SDL_AudioFormat, Uint8, int);

@@ -4,6 +4,8 @@
 #include "desktop/sound/WaveMix.h"
 
 #include "desktop/sound/SdlAudio.h"
+#include "records/FileError.h"
+#include "records/TextReader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -144,7 +146,18 @@ std::shared_ptr<const WaveMix::Samples> WaveMix::Load(const std::string& path) {
 }
 
 std::shared_ptr<const WaveMix::Samples> WaveMix::Convert(const std::string& path) const {
-  SDL_RWops* file = sdl_->RWFromFile(path.c_str(), "rb");
+  // The bytes through the records layer's reader, which refuses a named pipe, a folder
+  // or a device at once (an open of a pipe would wait for a writer), then parsed from
+  // memory.
+  namespace fs = std::filesystem;
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size())));
+  } catch (const FileError&) {
+    return nullptr;
+  }
+  if (bytes.size() > static_cast<size_t>(SDL_MAX_SINT32)) return nullptr;
+  SDL_RWops* file = sdl_->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (file == nullptr) return nullptr;
   SDL_AudioSpec fileFormat{};
   Uint8* raw = nullptr;

@@ -57,11 +57,16 @@
     return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-${two(d.getHours())}${two(d.getMinutes())}`;
   };
 
+  // Each entry says it was made on Unix, as a plain file readable by all (rw-r--r--):
+  // the names are flagged UTF-8, and an entry from MS-DOS has Info-ZIP's unzip read its
+  // name in the DOS code page whatever the flag says (結果.txt came out garbled).
+  const ENTRY_ORIGIN = { os: 3, attrs: 0o100644 << 16 };
+
   function exportZip() {
     const FS = Module.FS;
     const files = {};
     for (const path of Zabel.RECORD_FILES) {
-      if (FS.analyzePath(path).exists) files[baseName(path)] = [FS.readFile(path), { mtime: new Date() }];
+      if (FS.analyzePath(path).exists) files[baseName(path)] = [FS.readFile(path), { mtime: new Date(), ...ENTRY_ORIGIN }];
     }
     if (!Object.keys(files).length) { Zabel.notice('書き出す記録がまだありません'); return null; }
     const zip = fflate.zipSync(files, { level: 6 });

@@ -109,11 +109,21 @@
   }
 
   // --- the panels of the extras (help, log, records): beside the window ----------------
-  // They are not modal: the window's buttons stay where a click reaches them. Where the
-  // screen has room to the right of the window or below it, a panel goes there; else
-  // it lies over the picture and the message, left of the window's buttons.
+  // They are not modal: the window's buttons stay where a click reaches them, and where
+  // the screen has room a panel covers nothing of the window. Beside it first: the panel
+  // takes the room right of the window, and where that is too narrow the window moves
+  // left by what the panel still needs, as far as the room on its left goes (the
+  // window itself is drawn as ever, only its place on the page changes while a panel
+  // is open). Else below the window (and below the thumb bar under it, on a phone).
+  // Else, on a screen with room for neither, the panel lies over the picture and the
+  // message, left of the window's buttons.
+  const PANEL_MIN = 200;   // narrower than this, the log's text gets a few characters a line
+  const PANEL_WANT = 440;  // the window moves aside for no more than this
+  const PANEL_MAX = 560;
+  const BELOW_MIN = 160;
+  const GAP = 8;
+  const shown = (n) => !!n && !n.hidden && n.getClientRects().length > 0;
   function placePanel(d) {
-    if (!d.open) return;
     const r = stage.getBoundingClientRect();
     const vw = document.documentElement.clientWidth || window.innerWidth;
     const vh = window.innerHeight;
@@ -121,19 +131,29 @@
     st.right = 'auto';
     st.bottom = 'auto';
     st.margin = '0';
-    const right = vw - r.right;
-    const below = vh - r.bottom;
+    const thumbs = $('thumbs');
+    const side = document.body.classList.contains('side');
+    // What moves with the window: the bar at its side (with the thumb bar under it on a
+    // phone held sideways) moves along. What stands below it: the thumb bar of a phone
+    // held upright.
+    const rowLeft = side ? Math.min(bar.getBoundingClientRect().left, shown(thumbs) ? thumbs.getBoundingClientRect().left : Infinity) : r.left;
+    const bottom = !side && shown(thumbs) ? Math.max(r.bottom, thumbs.getBoundingClientRect().bottom) : r.bottom;
+    const right = vw - r.right - 2 * GAP;
+    const spare = Math.max(0, Math.floor(rowLeft - GAP));
+    const below = vh - bottom - 2 * GAP;
     let left, top, width, height;
-    if (right >= 300) {
-      left = r.right + 8;
+    if (right + spare >= PANEL_MIN) {
+      width = right >= PANEL_WANT ? Math.min(PANEL_MAX, right) : Math.min(PANEL_WANT, right + spare);
+      const shift = Math.max(0, Math.ceil(width - right));
+      document.body.style.setProperty('--panel-shift', `${shift}px`);
+      left = r.right - shift + GAP;
       top = Math.max(4, r.top);
-      width = Math.min(560, right - 16);
-      height = vh - top - 8;
-    } else if (below >= 200) {
-      left = Math.max(4, (vw - Math.min(560, vw - 8)) / 2);
-      top = r.bottom + 6;
-      width = Math.min(560, vw - 8);
-      height = vh - top - 6;
+      height = vh - top - GAP;
+    } else if (below >= BELOW_MIN) {
+      width = Math.min(PANEL_MAX, vw - 2 * GAP);
+      left = (vw - width) / 2;
+      top = bottom + GAP;
+      height = below;
     } else {
       // Over the left of the window: its buttons (from x 276 of 454) stay free.
       left = Math.max(0, r.left);
@@ -144,12 +164,14 @@
     st.position = 'fixed';
     st.left = `${Math.round(left)}px`;
     st.top = `${Math.round(top)}px`;
-    st.width = `${Math.round(width)}px`;
-    st.maxWidth = `${Math.round(width)}px`;
+    st.width = `${Math.floor(width)}px`;
+    st.maxWidth = `${Math.floor(width)}px`;
     st.maxHeight = `${Math.round(Math.max(120, height))}px`;
   }
+  // The window back at its place, then the open panel (one at a time) beside it.
   function placePanels() {
-    for (const d of document.querySelectorAll('dialog.extra')) placePanel(d);
+    document.body.style.removeProperty('--panel-shift');
+    for (const d of document.querySelectorAll('dialog.extra')) if (d.open) placePanel(d);
   }
   // Opens a panel without holding the game; one panel at a time.
   function showPanel(d) {
@@ -157,14 +179,18 @@
     const opener = document.activeElement;
     if (!d.open) {
       d.show();
-      // Closed with the focus inside, the focus goes back where it came from.
+      // Closed with the focus inside, the focus goes back where it came from: to the
+      // button that opened it, or where that was a pick of the compact menu (closed
+      // since), to the menu's button.
       d.addEventListener('close', () => {
-        if (d.contains(document.activeElement) || document.activeElement === document.body) {
-          if (opener && opener.isConnected && opener.offsetParent !== null) opener.focus({ preventScroll: true });
-        }
+        placePanels();
+        if (!d.contains(document.activeElement) && document.activeElement !== document.body) return;
+        const back = opener && opener.isConnected && opener.offsetParent !== null ? opener
+          : opener && items.contains(opener) && toggle.offsetParent !== null ? toggle : null;
+        if (back) back.focus({ preventScroll: true });
       }, { once: true });
     }
-    placePanel(d);
+    placePanels();
     const close = d.querySelector('.close');
     if (close) close.focus({ preventScroll: true });
   }

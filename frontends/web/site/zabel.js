@@ -4,7 +4,8 @@
 // window.Zabel; the page hands clicks back through its event queue. The page's other
 // jobs are scripts of their own, loaded before this one (index.html): labels.js (the
 // labels, their wrap and the code page), pictures.js, sound.js, boxes.js and
-// storage.js (the records in IndexedDB); after it, screen.js, extras.js, records-io.js.
+// storage.js (the records in IndexedDB); after it, thumbs.js, screen.js, extras.js,
+// records-io.js.
 'use strict';
 
 (() => {
@@ -305,7 +306,7 @@
     CTL, shareState: (p) => { shared = p >> 2; },
     setEnabled, setVisible,
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
-    entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone, wake, runPump,
+    entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone, wake, runPump, reachable,
     notice, IMPORT_EVENT, setReloading: (on) => { reloading = on; }, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone,
     log, trace: null, scale: 1, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
     // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.

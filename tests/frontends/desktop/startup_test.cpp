@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTextBrowser>
 #include <cstdlib>
@@ -87,6 +88,56 @@ TEST(PlayerFolders, TheWindowKeepsThePlayersFilesWhereItIsTold) {
   EXPECT_FALSE(fs::exists(data.dat("history.dat")));
   EXPECT_FALSE(fs::exists(data.dat("settings.ini")));
   fs::remove_all(own);
+}
+
+// The texts of the problem boxes the start left open.
+QStringList ProblemBoxes() {
+  QStringList texts;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->objectName() == QStringLiteral("HistoryProblemBox"))
+      texts << box->text();
+  return texts;
+}
+
+// Where no folder can keep the player's files, the start says so once, naming the
+// folders tried, and the game plays on the starting records.
+TEST(PlayerFolders, NowhereToKeepTheFilesIsSaidOnceWithTheFoldersTried) {
+  namespace fs = std::filesystem;
+  test::GameFolder data;
+  GameFolders folders = GameFolders::Beside(data.path());
+  folders.tried = {fs::path("/nonexistent/.local/share/zabel2"), fs::path("/nonexistent/.config/zabel2"),
+                   data.path() / "dat"};
+  test::ModalDriver modals;
+  test::FakeClock clock;
+  app::TForm1 form(folders, &clock, 1u);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_TRUE(modals.seen().empty()) << "no bare error box: " << modals.seen()[0].text.toStdString();
+  const QStringList boxes = ProblemBoxes();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+  for (const fs::path& p : folders.tried)
+    EXPECT_TRUE(boxes[0].contains(QString::fromStdString(p.string()))) << boxes[0].toStdString();
+  form.close();
+}
+
+// A folder lock that cannot be taken (here: the records folder is missing) for another
+// reason than a second game: the start says so instead of playing on unguarded in silence.
+TEST(PlayerFolders, AFolderThatCannotBeLockedIsSaidSo) {
+  namespace fs = std::filesystem;
+  test::GameFolder data;
+  GameFolders folders;
+  folders.data = data.path();
+  folders.records = folders.result = folders.settings = data.path() / "no-such-folder";
+  folders.besideGame = false;
+  test::ModalDriver modals;  // the load's own 103 for the missing records
+  test::FakeClock clock;
+  app::TForm1 form(folders, &clock, 1u);
+  EXPECT_FALSE(form.AnotherGameRuns());
+  const QStringList boxes = ProblemBoxes();
+  ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("ロックできませんでした"))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QString::fromStdString(folders.records.string()))) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(QStringLiteral("No such file or directory"))) << boxes[0].toStdString();
 }
 
 // The test machine has the Japanese fonts (tools/setup.sh installs them): no box.

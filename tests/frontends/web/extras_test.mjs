@@ -358,6 +358,232 @@ await test('the records window: the chart of the last scores drawn, each title\'
   await page.close();
 });
 
+const rect = (page, sel) => page.$eval(sel, (n) => { const r = n.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; });
+const meets = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+// Opens a panel of the bar the way the page's player does (through the compact menu
+// where the bar is one).
+async function openPanel(page, id) {
+  if (await page.$eval('#bar', (n) => n.classList.contains('compact'))) await press(page, '#menu-toggle');
+  await press(page, `#${id}`);
+}
+
+await test('the log and records panels stand beside the window where the screen has room, below it where only that has', async () => {
+  const TOUCH = { isMobile: true, hasTouch: true };
+  const cases = [
+    // [viewport, where the panels go]
+    [{ width: 1366, height: 768 }, 'beside'],
+    [{ width: 1920, height: 1080 }, 'beside'],
+    [{ width: 1280, height: 720 }, 'beside'],
+    [{ width: 844, height: 390, ...TOUCH }, 'beside'],
+    [{ width: 390, height: 844, ...TOUCH }, 'below'],
+    [{ width: 360, height: 640, ...TOUCH }, 'below'],
+  ];
+  for (const [vp, where] of cases) {
+    const what = `${vp.width} × ${vp.height}`;
+    const page = await open(browser, fast, vp);
+    await press(page, '#re');
+    await idle(page);
+    const before = { form: await rect(page, '#form'), scale: await page.evaluate(() => Zabel.scale) };
+    for (const [id, dlg] of [['log-open', 'log'], ['records-open', 'records']]) {
+      await openPanel(page, id);
+      assert.equal(await page.$eval(`#${dlg}`, (d) => d.open), true, `${what}: ${dlg} open`);
+      const form = await rect(page, '#form');
+      const panel = await rect(page, `#${dlg}`);
+      const view = await page.evaluate(() => ({ w: document.documentElement.clientWidth, h: innerHeight }));
+      // The window is drawn as it was (its scale and size), and no part of it is under the panel.
+      assert.equal(await page.evaluate(() => Zabel.scale), before.scale, `${what}: scale`);
+      assert.ok(Math.abs((form.right - form.left) - (before.form.right - before.form.left)) < 0.5, `${what}: the window's width`);
+      assert.ok(!meets(panel, form), `${what}: ${dlg} ${JSON.stringify(panel)} covers the window ${JSON.stringify(form)}`);
+      for (const label of ['moji_l', 'state_l', 'stage_l', 'score_l', 'hi_l', 'time_l']) {
+        assert.ok(!meets(panel, await rect(page, `#${label}`)), `${what}: ${dlg} covers ${label}`);
+      }
+      assert.ok(panel.left >= 0 && panel.top >= 0 && panel.right <= view.w && panel.bottom <= view.h, `${what}: ${dlg} inside the screen`);
+      assert.ok(panel.right - panel.left >= 200, `${what}: ${dlg} is ${panel.right - panel.left} px wide`);
+      if (where === 'beside') assert.ok(panel.left >= form.right, `${what}: ${dlg} beside the window`);
+      else assert.ok(panel.top >= form.bottom, `${what}: ${dlg} below the window`);
+      // On a touch screen the thumb bar stays free as well.
+      if (vp.hasTouch) assert.ok(!meets(panel, await rect(page, '#thumbs')), `${what}: ${dlg} covers the thumb bar`);
+      // The game plays on beside it.
+      const turns = await page.evaluate(() => Zabel.clicksHandled);
+      await press(page, '#bouken_b');
+      await settle(page);
+      assert.equal(await page.evaluate(() => Zabel.clicksHandled) - turns, 1, `${what}: a turn with ${dlg} open`);
+      await page.screenshot({ path: path.join(shots, `web-panel-${dlg}-${vp.width}x${vp.height}.png`) });
+      await press(page, `#${dlg} .close`);
+      // Closed, the window is back where it was.
+      await page.waitForFunction((b) => { const r = document.getElementById('form').getBoundingClientRect(); return r.left === b.left && r.top === b.top; },
+        { timeout: 5000 }, before.form).catch(() => {});
+      assert.deepEqual(await rect(page, '#form'), before.form, `${what}: the window back after ${dlg}`);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+await test('the thumb bar on touch screens: the game\'s five buttons at least 44 px tall, as the window\'s buttons are, a press as a tap', async () => {
+  const BUTTONS = ['bouken_b', 'magic_b', 'tokkun_b', 'shop_b', 're'];
+  // Each stand-in against its button in the window: shown, enabled and captioned alike.
+  const states = (page) => page.evaluate((ids) => ids.map((id) => {
+    const a = document.getElementById(id);
+    const t = document.getElementById(`thumb-${id}`);
+    return { id, hidden: [a.hidden, t.hidden], disabled: [a.disabled, t.disabled], caption: [a.textContent, t.textContent] };
+  }), BUTTONS);
+  const mirrored = (page) => page.waitForFunction((ids) => ids.every((id) => {
+    const a = document.getElementById(id);
+    const t = document.getElementById(`thumb-${id}`);
+    return a.hidden === t.hidden && a.disabled === t.disabled && a.textContent === t.textContent;
+  }), { timeout: 5000 }, BUTTONS).catch(async () => assert.fail(`not mirrored: ${JSON.stringify(await states(page))}`));
+  // No thumb bar where the pointer is a mouse.
+  const desk = await open(browser, server.url);
+  assert.equal(await desk.$eval('#thumbs', (n) => n.hidden), true, 'a thumb bar on a desktop');
+  await desk.close();
+
+  for (const vp of [{ width: 360, height: 640, isMobile: true, hasTouch: true }, { width: 390, height: 844, isMobile: true, hasTouch: true }]) {
+    const what = `${vp.width} × ${vp.height}`;
+    const page = await open(browser, server.url, vp);
+    const form = await rect(page, '#form');
+    const sizes = async () => {
+      for (const id of BUTTONS) {
+        if (await page.$eval(`#thumb-${id}`, (n) => n.hidden)) continue;
+        const r = await rect(page, `#thumb-${id}`);
+        assert.ok(r.bottom - r.top >= 44 && r.right - r.left >= 44, `${what}: ${id} is ${r.right - r.left} × ${r.bottom - r.top}`);
+        assert.ok(r.left >= 0 && r.right <= vp.width && r.bottom <= vp.height, `${what}: ${id} inside the screen`);
+        assert.ok(!meets(r, form), `${what}: ${id} over the window`);
+      }
+    };
+    // The title: only ＲｅＳＴＡＲＴ takes a press.
+    await mirrored(page);
+    await sizes();
+    assert.deepEqual((await states(page)).filter((s) => !s.hidden[0] && !s.disabled[0]).map((s) => s.id), ['re']);
+    await page.screenshot({ path: path.join(shots, `web-thumbs-title-${vp.width}.png`) });
+    // A press is a click on the button in the window: the game starts.
+    const clicks = await page.evaluate((ids) => {
+      window.areaClicks = [];
+      for (const id of ids) document.getElementById(id).addEventListener('click', () => areaClicks.push(id));
+    }, BUTTONS);
+    await page.tap('#thumb-re');
+    await settle(page);
+    assert.deepEqual(await page.evaluate(() => areaClicks), ['re']);
+    assert.match(await labelText(page, 'time_l'), /365日/);
+    await mirrored(page);
+    await sizes();
+    // A press of 冒険 plays one turn, as a tap on the window's 冒険 does.
+    for (const sel of ['#thumb-bouken_b', '#bouken_b']) {
+      const turns = await page.evaluate(() => Zabel.clicksHandled);
+      const days = await daysLeft(page);
+      const said = await page.evaluate(() => Zabel.log.length);
+      await page.tap(sel);
+      await settle(page);
+      assert.equal(await page.evaluate(() => Zabel.clicksHandled) - turns, 1, `${sel}: one turn`);
+      assert.notEqual(await daysLeft(page), days, `${sel}: the turn's days`);
+      assert.ok(await page.evaluate((n) => Zabel.log.length > n, said), `${sel}: the turn's message`);
+      await mirrored(page);
+      if (!(await enabled(page, 'bouken_b'))) break;
+    }
+    if (await enabled(page, 'bouken_b')) {
+      // A press during a turn waits in line, as a tap does, and plays after it.
+      const turns = await page.evaluate(() => Zabel.clicksHandled);
+      await page.evaluate(() => { Zabel.timeScale = 1; });
+      await page.tap('#thumb-bouken_b');
+      await page.waitForFunction(() => Zabel.isBusy());
+      await page.tap('#thumb-bouken_b');
+      assert.equal(await page.evaluate(() => Zabel.queueLength()), 1, 'the press during the turn waits in line');
+      await page.evaluate(() => { Zabel.timeScale = 0.05; });
+      await settle(page);
+      const handled = await page.evaluate(() => Zabel.clicksHandled) - turns;
+      // (unless the first turn ended the game, which disables 冒険 for the second)
+      assert.ok(handled === 2 || !(await enabled(page, 'bouken_b')), `two presses, ${handled} turns`);
+    }
+    // The shop under the training button: covered in the window, covered in the bar; a
+    // press of it (by the keyboard: no finger reaches it) clicks nothing.
+    await page.evaluate(() => {
+      document.getElementById('tokkun_b').hidden = false;
+      document.getElementById('shop_b').disabled = false;
+    });
+    await mirrored(page);
+    const covered = await page.evaluate(() => {
+      areaClicks.length = 0;
+      const r = document.getElementById('thumb-shop_b').getBoundingClientRect();
+      const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      document.getElementById('thumb-shop_b').click();
+      return { top: top.closest('button').id, clicks: areaClicks.slice(), queued: Zabel.queueLength() + (Zabel.isBusy() ? 1 : 0) };
+    });
+    assert.deepEqual(covered, { top: 'thumb-tokkun_b', clicks: [], queued: 0 }, 'the covered shop took a press');
+    await page.screenshot({ path: path.join(shots, `web-thumbs-game-${vp.width}.png`) });
+    await page.evaluate(() => { document.getElementById('tokkun_b').hidden = true; });
+    // Under the question box nothing of the bar takes a press.
+    if (await enabled(page, 're')) {
+      await page.tap('#thumb-re');
+      await page.waitForFunction(() => document.getElementById('box').open);
+      await page.evaluate(() => { areaClicks.length = 0; document.getElementById('thumb-re').click(); document.getElementById('thumb-bouken_b').click(); });
+      assert.deepEqual(await page.evaluate(() => areaClicks), [], 'a press under the box');
+      await page.keyboard.press('Escape');
+      await settle(page);
+    }
+    // axe-core's target size: every button of the bar passes.
+    if (!(await page.evaluate(() => !!window.axe))) await page.addScriptTag({ path: axePath });
+    const axe = await page.evaluate(async () => {
+      const r = await axe.run({ include: [['#thumbs']] }, { runOnly: ['target-size'] });
+      return { passes: r.passes.reduce((n, v) => n + v.nodes.length, 0), violations: r.violations.map((v) => v.nodes.map((n) => n.target.join(' '))) };
+    });
+    assert.deepEqual(axe.violations, [], `${what}: target-size`);
+    assert.ok(axe.passes >= 4, `${what}: target-size looked at ${axe.passes} buttons`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
+await test('a panel closed on a phone gives the focus back to what opened it', async () => {
+  const page = await open(browser, server.url, PHONE);
+  for (const dlg of ['help', 'log', 'records']) {
+    for (const how of ['close box', 'Escape']) {
+      await openPanel(page, `${dlg}-open`);
+      assert.equal(await page.$eval(`#${dlg}`, (d) => d.open), true);
+      if (how === 'Escape') await page.keyboard.press('Escape'); else await page.tap(`#${dlg} .close`);
+      // (the focus moves when the panel's close event comes, after it has closed)
+      await page.waitForFunction((d) => !document.getElementById(d).open && document.activeElement !== document.getElementById(`${d}`).querySelector('.close')
+        && document.activeElement.id !== '', { timeout: 5000 }, dlg).catch(() => {});
+      // The pick that opened it is in the menu, closed since: the menu's button has it.
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-toggle', `${dlg}, ${how}`);
+    }
+  }
+  await page.close();
+  // On a desktop the bar's own button.
+  const desk = await open(browser, server.url);
+  await desk.click('#log-open');
+  await desk.keyboard.press('Escape');
+  await desk.waitForFunction(() => document.activeElement.id === 'log-open', { timeout: 5000 }).catch(() => {});
+  assert.equal(await desk.evaluate(() => document.activeElement.id), 'log-open');
+  await desk.close();
+});
+
+await test('the compact bar at 360 and 390 px: its button and what the page says on one line each, nothing cut', async () => {
+  const texts = ['my.dat、ex.dat、history.dat か、書き出した zip を選んでください', '書き出す記録がまだありません', '記録を読み込みました', '読み込む前の記録に戻しました'];
+  for (const width of [360, 390]) {
+    const page = await open(browser, server.url, { width, height: 740, isMobile: true, hasTouch: true });
+    const form = await rect(page, '#form');
+    // One line: no taller than a line of its font (plus its box), nothing beyond its box.
+    const oneLine = (sel) => page.$eval(sel, (n) => {
+      const range = document.createRange();
+      range.selectNodeContents(n);
+      const tops = new Set(Array.from(range.getClientRects()).filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+      const b = n.getBoundingClientRect();
+      return { lines: tops.size, cut: n.scrollWidth > n.clientWidth + 0.5 || b.right > document.documentElement.clientWidth + 0.5 || b.left < -0.5 };
+    });
+    for (const [what, show] of [['update', () => { document.getElementById('update').hidden = false; }],
+      ...texts.map((t) => [t, (t) => Zabel.notice(t)])]) {
+      await page.evaluate(show, what);
+      for (const sel of ['#menu-toggle', what === 'update' ? '#update > span' : '#notice', ...(what === 'update' ? ['#update-reload'] : [])]) {
+        assert.deepEqual(await oneLine(sel), { lines: 1, cut: false }, `${width} px, ${what}: ${sel}`);
+      }
+      assert.ok(!meets(await rect(page, what === 'update' ? '#update' : '#notice'), form), `${width} px, ${what}: over the window`);
+      await page.screenshot({ path: path.join(shots, `web-bar-${width}-${what === 'update' ? 'update' : texts.indexOf(what)}.png`) });
+      await page.evaluate(() => { document.getElementById('update').hidden = true; document.getElementById('notice').textContent = ''; });
+    }
+    await page.close();
+  }
+});
+
 await test('an import cannot lose a record: damaged files refused, the records unchanged; an accepted one asked and undone', async () => {
   const page = await open(browser, server.url);
   const before = { file: await fileBytes(page, '/game/dat/my.dat'), stored: await storedBytes(page) };

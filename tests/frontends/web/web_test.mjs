@@ -156,6 +156,28 @@ await test('the page opens on the title with every control and no script error',
   await page.close();
 });
 
+await test('the hidden reset in a game: Tab from the window\'s last button reaches it, Shift+Tab from 冒険 leaves the window', async () => {
+  const page = await openGame(browser, fast);
+  await page.click('#re');
+  await idle(page);
+  // The window's buttons after 冒険 that a Tab stops at, then the reset.
+  const want = await page.evaluate(() => ['re', 'magic_b', 'tokkun_b', 'shop_b']
+    .filter((id) => { const n = document.getElementById(id); return !n.hidden && !n.disabled; }).concat('BitBtn1'));
+  await page.focus('#bouken_b');
+  const steps = [];
+  for (let k = 0; k < want.length; k++) {
+    await page.keyboard.press('Tab');
+    steps.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(steps, want);
+  await page.focus('#bouken_b');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'import', 'Shift+Tab from 冒険 goes to the bar\'s last button');
+  await page.close();
+});
+
 await test('the title: every tick draws its frame, the screen shows at most one a refresh', async () => {
   const page = await openGame(browser, server.url);
   const seen = await page.evaluate(() => new Promise((resolve) => {
@@ -310,6 +332,20 @@ await test('export is one zip of my.dat, ex.dat, 結果.txt and the history; the
   const ex = (await fileText(page, '/game/dat/ex.dat')).split('\r\n').slice(0, 9).map(Number);
   assert.deepEqual(execFileSync(dump, ['readex', path.join(out, 'ex.dat')]).toString().trim().split('\n').map(Number), ex);
   assert.equal(execFileSync(dump, ['runs', path.join(out, 'history.dat')]).toString().trim(), '1');
+  // Info-ZIP's unzip lists and extracts every entry under its own name (結果.txt is no
+  // DOS-code-page mojibake) as a file its owner can read, with the page's bytes.
+  const env = { ...process.env, LC_ALL: 'C.UTF-8' };
+  const listed = execFileSync('unzip', ['-Z1', path.join(dir, name)], { env }).toString('utf8').trim().split('\n');
+  assert.deepEqual(listed.sort(), Object.keys(files).sort(), 'unzip -Z1');
+  assert.match(execFileSync('unzip', ['-l', path.join(dir, name)], { env }).toString('utf8'), /\s結果\.txt\n/, 'unzip -l');
+  const extracted = path.join(work, 'unzip-x');
+  fs.rmSync(extracted, { recursive: true, force: true });
+  execFileSync('unzip', ['-q', '-d', extracted, path.join(dir, name)], { env });
+  assert.deepEqual(fs.readdirSync(extracted).sort(), Object.keys(files).sort(), 'unzip extracts under the names');
+  for (const [n, bytes] of Object.entries(files)) {
+    assert.ok((fs.statSync(path.join(extracted, n)).mode & 0o600) === 0o600, `${n}: readable and writable by its owner`);
+    assert.deepEqual(fs.readFileSync(path.join(extracted, n)), Buffer.from(bytes), `${n}: unzip's bytes`);
+  }
   // The zip imports back as it is: the check passes it, the page asks first.
   const before = await storedBytes(page);
   await (await page.$('#import-file')).uploadFile(path.join(dir, name));

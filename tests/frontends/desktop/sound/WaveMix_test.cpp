@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -268,12 +269,16 @@ TEST_F(WaveMixTest, FilesThatAreNotWholeWavesGiveNoHandleAndStaySilent) {
   std::vector<uint8_t> text{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '\r', '\n'};
   std::vector<uint8_t> zeroChannels = PcmWave(44100, 2, 16, 10, 0);
   zeroChannels[22] = 0;
+  const fs::path pipe = dir_ / "pipe.wav";  // an open of it would wait for a writer
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::string path;
   } cases[] = {
       {"missing file", (dir_ / "nothing.wav").string()},
       {"a folder", dir_.string()},
+      {"a named pipe", pipe.string()},
+      {"a device", "/dev/zero"},
       {"empty file", Write("empty.wav", {})},
       {"text file", Write("text.wav", text)},
       {"data chunk cut short", Write("cutdata.wav", cutData)},

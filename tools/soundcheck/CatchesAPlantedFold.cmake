@@ -1,0 +1,28 @@
+# The measurement sees a fault well below the old reference's own error: with a steady
+# folded tone planted 60 dB below every file, each file reads about -60 dB of
+# aliasing and misses its goal, and the tool exits non-zero. (The clean files read
+# -79 dB and below, so a plant this small would be lost in a coarser reference.)
+execute_process(COMMAND ${CHECK} --goals --plant-fold -60 ${DATA}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "soundcheck with a planted fold exited ${rc}, not 1\n${out}${err}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+set(caught 0)
+foreach(line ${lines})
+  if(line MATCHES "^([0-9a-z]+\\.wav) +(-?[0-9.]+) ")
+    set(file ${CMAKE_MATCH_1})
+    set(alias ${CMAKE_MATCH_2})
+    if(alias LESS -61 OR alias GREATER -59)
+      message(FATAL_ERROR "${file}: a fold planted at -60 dB reads ${alias} dB\n${out}")
+    endif()
+    if(NOT line MATCHES "off goal")
+      message(FATAL_ERROR "${file}: a fold planted at -60 dB passes its goal\n${out}")
+    endif()
+    math(EXPR caught "${caught} + 1")
+  endif()
+endforeach()
+if(NOT caught EQUAL 19)
+  message(FATAL_ERROR "expected 19 files with a planted fold, read ${caught}\n${out}")
+endif()
+message(STATUS "a fold planted at -60 dB is caught in all ${caught} files")
