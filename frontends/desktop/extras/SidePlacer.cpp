@@ -36,8 +36,10 @@ void SidePlacer::Add(QWidget* w, const std::string& key) {
 
 void SidePlacer::Show(QWidget* w) {
   Side& side = sides_.at(w);
-  w->show();  // first, so that its frame is known where the window system tells it at once
-  Place(w, side);
+  if (!w->isVisible()) {  // an open one stays where it is, also where the player moved it
+    w->show();  // first, so that its frame is known where the window system tells it at once
+    Place(w, side);
+  }
   w->raise();
   w->activateWindow();
 }

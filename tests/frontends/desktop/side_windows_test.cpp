@@ -72,6 +72,8 @@ TEST_F(SideWindowsTest, APlaceThePlayerChoseIsKeptAndBroughtBackOntoTheScreen) {
     ShowLog(*form);
     EXPECT_EQ(log->pos(), QPoint(40, 30));
     log->move(60, 50);  // left open at the close
+    ShowLog(*form);
+    EXPECT_EQ(log->pos(), QPoint(60, 50)) << "chosen again while open, it jumped away from where the player put it";
     form->close();
   }
   {
