@@ -2,9 +2,10 @@
 # The log, records and help windows under a window manager, opened by their shortcuts:
 # each lies wholly on the screen, and where the screen has room beside the game window
 # (1024 x 768 at ×1, 1920 x 1080 at ×2) it covers none of it, so the buttons and the
-# status labels stay in sight. (Before: 記録 at ×2 on 1920 x 1080 was 1122 x 1305 at
+# status labels stay in sight; at ×2 on 1024 x 768, where no side has room, they still
+# lie wholly on the screen. (Before: 記録 at ×2 on 1920 x 1080 was 1122 x 1305 at
 # (0,0), 225 px below the screen; at ×1 on 1024 x 768 each covered the status panel
-# and all four buttons.) With ZABEL_SCREENSHOTS set, the screen with all three open.
+# and all four buttons; at ×2 on 1024 x 768 記録's close box was off the screen.) With ZABEL_SCREENSHOTS set, the screen with all three open.
 # Usage: xvfb_side_windows.sh <game folder of the build> <wm_delete>. Exit 77: no Xvfb.
 set -euo pipefail
 game_dir=$1
@@ -29,8 +30,8 @@ frame_of() {
      END {print x - l, y - t, w + l + r, h + t + b}'
 }
 report=""
-for row in "1024x768 1" "1920x1080 2"; do
-  read -r screen zoom <<<"$row"
+for row in "1024x768 1 beside" "1920x1080 2 beside" "1024x768 2 anywhere"; do
+  read -r screen zoom where <<<"$row"
   sw=${screen%x*} sh=${screen#*x}
   printf '[display]\r\nzoom=%s\r\n' "$zoom" >"$game/dat/settings.ini"
   start_xvfb "$tmp/xvfb.log" "${screen}x24" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
@@ -53,7 +54,7 @@ for row in "1024x768 1" "1920x1080 2"; do
       read -r x y w h < <(frame_of "$sid")
       read -r gx gy gw gh < <(frame_of "$wid")
       [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] &&
-        { [ $((x + w)) -le "$gx" ] || [ "$x" -ge $((gx + gw)) ] || [ $((y + h)) -le "$gy" ] || [ "$y" -ge $((gy + gh)) ]; }
+        { [ "$where" = anywhere ] || [ $((x + w)) -le "$gx" ] || [ "$x" -ge $((gx + gw)) ] || [ $((y + h)) -le "$gy" ] || [ "$y" -ge $((gy + gh)) ]; }
     }
     until_true 5 placed ||
       fail "$screen at ×$zoom: $name at $x,$y ${w}x$h is off the screen or covers the game window at $gx,$gy ${gw}x$gh"
