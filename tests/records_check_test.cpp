@@ -113,6 +113,8 @@ TEST(RecordCheck, WholeRecordsPassAndDamagedOnesAreRefusedAtTheirFirstFault) {
       {"a history without its header", RecordFile::history, "2026-12-01 20:15\t1\t1\t1\tdied\t0\t\r\n", {F::badHistory, 1}},
       {"a history with a broken run", RecordFile::history, kHistory + "2026-12-02\t12\r\n", {F::badHistory, 3}},
       {"a history cut inside its last line", RecordFile::history, kHistory.substr(0, kHistory.size() - 2), {F::cut, 2}},
+      {"a whole history padded past 1 MB", RecordFile::history, kHistory + std::string((1 << 20) - kHistory.size() + 1, ' '), {F::tooLarge, 0}},
+      {"1 MB of blanks after a whole my.dat", RecordFile::save, kSave + std::string(1 << 20, '\n'), {F::tooLarge, 0}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckRecordFile(c.file, c.bytes), c.want) << c.what;
@@ -162,6 +164,9 @@ TEST(RecordCheck, TheMessageNamesTheFileAndTheLine) {
             "ex.dat は途中で切れています（9行目が終わっていません）。");
   EXPECT_EQ(ToUtf8(RecordFaultText(RecordFile::history, {RecordFault::badHistory, 1})),
             "history.dat は履歴のファイルではありません（1行目が見出しではありません）。");
+  EXPECT_EQ(ToUtf8(RecordFaultText(RecordFile::save, CheckRecordFileSize(kMaxRecordFileBytes + 1))),
+            "my.dat は記録のファイルではありません（1 MB を超えています）。");
+  EXPECT_EQ(CheckRecordFileSize(kMaxRecordFileBytes).kind, RecordFault::none);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 TEST(SaveFile, EveryFieldComesBackAndTheBytesAreAsWritten) {
   TempDir dir;
   PlayerRecord rec;
-  rec.name = std::string("\x81\x40 \t\0\xff\x7f\x1b;x\x82", 11);  // odd bytes, half a character
+  // Odd bytes and half a character (control bytes are no name: records_name_test).
+  rec.name = std::string("\x81\x40 \xff;x\x82");
   rec.gold = -3;
   rec.lv = 2;
   rec.res1 = INT32_MIN;
@@ -125,6 +126,46 @@ TEST(SaveFile, ShortAndOddFilesLoadWithoutError) {
     row.expect(expected);
     EXPECT_EQ(got, expected);
   }
+}
+
+// The browser's import shows a record read from its bytes before it replaces the
+// player's: it must read the file as the game will, whatever its line ends.
+TEST(SaveFile, BytesInMemoryReadAsTheFileIsLoaded) {
+  std::vector<std::string> lines = {"\x83\x60\x83\x46\x83\x8a"};  // a name in the code page
+  for (int v = 2; v <= 19; ++v) lines.push_back(std::to_string(v * 100 + 21));
+  auto joined = [&](const std::string& end) {
+    std::string s;
+    for (const auto& l : lines) s += l + end;
+    return s;
+  };
+  const std::vector<std::pair<const char*, std::string>> rows = {
+      {"CR LF", joined("\r\n")},
+      {"line feeds alone", joined("\n")},
+      {"carriage returns alone", joined("\r")},
+      {"no line end after the last", joined("\n").substr(0, joined("\n").size() - 1)},
+      {"a byte 26 ends it", "x\r\n7\r\n\x1a" "8\r\n"},
+      {"only the name", "abc"},
+      {"empty", ""},
+  };
+  for (const auto& [what, bytes] : rows) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    WriteBytes(dir.path / "my.dat", bytes);
+    PlayerRecord fromFile, fromBytes;
+    LoadSaveFile(dir.path / "my.dat", fromFile);
+    ReadSaveBytes(bytes, fromBytes);
+    EXPECT_EQ(fromBytes, fromFile);
+  }
+  PlayerRecord rec;
+  ReadSaveBytes(joined("\r"), rec);
+  EXPECT_EQ(rec.name, lines[0]);
+  EXPECT_EQ(rec.hiscore, 1821);
+  // A line that holds no number stops the read as it stops the load.
+  EXPECT_EQ(IoCode([] {
+              PlayerRecord r;
+              ReadSaveBytes("n\r\nabc\r\n", r);
+            }),
+            106);
 }
 
 TEST(NameTables, EntryKIsLineKForTheFirst256Lines) {

@@ -4,6 +4,8 @@
 #   bash tools/web.sh         builds it and serves it on 127.0.0.1 (prints the address)
 #   bash tools/web.sh test    builds it and runs its tests in headless Chromium
 #   bash tools/web.sh bench   builds it and measures its performance figures
+#   bash tools/web.sh zip     builds it and packs the site into build-web/zabel2-web.zip for a
+#                             static host (every path relative: any folder, any sub-path, an iframe)
 #   bash tools/web.sh install only installs what the others need
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -71,6 +73,25 @@ build() {
   echo "site: $site"
 }
 
+pack() {
+  # The site's files at the top of the zip, in a fixed order and with the time of
+  # the last commit, so the same build packs to the same bytes.
+  local epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+  /usr/bin/python3 - "$site" "$out/zabel2-web.zip" "$epoch" <<'PY'
+import pathlib, sys, time, zipfile
+site, target, epoch = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), max(int(sys.argv[3]), 315532800)
+stamp = time.gmtime(epoch)[:6]
+with zipfile.ZipFile(target.with_suffix(".zip.new"), "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+  for p in sorted(q for q in site.rglob("*") if q.is_file()):
+      info = zipfile.ZipInfo(p.relative_to(site).as_posix(), stamp)
+      info.compress_type = zipfile.ZIP_DEFLATED
+      info.external_attr = 0o644 << 16
+      z.writestr(info, p.read_bytes())
+target.with_suffix(".zip.new").replace(target)
+print(f"zip: {target}")
+PY
+}
+
 case "$cmd" in
   install) install ;;
   build) build ;;
@@ -93,11 +114,17 @@ case "$cmd" in
     status=0
     node "$root/tests/frontends/web/web_test.mjs" "$site" "$out" || status=1
     node "$root/tests/frontends/web/extras_test.mjs" "$site" "$out" || status=1
+    pack >/dev/null   # the records tests lay out two builds on one host from the zip
+    node "$root/tests/frontends/web/records_test.mjs" "$site" "$out" || status=1
     exit $status
     ;;
   bench)
     build
     node "$root/tests/frontends/web/web_bench.mjs" "$site" "$out"
     ;;
-  *) echo "usage: $0 [build|serve|test|bench]" >&2; exit 2 ;;
+  zip)
+    build
+    pack
+    ;;
+  *) echo "usage: $0 [build|serve|test|bench|zip]" >&2; exit 2 ;;
 esac

@@ -102,7 +102,12 @@ const char* RecordFileName(RecordFile file) {
   return "";
 }
 
+RecordFault CheckRecordFileSize(uint64_t size) {
+  return size > kMaxRecordFileBytes ? RecordFault{RecordFault::tooLarge, 0} : RecordFault{};
+}
+
 RecordFault CheckRecordFile(RecordFile file, std::string_view bytes) {
+  if (const RecordFault f = CheckRecordFileSize(bytes.size()); f.kind != RecordFault::none) return f;
   if (!bytes.empty() && bytes.back() == '\x1a') bytes.remove_suffix(1);
   if (IsBlank(bytes)) return {RecordFault::empty, 0};
   if (HasControlBytes(bytes)) return {RecordFault::notText, 0};
@@ -135,6 +140,7 @@ std::string RecordFaultText(RecordFile file, const RecordFault& f) {
     case RecordFault::notNumber: return name + sj(" の") + line + sj("行目が数値ではありません。");
     case RecordFault::badName: return name + sj(" の1行目（名前）に文字として読めないバイトがあります。");
     case RecordFault::extra: return name + sj(" の") + line + sj("行目から先に、記録にない行があります。");
+    case RecordFault::tooLarge: return name + sj(" は記録のファイルではありません（1 MB を超えています）。");
     case RecordFault::badHistory:
       if (f.line <= 1) return name + sj(" は履歴のファイルではありません（1行目が見出しではありません）。");
       return name + sj(" の") + line + sj("行目が履歴の行として読めません。");

@@ -5,12 +5,18 @@
 // truncated or foreign file would load as zeros; this check is strict instead and
 // names the first thing that is wrong.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zabel {
 
 enum class RecordFile { save, achievements, history };
+
+// No record file comes near this size: history.dat with its 1000 runs and the longest
+// names stays under 100 KB, my.dat and ex.dat under 300 bytes. A larger file is no
+// record and is refused before its bytes are read (or inflated out of a zip).
+inline constexpr uint64_t kMaxRecordFileBytes = uint64_t{1} << 20;
 
 struct RecordFault {
   enum Kind {
@@ -22,6 +28,7 @@ struct RecordFault {
     badName,    // the name line holds bytes that are no characters of the code page
     extra,      // lines from `line` on that are no part of the record
     badHistory, // line `line` is no header (1) or no run of the history
+    tooLarge,   // more than kMaxRecordFileBytes
   };
   Kind kind = none;
   int line = 0;
@@ -31,6 +38,9 @@ struct RecordFault {
 // The file's name as the player knows it: my.dat, ex.dat or history.dat.
 const char* RecordFileName(RecordFile file);
 RecordFault CheckRecordFile(RecordFile file, std::string_view bytes);
+// The check that needs only the file's size (a zip's directory says it before the
+// entry is inflated): tooLarge or none.
+RecordFault CheckRecordFileSize(uint64_t size);
 // What is wrong, for the player (code page 932); empty for a whole record.
 std::string RecordFaultText(RecordFile file, const RecordFault& fault);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/CodePage.h"
+#include "records/NameLine.h"
 #include "records/TextFile.h"
 
 namespace zabel {
@@ -90,11 +91,23 @@ std::vector<std::string> ResultLines(const PlayerRecord& r, const std::string& s
 
 }  // namespace
 
+namespace {
+// my.dat's lines, from a file or from bytes in memory.
+template <class Lines>
+void ReadSaveLines(Lines& f, PlayerRecord& rec) {
+  rec.name = f.ReadLine();
+  for (auto field : kSaveNumbers) rec.*field = f.ReadNumber();
+}
+}  // namespace
+
 void LoadSaveFile(const std::filesystem::path& path, PlayerRecord& rec) {
-  LoadRecordFile(path, [&](InputTextFile& f) {
-    rec.name = f.ReadLine();
-    for (auto field : kSaveNumbers) rec.*field = f.ReadNumber();
-  });
+  LoadRecordFile(path, [&](InputTextFile& f) { ReadSaveLines(f, rec); });
+}
+
+void ReadSaveBytes(std::string_view bytes, PlayerRecord& rec) {
+  MemorySource source(bytes);
+  TextReader reader(source);
+  ReadSaveLines(reader, rec);
 }
 
 void LoadAchievementFile(const std::filesystem::path& path, PlayerRecord& rec) {
@@ -110,6 +123,7 @@ void LoadNameTable(const std::filesystem::path& path, NameTable& table) {
 }
 
 void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec, UnseenFile unseen) {
+  CheckNameLine(rec.name);  // before the file is touched: a refused name writes nothing
   WriteRecordFile(path, unseen, [&](OutputTextFile& f) {
     f.WriteLine(rec.name);
     for (auto field : kSaveNumbers) f.WriteNumber(rec.*field);
@@ -164,6 +178,7 @@ std::string ResultFileText(const PlayerRecord& rec, const std::string& stageName
 
 void WriteResultFile(const std::filesystem::path& path, const PlayerRecord& rec, const std::string& stageName,
                      const std::string& scoreCaption) {
+  CheckNameLine(rec.name);
   const std::vector<std::string> lines = ResultLines(rec, stageName, scoreCaption);
   WriteTextFile(path, [&](OutputTextFile& f) {
     for (const std::string& line : lines) f.WriteLine(line);

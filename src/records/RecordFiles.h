@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "records/NameTable.h"
 #include "records/PlayerRecord.h"
@@ -16,6 +17,10 @@ namespace zabel {
 
 // my.dat: the name line, then the 18 numbers of fields 2 to 19.
 void LoadSaveFile(const std::filesystem::path& path, PlayerRecord& rec);
+// my.dat's bytes read as LoadSaveFile reads the file, for a look at a record before
+// it is loaded (the browser's import, its records window): the same line ends, the
+// same byte 26, the same numbers. Throws IoError(106) where LoadSaveFile would.
+void ReadSaveBytes(std::string_view bytes, PlayerRecord& rec);
 // ex.dat: the 9 achievement numbers.
 void LoadAchievementFile(const std::filesystem::path& path, PlayerRecord& rec);
 // One name table: entry k := line k for k = 1..256; missing lines leave empty entries.
@@ -29,7 +34,8 @@ void LoadNameTable(const std::filesystem::path& path, NameTable& table);
 // cannot be made fails the write with 103, the file unchanged.
 enum class UnseenFile { replace, keepBackup };
 
-// Rewrite my.dat whole (the previous file stays intact when writing fails).
+// Rewrite my.dat whole (the previous file stays intact when writing fails). A name that
+// holds a control character is refused with NameError (NameLine.h): nothing is written.
 void WriteSaveFile(const std::filesystem::path& path, const PlayerRecord& rec,
                    UnseenFile unseen = UnseenFile::replace);
 // Rewrite ex.dat whole (the previous file stays intact when writing fails).
@@ -60,7 +66,8 @@ std::string ResultTitleLine(const PlayerRecord& rec);
 // current map, `scoreCaption` what the score label shows at that moment.
 std::string ResultFileText(const PlayerRecord& rec, const std::string& stageName,
                            const std::string& scoreCaption);
-// Rewrite 結果.txt with ResultFileText (the previous file stays intact when writing fails).
+// Rewrite 結果.txt with ResultFileText (the previous file stays intact when writing fails);
+// a name with a control character is refused as by WriteSaveFile.
 void WriteResultFile(const std::filesystem::path& path, const PlayerRecord& rec,
                      const std::string& stageName, const std::string& scoreCaption);
 

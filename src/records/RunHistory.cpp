@@ -6,6 +6,7 @@
 
 #include "records/CodePage.h"
 #include "records/FileError.h"
+#include "records/NameLine.h"
 #include "records/TextFile.h"
 
 namespace zabel {
@@ -143,13 +144,14 @@ void RunHistory::Load() {
 }
 
 void RunHistory::Append(const RunRecord& run) {
+  if (RefusedName(run.name)) return;
   runs_.push_back(run);
   if (runs_.size() > kMaxRuns) runs_.erase(runs_.begin(), runs_.end() - kMaxRuns);
   Save();
 }
 
 void RunHistory::NameLastRun(const std::string& name) {
-  if (runs_.empty()) return;
+  if (runs_.empty() || RefusedName(name)) return;
   runs_.back().record = true;
   runs_.back().name = name;
   Save();
@@ -182,6 +184,12 @@ void RunHistory::Save() {
   } catch (const FileError& e) {
     Report(sj("記録の履歴 history.dat を保存できませんでした: ") + e.message());
   }
+}
+
+bool RunHistory::RefusedName(const std::string& name) {
+  if (!NameHoldsControl(name)) return false;
+  Report(sj("記録の履歴 history.dat を保存できませんでした: ") + NameError().message());
+  return true;
 }
 
 void RunHistory::Report(std::string message) {

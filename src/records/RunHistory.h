@@ -68,6 +68,8 @@ class RunHistory {
   // Adds a finished run (dropping the oldest beyond kMaxRuns) and saves.
   void Append(const RunRecord& run);
   // The record of the last run was stored under `name`: saves it with the run.
+  // A name with a control character (NameLine.h) is refused in both, with a message:
+  // the history and its file stay as they were.
   void NameLastRun(const std::string& name);
 
   const std::vector<RunRecord>& runs() const { return runs_; }
@@ -77,6 +79,8 @@ class RunHistory {
 
  private:
   void Save();
+  // True (and the problem kept for TakeError) when `name` cannot stand in a line.
+  bool RefusedName(const std::string& name);
   void Report(std::string message);
   std::filesystem::path KeptPath() const;  // history.dat.bad
 

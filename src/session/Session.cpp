@@ -92,6 +92,28 @@ Session::After Session::WatchRun() {
   return a;
 }
 
+Session::After Session::StoreOpenRecord() {
+  After seen;
+  if (!Shown(Ctl::entry_box)) return seen;
+  seen = WatchRun();
+  storingAtClose_ = true;
+  struct Leave {
+    bool& storing;
+    ~Leave() { storing = false; }
+  } leave{storingAtClose_};
+  game_.Button2Click();  // a failed save throws past the second look: nothing to name yet
+  const After named = WatchRun();
+  seen.events.recordName = named.events.recordName;
+  seen.wroteHistory = seen.wroteHistory || named.wroteHistory;
+  return seen;
+}
+
+std::string Session::EntryText() const {
+  std::string name = out_.EntryText();
+  if (name.empty() && storingAtClose_) name = sj(RowOf(Ctl::entry_l).text);
+  return name;
+}
+
 void Session::ShowText(const std::string& text) {
   gate_.BeginReveal();
   struct Leave {

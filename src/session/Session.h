@@ -79,9 +79,6 @@ class Session : private GameWindow {
   bool RequestClose();
   // The rules' close, FormClose (for Hooks::close): throws what it throws.
   void RunClose() { game_.FormClose(); }
-  // A close while the new-record box is up stores the record first, as its OK !!! does
-  // (Button2Click): throws what that throws.
-  void StoreRecord() { game_.Button2Click(); }
   // Runs what waited in the gate (Hooks::schedule calls for it).
   void Drain() { gate_.Drain(); }
 
@@ -94,6 +91,16 @@ class Session : private GameWindow {
   std::optional<After> AfterHandlers();
   // The same look, also inside a handler (the close's own store of the record).
   After WatchRun();
+  // The close's store of a record whose new-record box is still up (nothing when the
+  // box is hidden), for Hooks::close before RunClose. The run watch looks first, so
+  // that the run's end is seen with the box up and the history counts the run as a
+  // record, also when the close came during the run's last message; then OK !!!
+  // (Button2Click) stores the record under the name in the box, or under the box's
+  // start name "？？？？" when the box gives no name at all (emptied, or only characters
+  // the field let go); then the watch looks again and the history names the record. A
+  // save that fails leaves the record unsaved, for the rules' close to try again (look
+  // once more after it): throws what the save throws.
+  After StoreOpenRecord();
   // A problem with the history file since the last call, for a message box.
   std::optional<std::string> TakeHistoryError() { return history_.TakeError(); }
 
@@ -143,7 +150,9 @@ class Session : private GameWindow {
   Answer AskYesNo(const std::string& question) override { return out_.AskYesNo(question); }
   void ShowMessage(const std::string& text) override { out_.ShowMessage(text); }
   void ShowError(const std::string& message) override { out_.ShowError(message); }
-  std::string EntryText() const override { return out_.EntryText(); }
+  // The name in the box; at the close's store of the record, the box's start name
+  // when the box gives none.
+  std::string EntryText() const override;
 
   GameWindow& out_;
   Hooks hooks_;
@@ -155,6 +164,7 @@ class Session : private GameWindow {
   std::array<bool, 2> timerOn_{};
   std::array<bool, kControlCount> shown_{};
   std::array<bool, kControlCount> enabled_{};
+  bool storingAtClose_ = false;  // inside StoreOpenRecord
 };
 
 }  // namespace zabel

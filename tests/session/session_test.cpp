@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "records/CodePage.h"
+#include "records/RecordFiles.h"
 #include "session/Session.h"
 #include "support/FakeWindow.h"
 #include "support/GameFolder.h"
@@ -102,6 +103,52 @@ TEST_F(SessionTest, ARunEndedByTheOrdersIsWrittenToTheHistory) {
   ASSERT_TRUE(named && named->events.recordName);
   EXPECT_EQ(session.History().runs()[0].name, sj("ゆうしゃ"));
   EXPECT_FALSE(session.TakeHistoryError());
+}
+
+// The close's store of a record whose box is still up comes straight after the
+// handler that ended the run, before any look of the run watch: the watch sees the
+// run end with the box up first, so the history counts it as a record and names it as
+// my.dat does; a box that gives no name stores the box's start name.
+TEST_F(SessionTest, TheClosesStoreOfAnOpenRecordSeesTheRunEndFirst) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } rows[] = {{"ゆうしゃ", "ゆうしゃ"}, {"", "？？？？"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.stored);
+    test::GameFolder own;
+    test::FakeWindow w;
+    Session s{own.path(), w, random, Session::Hooks{{}, {}, {}, [] { return std::string("2026-01-02 03:04"); }}};
+    s.Start();
+    s.Orders().SetTimerEnabled(Timer::Timer2, true);
+    ASSERT_TRUE(s.AfterHandlers());
+    // The refresh that ends the run, and the close right after it.
+    s.gate().Run([&] {
+      s.state().tmy.days = 100;
+      s.state().score = 5541;
+      s.Orders().SetTimerEnabled(Timer::Timer2, false);
+      s.Orders().SetVisible(Ctl::entry_box, true);
+    });
+    w.entryText = sj(row.typed);
+    const Session::After stored = s.StoreOpenRecord();
+    EXPECT_TRUE(stored.events.ended);
+    EXPECT_EQ(stored.events.recordName, sj(row.stored));
+    EXPECT_FALSE(s.Shown(Ctl::entry_box));
+    PlayerRecord saved;
+    LoadSaveFile(s.RecordPath("my.dat"), saved);
+    EXPECT_EQ(saved.name, sj(row.stored));
+    EXPECT_EQ(saved.hiscore, 5541);
+    ASSERT_EQ(s.History().runs().size(), 1u);
+    EXPECT_TRUE(s.History().runs()[0].record);
+    EXPECT_EQ(s.History().runs()[0].name, sj(row.stored));
+    EXPECT_EQ(s.History().runs()[0].score, 5541);
+    EXPECT_TRUE(w.Lines("Message ").empty()) << "asked for a name on the way out";
+    // OK !!! itself still asks for a name: only the close stands in the start name.
+    s.Orders().SetVisible(Ctl::entry_box, true);
+    w.entryText.clear();
+    s.Click(Ctl::Button2);
+    EXPECT_EQ(w.Lines("Message ").size(), 1u);
+  }
 }
 
 // Inside a handler the session does not look: the adventure's closing refresh comes

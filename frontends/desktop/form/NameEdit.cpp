@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "records/CodePage.h"
+#include "records/NameLine.h"
 
 namespace zabel::app {
 namespace {
 
-// Bytes of one character in the code page, or -1 when it has no form there.
-int Cp932Bytes(const QString& ch) {
-  std::string out;
-  if (!TryToCp932(ch.toStdString(), out)) return -1;
-  return static_cast<int>(out.size());
-}
+// Bytes of one character in a name, or -1 when a name cannot hold it.
+int NameBytes(const QString& ch) { return NameCharacterBytes(ch.toStdString()); }
 
 // The length in code units of the character that ends at `end`.
 int CharBefore(const QString& s, int end) {
@@ -24,7 +21,7 @@ int CharBefore(const QString& s, int end) {
 }  // namespace
 
 QValidator::State Cp932LimitValidator::validate(QString& input, int& pos) const {
-  // Drop what the code page cannot hold, counting the bytes of the rest.
+  // Drop what a name cannot hold, counting the bytes of the rest.
   QString kept;
   int keptPos = pos;
   int bytes = 0;
@@ -38,7 +35,7 @@ QValidator::State Cp932LimitValidator::validate(QString& input, int& pos) const 
     const QString ch = input.mid(i, len);
     // Half of a surrogate pair (a paste cut inside an emoji) is no character at all;
     // converted it would come out as "?".
-    const int b = len == 1 && ch.at(0).isSurrogate() ? -1 : Cp932Bytes(ch);
+    const int b = len == 1 && ch.at(0).isSurrogate() ? -1 : NameBytes(ch);
     if (b < 0) {
       if (i < pos) keptPos -= len;
     } else {

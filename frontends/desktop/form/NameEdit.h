@@ -1,7 +1,8 @@
 // The name edit: a one-line edit that holds at most 10 bytes of code page 932 text.
 // Typing past the limit or pasting a long text keeps what fits, never half of a
-// two-byte character; a character the code page cannot hold is refused, and so is
-// half of a surrogate pair.
+// two-byte character; a character that a name cannot hold (NameLine.h: one the code
+// page lacks or drops, a control character or line break) is refused however it
+// comes, and so is half of a surrogate pair.
 #pragma once
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,7 +16,7 @@ class Cp932LimitValidator : public QValidator {
 
  public:
   Cp932LimitValidator(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
-  // Trims the input in place: drops characters the code page lacks and lone
+  // Trims the input in place: drops characters a name cannot hold and lone
   // surrogates, then the characters just typed before the cursor until the text fits.
   State validate(QString& input, int& pos) const override;
 

@@ -233,23 +233,22 @@ void TForm1::closeEvent(QCloseEvent* e) {
 
 bool TForm1::TryClose() {
   // The new-record box still open: the record was earned, so the close stores it
-  // under the name in the box, as OK !!! would, before the achievements. An emptied
-  // name stands back at the box's own start text.
-  bool storeRecord = session_.Shown(Ctl::entry_box);
-  if (storeRecord && Edit()->text().isEmpty()) Edit()->setText(QString::fromUtf8(RowOf(Ctl::entry_l).text));
+  // under the name in the box, as OK !!! would, before the achievements (the session
+  // watches the run's end first, and stands in the box's start name for none).
+  bool storeRecord = true;
   for (;;) {
     std::string message;
     try {
       if (storeRecord) {
         storeRecord = false;  // tried once: a failed save stays unsaved, and the rules' close tries it again
-        // The history gets the record's name, also when its save fails.
+        Session::After stored;
         try {
-          session_.StoreRecord();
+          stored = session_.StoreOpenRecord();
         } catch (...) {
-          WatchRun();
+          Report(stored);  // a problem of the history, all the same
           throw;
         }
-        WatchRun();
+        Report(stored);
       }
       session_.RunClose();
       return true;

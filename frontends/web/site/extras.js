@@ -176,15 +176,16 @@
 
   function renderRecords() {
     const content = $('records').querySelector('.content');
-    const my = fileLines('/game/dat/my.dat');
+    const FS = Module.FS;
+    const my = FS.analyzePath('/game/dat/my.dat').exists ? Zabel.readSave(FS.readFile('/game/dat/my.dat')) : {};
     const runs = JSON.parse(Module.UTF8ToString(Module._zabel_history_json()));
     const titles = Module._zabel_titles_json ? JSON.parse(Module.UTF8ToString(Module._zabel_titles_json())) : [];
     content.textContent = '';
 
     const hi = document.createElement('p');
     hi.id = 'records-hiscore';
-    const score = Number(my[17] || 0);
-    hi.textContent = score > 0 ? `ハイスコア ${grouped(score)}点　${my[0] || ''}` : 'ハイスコアはまだありません';
+    const score = my.hiscore || 0;
+    hi.textContent = score > 0 ? `ハイスコア ${grouped(score)}点　${my.name || ''}` : 'ハイスコアはまだありません';
     content.appendChild(hi);
 
     const h1 = document.createElement('h3');

@@ -81,31 +81,115 @@
   }
 
   // --- import --------------------------------------------------------------------------
-  const isZip = (bytes) => bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 3 && bytes[3] === 4;
+  // A chosen file is read only as far as it is needed: a zip's directory first (from
+  // its end), then only the entries of the three record files, each only when the
+  // directory says it is no larger than a record file can be (the records layer's
+  // limit); an entry that inflates past what the directory said is refused too. So a
+  // zip of any size, or one that lies, costs a few reads and never the tab's memory.
+  const bytesOf = async (blob, from, to) => new Uint8Array(await blob.slice(from, to).arrayBuffer());
+  const u16 = (b, k) => b[k] | (b[k + 1] << 8);
+  const u32 = (b, k) => (b[k] | (b[k + 1] << 8) | (b[k + 2] << 16) | (b[k + 3] << 24)) >>> 0;
+  const isZip = (b) => b.length >= 4 && b[0] === 0x50 && b[1] === 0x4b && b[2] === 3 && b[3] === 4;
+  const EOCD_MAX = 22 + 0xffff;       // the end record and the longest comment
+  const DIRECTORY_MAX = 4 << 20;      // the directory of a zip of some 40 000 entries
 
-  // The record files among the chosen files: name -> bytes. Throws a message for a zip
-  // that cannot be read.
+  // What the records layer says of a file of `size` bytes ('' when it may be read).
+  function sizeFault(name, size) {
+    return Module.UTF8ToString(Module._zabel_check_record_size(KINDS[name], size));
+  }
+
+  // Inflates raw deflate data, refusing it as soon as it yields more than `size` bytes.
+  function inflateAtMost(data, size) {
+    const out = new Uint8Array(size);
+    let got = 0;
+    let over = false;
+    const inflater = new fflate.Inflate((chunk) => {
+      if (over) return;
+      if (got + chunk.length > size) { over = true; return; }
+      out.set(chunk, got);
+      got += chunk.length;
+    });
+    if (!data.length) return null;  // no deflate data
+    const STEP = 4096;  // deflate yields at most about 1000 bytes a byte: 4 MB a step at worst
+    try {
+      for (let k = 0; k < data.length && !over; k += STEP) {
+        inflater.push(data.subarray(k, Math.min(data.length, k + STEP)), k + STEP >= data.length);
+      }
+    } catch (e) {
+      return null;  // no deflate data
+    }
+    return over || got !== size ? null : out;
+  }
+
+  // The record files of a zip: [{name, path, bytes}] and the faults of the ones refused.
+  // Throws a message when the zip cannot be read at all.
+  async function readZip(file) {
+    const unreadable = () => new Error(`${file.name} は zip として読めません。`);
+    const tail = await bytesOf(file, Math.max(0, file.size - EOCD_MAX), file.size);
+    let end = -1;
+    for (let k = tail.length - 22; k >= 0; k--) {
+      if (u32(tail, k) === 0x06054b50) { end = k; break; }
+    }
+    if (end < 0) throw unreadable();
+    const count = u16(tail, end + 10), dirSize = u32(tail, end + 12), dirAt = u32(tail, end + 16);
+    if (dirSize > DIRECTORY_MAX || dirAt + dirSize > file.size) throw unreadable();
+    const dir = await bytesOf(file, dirAt, dirAt + dirSize);
+    const found = [];
+    const faults = [];
+    let k = 0;
+    for (let n = 0; n < count; n++) {
+      if (k + 46 > dir.length || u32(dir, k) !== 0x02014b50) throw unreadable();
+      const flags = u16(dir, k + 8), method = u16(dir, k + 10);
+      const packed = u32(dir, k + 20), size = u32(dir, k + 24);
+      const nameLength = u16(dir, k + 28), extra = u16(dir, k + 30), comment = u16(dir, k + 32);
+      const at = u32(dir, k + 42);
+      const path = new TextDecoder().decode(dir.subarray(k + 46, k + 46 + nameLength));
+      k += 46 + nameLength + extra + comment;
+      const name = baseName(path).toLowerCase();
+      if (!(name in KINDS) || path.endsWith('/')) continue;  // anything else is never inflated
+      // 0xffffffff: the size is in a ZIP64 field, which only a file of 4 GB or more
+      // needs (the export never writes one).
+      const fault = sizeFault(name, size === 0xffffffff ? 2 ** 32 : size);
+      if (fault) { faults.push(fault); found.push({ name, path, bytes: null }); continue; }
+      if ((flags & 1) || (method !== 0 && method !== 8) || packed > size + 1024 + size / 100) throw unreadable();
+      const local = await bytesOf(file, at, at + 30);
+      if (local.length < 30 || u32(local, 0) !== 0x04034b50) throw unreadable();
+      const from = at + 30 + u16(local, 26) + u16(local, 28);
+      const data = await bytesOf(file, from, from + packed);
+      if (data.length !== packed) throw unreadable();
+      const bytes = method === 0 ? (packed === size ? data : null) : inflateAtMost(data, size);
+      if (!bytes) throw unreadable();
+      found.push({ name, path, bytes });
+    }
+    return { found, faults };
+  }
+
+  // The record files among the chosen files: name -> bytes, and what is wrong with the
+  // ones refused. Throws a message for a zip that cannot be read.
   async function gather(fileList) {
-    const wanted = new Map();
+    const found = [];
+    const faults = [];
     for (const f of fileList) {
-      const bytes = new Uint8Array(await f.arrayBuffer());
       const name = f.name.toLowerCase();
-      if (name.endsWith('.zip') || isZip(bytes)) {
-        let entries;
-        try {
-          entries = fflate.unzipSync(bytes);
-        } catch (e) {
-          throw new Error(`${f.name} は zip として読めません。`);
-        }
-        for (const [path, data] of Object.entries(entries)) {
-          const n = baseName(path).toLowerCase();
-          if (n in KINDS) wanted.set(n, data);
-        }
+      if (name.endsWith('.zip') || isZip(await bytesOf(f, 0, 4))) {
+        const z = await readZip(f);
+        found.push(...z.found);
+        faults.push(...z.faults);
       } else if (name in KINDS) {
-        wanted.set(name, bytes);
+        const fault = sizeFault(name, f.size);
+        if (fault) faults.push(fault);
+        found.push({ name, path: f.name, bytes: fault ? null : new Uint8Array(await f.arrayBuffer()) });
       }
     }
-    return wanted;
+    // Two files of one name (two folders in a zip): which one is the record is not
+    // for the page to guess.
+    const wanted = new Map();
+    for (const name of Object.keys(KINDS)) {
+      const same = found.filter((e) => e.name === name);
+      if (same.length > 1) faults.push(`${name} が${same.length}つあります（${same.map((e) => e.path).join('、')}）。どれを読み込むか決められません。`);
+      else if (same.length === 1 && same[0].bytes) wanted.set(name, same[0].bytes);
+    }
+    return { wanted, faults, any: found.length > 0 };
   }
 
   // What is wrong with a file, in the records layer's words; '' for a whole record.
@@ -117,27 +201,35 @@
     return m;
   }
 
+  // The name and high score of my.dat's bytes as the game reads them.
+  function readSave(bytes) {
+    const p = Module._malloc(Math.max(1, bytes.length));
+    Module.HEAPU8.set(bytes, p);
+    const r = JSON.parse(Module.UTF8ToString(Module._zabel_read_save(p, bytes.length)));
+    Module._free(p);
+    return r;
+  }
+
   function describe(myBytes) {
     if (!myBytes) return null;
-    const lines = Zabel.cp932Decode(myBytes).split('\r\n');
-    return `${lines[0]}（ハイスコア ${Number(lines[17] || 0)}点）`;
+    const r = readSave(myBytes);
+    return r.error !== undefined ? r.error : `${r.name}（ハイスコア ${r.hiscore}点）`;
   }
 
   let pendingUndo = null;  // the records an import in progress replaces
 
   async function importFiles(fileList) {
-    let wanted;
+    let wanted, faults, any;
     try {
-      wanted = await gather(fileList);
+      ({ wanted, faults, any } = await gather(fileList));
     } catch (e) {
       await ask('記録を読み込む', `読み込みませんでした。\n${e.message}\n今の記録はそのままです。`, [['OK', 'ok']]);
       return;
     }
-    if (!wanted.size) {
+    if (!any) {
       Zabel.notice('my.dat、ex.dat、history.dat か、書き出した zip を選んでください');
       return;
     }
-    const faults = [];
     for (const [name, bytes] of wanted) {
       const m = check(name, bytes);
       if (m) faults.push(m);
@@ -148,8 +240,13 @@
       return;
     }
     const FS = Module.FS;
+    // A record waiting for its name is stored first, under the name in the box (as a
+    // close stores it): the records the import replaces, and its undo, hold it.
+    const storedFirst = !$('entry_box').hidden && Module._zabel_store_open_record() === 1;
+    if (storedFirst) await Zabel.store.pending;
     const now = FS.analyzePath('/game/dat/my.dat').exists ? FS.readFile('/game/dat/my.dat') : null;
     const lines = [`${Array.from(wanted.keys()).join('、')} で、このブラウザの記録を置き換えますか？`];
+    if (storedFirst && now) lines.push(`名前を入力中だった新記録は「${readSave(now).name}」で保存しました。`);
     if (now) lines.push(`今の記録: ${describe(now)}`);
     if (wanted.has('my.dat')) lines.push(`読み込む記録: ${describe(wanted.get('my.dat'))}`);
     lines.push('置き換えた記録は「読み込みを元に戻す」で一度だけ戻せます。ゲームは最初から始まります。');
@@ -198,6 +295,7 @@
     const text = '読み込む前の記録に戻しますか？\n読み込んだあとの記録（その後のゲームを含む）は消えます。ゲームは最初から始まります。';
     if (await ask('読み込みを元に戻す', text, [['元に戻す', 'yes'], ['やめる', 'no']]) !== 'yes') return;
     Zabel.setReloading(true);   // the page's close writes nothing over the restored records
+    Zabel.dropJournal();        // nor does what an earlier close left for the next start
     await Zabel.store.pending;
     await tx('readwrite', (os) => {
       for (const [path, bytes] of Object.entries(kept.files)) {
@@ -242,4 +340,5 @@
 
   Zabel.exportZip = exportZip;
   Zabel.checkRecord = check;
+  Zabel.readSave = readSave;
 })();

@@ -1,9 +1,21 @@
 // The records in the browser's IndexedDB: the record files read back at start-up and
-// each changed one saved after the form has written it.
+// each changed one saved after the form has written it; and the journal, where a page
+// that is going away keeps what its last saves may not have stored.
 'use strict';
 
 (() => {
   const RECORD_FILES = ['/game/dat/my.dat', '/game/dat/ex.dat', '/game/結果.txt', '/game/dat/history.dat'];
+
+  // --- the site's own names --------------------------------------------------------
+  // Two builds on one host (/games/zabel/ and /games/zabel-beta/) share the browser's
+  // storage of that host: each keeps its records under a name of its own path. The
+  // build at the root of a host keeps the names every build used before.
+  const SCOPE = new URL('.', location.href).pathname;
+  const AT_ROOT = SCOPE === '/';
+  const LEGACY_DB = 'zabel2';
+  const DB_NAME = AT_ROOT ? LEGACY_DB : `zabel2:${SCOPE}`;
+  const scopedKey = (k) => (AT_ROOT ? `zabel2.${k}` : `zabel2:${SCOPE}.${k}`);
+  const JOURNAL_KEY = scopedKey('journal');
 
   // --- the records in IndexedDB ----------------------------------------------------
   // Each file is kept as its exact bytes under its path. A save puts every changed
@@ -16,20 +28,26 @@
     pending: Promise.resolve(),
     holdNextSave: false,  // tests: keep the next save's transaction open
     saves: 0,
-    open() {
-      return new Promise((resolve) => {
-        let req;
-        try { req = indexedDB.open('zabel2', 1); } catch (e) { resolve(null); return; }
-        req.onupgradeneeded = () => req.result.createObjectStore('files');
-        req.onsuccess = () => { this.db = req.result; resolve(this.db); };
-        req.onerror = () => resolve(null);
-      });
+    async open() {
+      const { db, created } = await openDb(DB_NAME);
+      this.db = db;
+      // A build under a path of its own, new here: it starts from the records that
+      // every build of this host kept under the old name (which stay as they are).
+      if (db && created && !AT_ROOT && await legacyExists()) {
+        const { db: old } = await openDb(LEGACY_DB);
+        if (old) {
+          const files = await this.readAll(old);
+          old.close();
+          if (files.size) await this.put(files);
+        }
+      }
+      return this.db;
     },
-    readAll() {
+    readAll(db = this.db) {
       return new Promise((resolve) => {
         const out = new Map();
-        if (!this.db) { resolve(out); return; }
-        const tx = this.db.transaction('files', 'readonly');
+        if (!db) { resolve(out); return; }
+        const tx = db.transaction('files', 'readonly');
         const req = tx.objectStore('files').openCursor();
         req.onsuccess = () => {
           const c = req.result;
@@ -55,12 +73,82 @@
         tx.oncomplete = () => {
           for (const [path, bytes] of changed) this.known.set(path, bytes);
           this.saves++;
+          if (localStorage.getItem(JOURNAL_KEY) !== null) writeJournal();
           resolve();
         };
         tx.onerror = tx.onabort = () => resolve();
       });
     },
   };
+
+  // Opens (or makes) a database of the records: { db, created }; db null when the
+  // browser keeps none (a private window of some browsers).
+  function openDb(name) {
+    return new Promise((resolve) => {
+      let req;
+      let created = false;
+      try { req = indexedDB.open(name, 1); } catch (e) { resolve({ db: null, created }); return; }
+      req.onupgradeneeded = () => { created = true; req.result.createObjectStore('files'); };
+      req.onsuccess = () => resolve({ db: req.result, created });
+      req.onerror = () => resolve({ db: null, created });
+    });
+  }
+  async function legacyExists() {
+    if (!indexedDB.databases) return true;  // opening it is the only way to know
+    try { return (await indexedDB.databases()).some((d) => d.name === LEGACY_DB); } catch (e) { return false; }
+  }
+
+  // --- the journal ---------------------------------------------------------------------
+  // A page that is going away (a reload, a closed tab) cannot count on a transaction
+  // it starts then: the browser may end the page before it commits. When its close has
+  // stored a record that waited for its name, localStorage, which is written at once,
+  // gets the files that differ from what the store holds too, and the next start
+  // stores them (after its reads, before the form reads anything).
+  // The journal lives only until the store holds it all: every save that completes
+  // writes it again with what still differs, or removes it.
+  const toBase64 = (bytes) => {
+    let s = '';
+    for (let k = 0; k < bytes.length; k += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(k, k + 0x8000));
+    return btoa(s);
+  };
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  const same = (a, b) => !!a && !!b && a.length === b.length && a.every((x, k) => x === b[k]);
+
+  function unstoredFiles() {
+    const FS = Module.FS;
+    const out = new Map();
+    for (const path of RECORD_FILES) {
+      if (!FS.analyzePath(path).exists) continue;
+      const bytes = FS.readFile(path);
+      if (!same(bytes, store.known.get(path))) out.set(path, bytes);
+    }
+    return out;
+  }
+  function writeJournal() {
+    if (!window.Module || !Module.FS) return;
+    const files = unstoredFiles();
+    try {
+      if (!files.size) { localStorage.removeItem(JOURNAL_KEY); return; }
+      const text = {};
+      for (const [path, bytes] of files) text[path] = toBase64(bytes);
+      localStorage.setItem(JOURNAL_KEY, JSON.stringify({ files: text }));
+    } catch (e) {
+      // No room or no localStorage: the transaction already started is all there is.
+    }
+  }
+  function readJournal() {
+    const out = new Map();
+    try {
+      const j = JSON.parse(localStorage.getItem(JOURNAL_KEY) || 'null');
+      for (const [path, text] of Object.entries((j && j.files) || {})) {
+        if (RECORD_FILES.includes(path)) out.set(path, fromBase64(text));
+      }
+    } catch (e) {
+      // A journal that cannot be read holds nothing to keep.
+    }
+    return out;
+  }
+  function dropJournal() { try { localStorage.removeItem(JOURNAL_KEY); } catch (e) { /* none */ } }
 
   function persistRecords() {
     const FS = Module.FS;
@@ -81,7 +169,84 @@
     return store.pending;
   }
 
+  // --- one tab plays ---------------------------------------------------------------------
+  // Two tabs each with a copy of the records would each save over the other's. So one
+  // tab holds the records (a Web Lock named after the site's path, held while the page
+  // lives) and plays; another says so and waits. Asked to play there, it tells the
+  // holder, which closes as a page going away does, waits for the store, lets go and
+  // reloads (to say the same itself); the lock comes to the tab that asked, which then
+  // reads the records the first one saved.
+  const LOCK = `zabel2-records:${SCOPE}`;
+  const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(LOCK) : null;
+  let letGo = null;
+  let handingOver = false;
+  const holdUntilLetGo = () => new Promise((r) => { letGo = r; });
+
+  function elsewhereLine() {
+    let line = document.getElementById('elsewhere');
+    if (line) return line;
+    line = document.createElement('span');
+    line.id = 'elsewhere';
+    line.setAttribute('role', 'status');
+    const text = document.createElement('span');
+    text.id = 'elsewhere-text';
+    const here = document.createElement('button');
+    here.type = 'button';
+    here.id = 'play-here';
+    here.textContent = 'ここで遊ぶ';
+    line.append(text, ' ', here);
+    document.getElementById('notice').before(line);
+    return line;
+  }
+
+  // Resolves once this tab holds the records.
+  function claimRecords() {
+    if (!navigator.locks) return Promise.resolve();  // no Web Locks outside a secure context
+    return new Promise((resolve) => {
+      // While another tab holds the records, this one has none to export or replace.
+      const recordButtons = (on) => { for (const id of ['export', 'import']) document.getElementById(id).disabled = !on; };
+      const take = () => { recordButtons(true); resolve(); return holdUntilLetGo(); };
+      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        if (lock) return take();
+        recordButtons(false);
+        const line = elsewhereLine();
+        document.getElementById('elsewhere-text').textContent = 'このゲームは別のタブで遊んでいます。';
+        const here = document.getElementById('play-here');
+        here.addEventListener('click', () => {
+          here.disabled = true;
+          document.getElementById('elsewhere-text').textContent = '別のタブの記録を保存しています…';
+          navigator.locks.request(LOCK, () => { line.remove(); return take(); });
+          if (channel) channel.postMessage('hand-over');
+        }, { once: true });
+        return undefined;
+      });
+    });
+  }
+
+  if (channel) {
+    channel.onmessage = async (e) => {
+      if (e.data !== 'hand-over' || !letGo || handingOver) return;
+      handingOver = true;
+      await Zabel.leaveRecords();  // zabel.js: the close, then the store
+      const done = letGo;
+      letGo = null;
+      done();
+      location.reload();
+    };
+  }
+
+  // --- a page over plain HTTP ------------------------------------------------------------
+  // Without a secure context (HTTP from a host name) the browser keeps no service worker
+  // and offers no install: the game plays, but only while the host answers.
+  if (!window.isSecureContext && location.protocol !== 'file:') {
+    const line = document.createElement('span');
+    line.id = 'insecure';
+    line.textContent = 'オフラインで遊ぶことと、アプリとしてのインストールには HTTPS が必要です';
+    document.getElementById('notice').before(line);
+  }
+
   Object.assign(window.Zabel = window.Zabel || {}, {
-    RECORD_FILES, store, persistRecords,
+    claimRecords,
+    RECORD_FILES, store, persistRecords, writeJournal, readJournal, dropJournal, scopedKey, SCOPE, DB_NAME,
   });
 })();

@@ -17,7 +17,7 @@
 
   const $ = (id) => document.getElementById(id);
   // What the scripts before this one give the form (see their files).
-  const { el, cp932Bytes, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
+  const { el, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
     persistRecords, setUpAudio, setUpCanvas, buttonPictures, decodePictures } = window.Zabel;
 
   // --- the event queue and the waits ----------------------------------------------
@@ -105,15 +105,25 @@
   }
 
   // --- the name edit: at most 10 bytes of the code page ------------------------------
+  // The bytes of one character in the name; -1 for one a name cannot hold (one the code
+  // page lacks or drops, a control character, a line break): the game's own rule.
+  function nameBytes(ch) {
+    const n = Module.lengthBytesUTF8(ch) + 1;
+    const p = Module._malloc(n);
+    Module.stringToUTF8(ch, p, n);
+    const r = Module._zabel_name_bytes(p);
+    Module._free(p);
+    return r;
+  }
   function limitEntry(input) {
-    // Drops what the code page cannot hold; over the limit, takes back the characters
-    // just before the cursor (the ones typed or pasted last).
+    // Drops what a name cannot hold; over the limit, takes back the characters just
+    // before the cursor (the ones typed or pasted last).
     let chars = Array.from(input.value);
     let cursor = Array.from(input.value.slice(0, input.selectionStart ?? input.value.length)).length;
     const kept = [];
     let keptCursor = cursor;
     chars.forEach((ch, k) => {
-      const b = cp932Bytes(ch);
+      const b = nameBytes(ch);
       if (b < 0) { if (k < cursor) keptCursor--; } else kept.push({ ch, b });
     });
     let bytes = kept.reduce((a, c) => a + c.b, 0);
@@ -194,9 +204,25 @@
   // --- the window closes: the achievements are written when the page is hidden ------
   // When the page is unloaded for good (not kept in the back/forward cache), a record
   // whose new-record box is still open is stored first, under the name in the box.
+  // A record stored by the close of a page on its way out also goes to the journal
+  // (storage.js), which such a page can still write: the transaction it starts may
+  // never commit. (Any other save cut short keeps the record before it, whole.)
   function pageHidden(leaving) {
     if (reloading || !Module.calledRun || !started) return;
+    const recordWaiting = leaving && !$('entry_box').hidden;
     if (Module._zabel_close_now(leaving ? 1 : 0) !== 0) queueEvent(CLOSE_EVENT);
+    if (recordWaiting && $('entry_box').hidden) Zabel.writeJournal();
+  }
+  // The records go to another tab: the close as a page going away (once no action
+  // runs: an open question waits for its answer), every save stored, and nothing
+  // written after.
+  async function leaveRecords() {
+    if (Module.calledRun && started) {
+      while (Module._zabel_close_now(1) !== 0) await new Promise((r) => setTimeout(r, 50));
+    }
+    reloading = true;
+    await persistRecords();
+    await store.pending;
   }
 
   // --- start-up -------------------------------------------------------------------
@@ -226,6 +252,21 @@
     // A key held down presses a button once: its repeats press nothing.
     $('form').addEventListener('keydown', (e) => { if (e.repeat && (e.key === 'Enter' || e.key === ' ')) e.preventDefault(); }, true);
     $('entry_l').addEventListener('compositionend', (e) => limitEntry(e.target));
+    // A line break pasted or typed goes in as it is, to be dropped with the other
+    // control characters: the browser's own insertion would turn it into a blank, which
+    // the desktop's field does not make.
+    const insertAsIs = (e, text) => {
+      if (!text || !/[\r\n]/.test(text)) return;
+      e.preventDefault();
+      const input = $('entry_l');
+      input.setRangeText(text, input.selectionStart, input.selectionEnd, 'end');
+      selectOnClick = false;
+      limitEntry(input);
+    };
+    $('entry_l').addEventListener('paste', (e) => insertAsIs(e, e.clipboardData && e.clipboardData.getData('text/plain')));
+    $('entry_l').addEventListener('beforeinput', (e) => {
+      if (e.cancelable && (e.inputType === 'insertText' || e.inputType === 'insertReplacementText')) insertAsIs(e, e.data);
+    });
     $('box-yes').addEventListener('click', () => answerBox(0));
     $('box-no').addEventListener('click', () => answerBox(1));
     $('box-ok').addEventListener('click', () => answerBox(3));
@@ -278,6 +319,7 @@
 
   async function start() {
     const FS = Module.FS;
+    await Zabel.claimRecords();
     await store.open();
     const saved = await store.readAll();
     for (const [path, bytes] of saved) {
@@ -288,6 +330,11 @@
     for (const path of RECORD_FILES) {
       if (!store.known.has(path) && FS.analyzePath(path).exists) store.known.set(path, FS.readFile(path));
     }
+    // What the last page wrote on its way out and the store may not have kept: the
+    // game reads it, and the store keeps it now.
+    const journal = Zabel.readJournal();
+    for (const [path, bytes] of journal) FS.writeFile(path, bytes);
+    if (journal.size) persistRecords();
     setUpCanvas();
     const fonts = document.fonts ? Promise.all(['16px "Zabel PMincho"', 'bold 16px "Zabel Gothic"', 'bold 13px "Zabel PGothic"']
       .map((f) => document.fonts.load(f).catch(() => null))) : Promise.resolve();
@@ -306,7 +353,7 @@
     CTL, shareState: (p) => { shared = p >> 2; },
     setEnabled, setVisible,
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
-    entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone, wake, runPump, reachable,
+    entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone, wake, runPump, reachable, leaveRecords,
     notice, IMPORT_EVENT, setReloading: (on) => { reloading = on; }, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone,
     log, trace: null, scale: 1, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
     // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.

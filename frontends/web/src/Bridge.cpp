@@ -2,11 +2,13 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "records/CodePage.h"
 #include "records/RecordCheck.h"
 #include "records/RecordFiles.h"
+#include "session/Session.h"
 #include "session/TitleRows.h"
 
 // clang-format off
@@ -142,6 +144,13 @@ std::string TitlesJson(const PlayerRecord& rec) {
 
 }  // namespace zabel::web
 
+namespace {
+// The page's numbers for the record files: 0 my.dat, 1 ex.dat, 2 history.dat.
+zabel::RecordFile FileOfKind(int kind) {
+  return kind == 0 ? zabel::RecordFile::save : kind == 1 ? zabel::RecordFile::achievements : zabel::RecordFile::history;
+}
+}  // namespace
+
 extern "C" {
 
 // Whether the bytes of an imported record file are a whole record (kind: 0 my.dat,
@@ -149,11 +158,51 @@ extern "C" {
 // (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* zabel_check_record(int kind, const char* bytes, int size) {
   static std::string message;
-  const auto file = kind == 0 ? zabel::RecordFile::save
-                    : kind == 1 ? zabel::RecordFile::achievements : zabel::RecordFile::history;
+  const zabel::RecordFile file = FileOfKind(kind);
   const std::string_view b(bytes, size > 0 ? static_cast<size_t>(size) : 0);
   message = zabel::ToUtf8(zabel::RecordFaultText(file, zabel::CheckRecordFile(file, b)));
   return message.c_str();
+}
+
+// What is wrong with a record file of `size` bytes before any of them is read (a zip's
+// directory says the size): the empty text or the reason, as zabel_check_record.
+EMSCRIPTEN_KEEPALIVE const char* zabel_check_record_size(int kind, double size) {
+  static std::string message;
+  const zabel::RecordFile file = FileOfKind(kind);
+  const uint64_t n = size > 0 ? static_cast<uint64_t>(size) : 0;
+  message = zabel::ToUtf8(zabel::RecordFaultText(file, zabel::CheckRecordFileSize(n)));
+  return message.c_str();
+}
+
+// The name (UTF-8) and high score of my.dat's bytes as the game reads them, as JSON
+// {"name":…,"hiscore":…}; {"error":…} when the game could not read them (valid until
+// the next call). The import's question and the records window show what this says.
+EMSCRIPTEN_KEEPALIVE const char* zabel_read_save(const char* bytes, int size) {
+  static std::string json;
+  auto quoted = [](const std::string& utf8) {
+    std::string q = "\"";
+    for (char c : utf8) {
+      const auto b = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') q += '\\';
+      if (b < 0x20 || b == 0x7f) {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\u%04x", b);
+        q += esc;
+        continue;
+      }
+      q += c;
+    }
+    return q + "\"";
+  };
+  zabel::PlayerRecord rec;
+  try {
+    zabel::ReadSaveBytes(std::string_view(bytes, size > 0 ? static_cast<size_t>(size) : 0), rec);
+  } catch (const std::exception& e) {
+    json = "{\"error\":" + quoted(zabel::ToUtf8(zabel::ErrorMessageOf(e))) + "}";
+    return json.c_str();
+  }
+  json = "{\"name\":" + quoted(zabel::ToUtf8(rec.name)) + ",\"hiscore\":" + std::to_string(static_cast<int32_t>(rec.hiscore)) + "}";
+  return json.c_str();
 }
 
 }  // extern "C"

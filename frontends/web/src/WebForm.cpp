@@ -245,25 +245,28 @@ void WebForm::SetMessageSpeed(int speed) {
 int WebForm::CloseNow(bool leaving) {
   if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
   // No box can open now: a failure to write is shown by the loop when the page comes back.
-  if (leaving && session_.Shown(Ctl::entry_box)) {
-    // The record was earned: stored once (a failed save stays unsaved, and the rules'
-    // close tries it again); the history gets the record's name either way.
-    closing_ = true;
-    try {
-      session_.StoreRecord();
-    } catch (const std::exception&) {
-    }
-    closing_ = false;
-    session_.WatchRun();
-  }
+  if (leaving) StoreOpenRecord();
   try {
     session_.RunClose();
   } catch (const FileError&) {
     js::QueueEvent(kCloseEvent);
     return 1;
   }
+  session_.WatchRun();  // a record whose save the close retried gets its name in the history
   js::PersistRecords();
   return 0;
+}
+
+bool WebForm::StoreOpenRecord() {
+  if (handlerDepth_ > 0 || revealDepth_ > 0 || !session_.Shown(Ctl::entry_box)) return false;
+  // The record was earned: stored once (a failed save stays unsaved, and the rules'
+  // close tries it again); the history gets the record's name either way.
+  // The session watches the run's end first, so the history and my.dat agree.
+  try {
+    session_.StoreOpenRecord();
+  } catch (const std::exception&) {
+  }
+  return true;
 }
 
 // --- presentation ---
@@ -413,7 +416,6 @@ std::string WebForm::EntryText() const {
   const std::string typed = js::EntryText();
   std::string out;
   if (!TryToCp932(typed, out)) out = sj(typed);
-  if (out.empty() && closing_) out = sj(RowOf(Ctl::entry_l).text);
   return out;
 }
 

@@ -56,6 +56,10 @@ class WebForm : public GameWindow {
   // page is unloaded for good, so a record whose new-record box is still open is
   // stored first under the name in the box, as OK !!! would (as the desktop's close).
   int CloseNow(bool leaving = false);
+  // A record whose new-record box is open is stored now under the name in the box (the
+  // default name when the box is empty), as the close stores it, and the box goes:
+  // before an import replaces the records. False when no box is open or a handler runs.
+  bool StoreOpenRecord();
 
   // --- GameWindow ---
   void ShowText(const std::string& text) override;
@@ -142,7 +146,6 @@ class WebForm : public GameWindow {
   int revealDepth_ = 0;
   int messageSpeed_ = SettingRowOf(Setting::MessageSpeed).byDefault;
   int handlerDepth_ = 0;
-  bool closing_ = false;  // the close stores the record: an emptied name is the box's start text
 };
 
 using zabel::IntroText;   // the start texts of moji_l and state_l

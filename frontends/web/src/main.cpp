@@ -10,6 +10,7 @@
 #include "Bridge.h"
 #include "WebForm.h"
 #include "records/CodePage.h"
+#include "records/NameLine.h"
 
 namespace {
 
@@ -29,12 +30,23 @@ extern "C" {
 // when no action runs.
 EMSCRIPTEN_KEEPALIVE int zabel_close_now(int leaving) { return form ? form->CloseNow(leaving != 0) : 1; }
 
+// An open new-record box: its record stored now (WebForm::StoreOpenRecord); 1 when it was.
+EMSCRIPTEN_KEEPALIVE int zabel_store_open_record() {
+  if (!form || !form->StoreOpenRecord()) return 0;
+  zabel::web::js::PersistRecords();
+  return 1;
+}
+
 // The bytes a typed text takes in the code page; -1 when some character has no form there.
 EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {
   std::string out;
   if (!zabel::TryToCp932(utf8, out)) return -1;
   return static_cast<int>(out.size());
 }
+
+// The bytes a typed character takes in the player's name; -1 when a name cannot hold it
+// (no form in the code page, a control character or line break: NameLine.h).
+EMSCRIPTEN_KEEPALIVE int zabel_name_bytes(const char* utf8) { return zabel::NameCharacterBytes(utf8); }
 
 // A text (UTF-8) as the labels lay it out: its code page 932 form in tokens (valid
 // until the next call).

@@ -1,7 +1,7 @@
 // The name edit and half of a character pair: however a lone surrogate reaches the
 // edit (a paste or an input method's text cut inside an emoji, a key event with one
 // half), it is refused like any character the code page cannot hold, and the name
-// never comes out as "?".
+// never comes out as "?". Nor does a character a name cannot hold get in.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -67,6 +67,41 @@ TEST(NameEditSurrogates, HalfOfACharacterPairIsRefused) {
       std::string expected;
       ASSERT_TRUE(TryToCp932(c.after.toStdString(), expected));
       EXPECT_EQ(bytes, expected);
+    }
+  }
+}
+
+// A name is one line of the record files: a line break, NUL or any other control
+// character, and a character that would store nothing (a zero-width joiner, a
+// variation selector), never gets into the edit, however it comes; the rest of the
+// text stays, in order, with the cursor after it.
+TEST(NameEditControls, ControlCharactersAndLineBreaksAreRefused) {
+  const struct {
+    const char* name;
+    QString put, after;
+  } cases[] = {
+      {"a line feed", QStringLiteral("ab\ncd"), QStringLiteral("abcd")},
+      {"a carriage return", QStringLiteral("ab\rcd"), QStringLiteral("abcd")},
+      {"NUL, 0x01, 0x1A, CR LF and a tab", QString::fromUtf8("a\0b\x01\x1a\r\nc\td", 11), QStringLiteral("abcd")},
+      {"DEL and escape", QString::fromUtf8("x\x7f\x1by"), QStringLiteral("xy")},
+      {"C1 next line, line and paragraph separators", QString::fromUtf8("ザ\u0085ベ\u2028ル\u2029"),
+       QString::fromUtf8("ザベル")},
+      {"zero-width space and joiner", QString::fromUtf8("\u200bz\u200d"), QStringLiteral("z")},
+      {"an emoji with its joiners and selectors", QString::fromUtf8("👨\u200d👩\u200d👧❤\ufe0f"), QString()},
+      {"a break pasted past the limit", QString::fromUtf8("あいう\nえおか"), QString::fromUtf8("あいうえお")},
+  };
+  const Way ways[] = {Way::Insert, Way::Paste, Way::InputMethod, Way::KeyEvents};
+  const char* wayNames[] = {"insert", "paste", "input method", "key events"};
+  for (const auto& c : cases) {
+    for (size_t w = 0; w < std::size(ways); ++w) {
+      SCOPED_TRACE(std::string(c.name) + ", by " + wayNames[w]);
+      app::NameEdit edit;
+      Put(edit, ways[w], c.put);
+      EXPECT_EQ(edit.text(), c.after);
+      EXPECT_EQ(edit.cursorPosition(), c.after.size());
+      const std::string bytes = edit.EntryText();
+      for (unsigned char b : bytes) EXPECT_TRUE(b >= 0x20 && b != 0x7F) << int(b);
+      EXPECT_EQ(bytes, sj(c.after.toStdString()));
     }
   }
 }

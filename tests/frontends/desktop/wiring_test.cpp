@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "game/Reveal.h"
 #include "records/CodePage.h"
 #include "records/RecordFiles.h"
+#include "records/RunHistory.h"
 
 namespace zabel {
 namespace {
@@ -54,7 +56,9 @@ class RevealClock : public Clock {
  public:
   TForm1* form = nullptr;
   std::vector<Reveal> reveals;
+  std::function<void()> duringReveal;  // at every step of a reveal
   void Sleep(int ms) override {
+    if (duringReveal) duringReveal();
     if (ms != kRevealPauseMs || !form) return;
     app::TextLabel* moji = form->Label(Ctl::moji_l);
     reveals.push_back({moji->Caption(), form->state().tmy.days, moji->FontColour()});
@@ -243,6 +247,94 @@ TEST_F(WiringTest, ACloseWhileTheNewRecordBoxIsOpenStoresTheRecord) {
     form.reset();
     modals.Reset();
   }
+}
+
+// A name the field lets go of entirely is no name: the close stores the record under
+// the box's start name, as for an emptied box, never asking for a name on the way out.
+// Every kind of character the field drops, pasted alone or mixed.
+TEST_F(WiringTest, ACloseWithANameTheFieldDroppedWhollyStoresTheDefaultName) {
+  const struct {
+    const char* kind;
+    QString pasted;
+  } rows[] = {
+      {"zero-width space and joiner", QString::fromUtf8("\u200b\u200d")},
+      {"emoji", QString::fromUtf8("😀👍🏽👨\u200d👩\u200d👧")},
+      {"byte-order mark, soft hyphen and variation selector", QString::fromUtf8("\ufeff\u00ad\ufe0f")},
+      {"line breaks and control characters", QString::fromUtf8("\r\n\t\x01\x1a\u0085\u2028", -1)},
+      {"half of a character pair", QString(QChar(0xD83D))},
+      {"all of them", QString::fromUtf8("\u200d😀\n\ufe0f") + QChar(0xDE00)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    GameFolder own;
+    auto form = OpenIn(own.path());
+    QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
+    Die(*form);
+    ASSERT_FALSE(HasFatalFailure());
+    const int32_t score = form->state().score;
+    form->Edit()->selectAll();
+    QApplication::clipboard()->setText(row.pasted);
+    form->Edit()->paste();
+    EXPECT_EQ(form->Edit()->text(), QString()) << "the field let go of every character";
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 3000)) << "the window stayed";
+    EXPECT_TRUE(modals.seen().empty()) << modals.seen()[0].text.toStdString();
+    PlayerRecord saved;
+    LoadSaveFile(own.path() / "dat" / "my.dat", saved);
+    EXPECT_EQ(saved.name, sj("？？？？"));
+    EXPECT_EQ(saved.hiscore, score);
+    ASSERT_EQ(form->History().runs().size(), 1u);
+    EXPECT_TRUE(form->History().runs()[0].record);
+    EXPECT_EQ(form->History().runs()[0].name, sj("？？？？"));
+    form.reset();
+    modals.Reset();
+  }
+}
+
+// A close during the death message of a run that beats the record: the message ends at
+// once, the run ends, and the close stores the record. The history, read again from its
+// file, counts the run as a record under the name my.dat holds.
+TEST_F(WiringTest, ACloseDuringTheDeathMessageKeepsTheHistoryInStepWithTheRecord) {
+  int recorded = 0;
+  // The revival (one death in six) comes after the message: a seed whose first death is
+  // revived closes with no record, and the next seed is tried.
+  for (uint64_t seed = 1; seed <= 30 && recorded < 3; ++seed) {
+    SCOPED_TRACE(seed);
+    GameFolder own;
+    auto form = OpenIn(own.path(), seed);
+    QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
+    bool asked = false;
+    clock.duringReveal = [&] {
+      if (asked || form->Label(Ctl::moji_l)->Caption().find(sj("死んだ")) == std::string::npos) return;
+      asked = true;
+      form->close();  // during the reveal: it waits for the handler
+    };
+    for (int i = 0; i < 50 && !asked; ++i) {
+      form->state().tmy.gold = 2000;  // a score well above the record of 0
+      form->state().tmy.hp = 0;
+      QTest::qWait(15);
+    }
+    ASSERT_TRUE(asked) << "no death message";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 3000)) << "the window stayed";
+    clock.duringReveal = nullptr;
+    const std::vector<RunRecord> runs = form->History().runs();
+    form.reset();
+    RunHistory file(own.path() / "dat" / "history.dat");
+    file.Load();
+    EXPECT_EQ(file.runs(), runs) << "the file holds what the game kept";
+    if (runs.empty()) continue;  // revived: the run had not ended when the window closed
+    ++recorded;
+    PlayerRecord saved;
+    LoadSaveFile(own.path() / "dat" / "my.dat", saved);
+    EXPECT_EQ(saved.name, sj("？？？？"));
+    EXPECT_GT(saved.hiscore, 0);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].record) << "the history lost the record";
+    EXPECT_EQ(runs[0].name, saved.name);
+    EXPECT_EQ(runs[0].score, saved.hiscore);
+  }
+  EXPECT_TRUE(modals.seen().empty()) << modals.seen()[0].text.toStdString();
+  EXPECT_EQ(recorded, 3) << "too few deaths without revival";
 }
 
 // The log after a scripted sequence of turns: one entry for each reveal, oldest first,

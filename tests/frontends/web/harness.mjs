@@ -60,12 +60,12 @@ export function chromiumPath() {
 }
 
 // A fresh headless Chromium with a new empty profile (kept in `profile` when given, so
-// a test can start the browser again on the same profile).
-export async function launch(profile) {
+// a test can start the browser again on the same profile); `extraArgs` for its command line.
+export async function launch(profile, extraArgs = []) {
   const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'zabel2-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${userDataDir}`,
-    '--autoplay-policy=user-gesture-required'];
+    '--autoplay-policy=user-gesture-required', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir,
     defaultViewport: { width: 1000, height: 800 } });
@@ -111,4 +111,43 @@ export function testRunner(label) {
     process.exit(failed ? 1 : 0);
   }
   return { test, finish };
+}
+
+// --- the page's form at rest ------------------------------------------------------------
+
+// Waits until the form rests: no action runs and no click waits (or, with `orBox`,
+// until a box asks something).
+export async function idle(page, orBox = false) {
+  await page.waitForFunction((orBox) => (!Zabel.isBusy() && Zabel.queueLength() === 0) ||
+    (orBox && document.getElementById('box').open), { timeout: 60000 }, orBox);
+}
+
+// Answers the form's box, if one is open, with Yes or OK: whether one was.
+export async function answerAnyBox(page) {
+  if (!(await page.$eval('#box', (d) => d.open))) return false;
+  const kind = await page.$eval('#box', (d) => d.dataset.kind);
+  await page.click(kind === '0' ? '#box-yes' : '#box-ok');
+  return true;
+}
+
+// Plays from the restart until the game is over, pressing enabled action buttons
+// (mostly the adventure); returns the turns played when the new-record box is open or
+// every action button is disabled.
+export async function playToTheEnd(page) {
+  const enabled = (id) => page.$eval(`#${id}`, (n) => !n.disabled && !n.hidden);
+  await page.click('#re');
+  await idle(page);
+  let turns = 0;
+  for (; turns < 2000; turns++) {
+    if (await answerAnyBox(page)) { await idle(page, true); continue; }
+    if (await page.$eval('#entry_box', (n) => !n.hidden)) break;
+    const choices = [];
+    for (const id of ['bouken_b', 'bouken_b', 'bouken_b', 'bouken_b', 'bouken_b', 'magic_b', 'shop_b', 'tokkun_b']) {
+      if (await enabled(id)) choices.push(id);
+    }
+    if (!choices.length) break;
+    await page.click(`#${choices[turns % choices.length]}`);
+    await idle(page, true);
+  }
+  return turns;
 }

@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { launch, openGame, serve, sleep, testRunner } from './harness.mjs';
+import { launch, openGame, playToTheEnd, serve, sleep, testRunner } from './harness.mjs';
 
 const [site, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const dump = path.join(work, 'record_dump');
@@ -62,27 +62,6 @@ async function answerAnyBox(page) {
 async function settle(page) {
   do await idle(page, true); while (await answerAnyBox(page));
   await idle(page);
-}
-
-// Plays from the restart until the game is over, pressing enabled action buttons
-// (mostly the adventure); returns when the new-record box is open or every action
-// button is disabled.
-async function playToTheEnd(page) {
-  await page.click('#re');
-  await idle(page);
-  let turns = 0;
-  for (; turns < 2000; turns++) {
-    if (await answerAnyBox(page)) { await idle(page, true); continue; }
-    if (await page.$eval('#entry_box', (n) => !n.hidden)) break;
-    const choices = [];
-    for (const id of ['bouken_b', 'bouken_b', 'bouken_b', 'bouken_b', 'bouken_b', 'magic_b', 'shop_b', 'tokkun_b']) {
-      if (await enabled(page, id)) choices.push(id);
-    }
-    if (!choices.length) break;
-    await page.click(`#${choices[turns % choices.length]}`);
-    await idle(page, true);
-  }
-  return turns;
 }
 
 function readRecord(file) {
@@ -308,6 +287,90 @@ await test('a tab closed with the new-record box open stores the record under th
   } finally {
     await context.close();
   }
+});
+
+// A real paste into the name field: the text on the clipboard, then the editor's own
+// paste command, as Ctrl+V gives it.
+async function pasteInto(page, selector, text) {
+  await page.focus(selector);
+  await page.$eval(selector, (n) => n.select());
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV', { commands: ['Paste'] });
+  await page.keyboard.up('Control');
+}
+
+// The name is one line of my.dat, history.dat and 結果.txt: a line break, NUL or any
+// other control character, and what would store nothing (a zero-width joiner), never
+// gets into the field, pasted or typed; the rest stays in order, as on the desktop.
+await test('the name field takes no line break or control character, pasted or typed', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const page = await openGame(context, fast);
+    await page.$eval('#entry_box', (n) => { n.hidden = false; });  // the field alone, no game needed
+    const cases = [
+      ['ab\ncd', 'abcd'],
+      ['ab\rcd', 'abcd'],
+      ['a\0b\x01\x1a\r\nc\td', 'abcd'],
+      ['x\x7f\x1by', 'xy'],
+      ['ザ\u0085ベ\u2028ル\u2029', 'ザベル'],
+      ['\u200bz\u200d', 'z'],
+      ['あいう\nえおか', 'あいうえお'],
+    ];
+    const value = () => page.$eval('#entry_l', (n) => n.value);
+    for (const [put, after] of cases) {
+      await pasteInto(page, '#entry_l', put);
+      assert.equal(await value(), after, `pasted ${JSON.stringify(put)}`);
+      // Typed (an input method's commit gives the whole text at once).
+      await page.$eval('#entry_l', (n) => n.select());
+      await page.keyboard.sendCharacter(put);
+      assert.equal(await value(), after, `typed ${JSON.stringify(put)}`);
+      assert.equal(await page.evaluate(() => Zabel.cp932Bytes(document.getElementById('entry_l').value)),
+        await page.evaluate((t) => Zabel.cp932Bytes(t), after));
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+});
+
+// A name the field lets go of entirely is no name: a tab closed with such a box stores
+// the record under the box's start name, as for an emptied box. Every kind of character
+// the field drops, each in a profile of its own (high score 0), side by side.
+await test('a tab closed with a name the field dropped wholly stores the default name', async () => {
+  const rows = [
+    ['zero-width space and joiner', '\u200b\u200d'],
+    ['emoji', '😀👍🏽👨\u200d👩\u200d👧'],
+    ['byte-order mark, soft hyphen and variation selector', '\ufeff\u00ad\ufe0f'],
+    ['control characters', '\t\x01\x1a\u0085\u2028'],
+  ];
+  await Promise.all(rows.map(async ([kind, typed]) => {
+    const context = await browser.createBrowserContext();
+    try {
+      let page = await openGame(context, fast);
+      await playToTheEnd(page);
+      assert.equal(await page.$eval('#entry_box', (n) => !n.hidden), true, `${kind}: the new-record box is open`);
+      await page.$eval('#entry_l', (n) => n.select());
+      await page.keyboard.sendCharacter(typed);
+      assert.equal(await page.$eval('#entry_l', (n) => n.value), '', `${kind}: the field let go of every character`);
+      const closed = new Promise((r) => page.once('close', r));
+      await page.close({ runBeforeUnload: true });
+      await closed;
+      page = await openGame(context, server.url);
+      const saved = parseSave(await fileText(page, '/game/dat/my.dat'));
+      assert.equal(saved.name, '？？？？', kind);
+      assert.ok(saved.numbers[16] > 0, `${kind}: the high score`);
+      const runs = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._zabel_history_json())));
+      assert.equal(runs.length, 1, kind);
+      assert.deepEqual([runs[0].record, runs[0].name, runs[0].score], [true, '？？？？', saved.numbers[16]], kind);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    } finally {
+      await context.close();
+    }
+  }));
 });
 
 await test('export is one zip of my.dat, ex.dat, 結果.txt and the history; the desktop reader loads the same record', async () => {
