@@ -64,11 +64,15 @@ int main(int argc, char** argv) {
   // files beside the game or in the player's own folders.
   const zabel::GameFolders folders =
       zabel::ChooseGameFolders(zabel::ExecutableFolder(argv[0]), zabel::FolderEnvironment::FromProcess());
-  zabel::app::ApplyZoomBeforeStart(folders.SettingsFile());  // Qt's scale factor: before the application exists
   const QByteArray platform =
       zabel::app::PreferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
   if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
   const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessages);
+  // Qt's scale factor, before the application exists: the saved zoom, or the largest
+  // that fits the screen, which only an application object of its own can measure.
+  const zabel::app::StartZoom zoom = zabel::app::ApplyZoomBeforeStart(
+      folders.SettingsFile(),
+      [argc, argv](const std::optional<QPoint>& place) { return zabel::app::ScreenRoomBeforeStart(argc, argv, place); });
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);
   for (const auto& [type, message] : heldMessages) qt_message_output(type, QMessageLogContext(), message);
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
   const zabel::GameFolders settled = zabel::SettleGameFolders(folders);
   zabel::app::SetUpApplication();
   zabel::app::TForm1 form(settled);
+  form.NoteStartZoom(zoom);
   form.show();
   // Without a Japanese font every text is a row of boxes: say why, once, and go on.
   QTimer::singleShot(0, &form, [&form] { zabel::app::WarnWhenNoJapaneseFont(&form, zabel::app::JapaneseFontFamilies()); });
