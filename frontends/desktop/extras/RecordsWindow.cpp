@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -100,7 +101,17 @@ RecordsWindow::RecordsWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("記録 - ") + AppTitle());
   setFont(UiFont(kPGothic, 13));
   resize(560, 640);
-  auto* layout = new QVBoxLayout(this);
+  // The rows scroll inside the window, so that it fits any screen at any zoom: the
+  // screen, not the rows, sets how large it may be.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("RecordsScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* rows = new QWidget(scroll);
+  auto* layout = new QVBoxLayout(rows);
   hiScore_->setFont(UiFont(kPGothic, 16, true));
   layout->addWidget(hiScore_);
 
@@ -131,6 +142,7 @@ RecordsWindow::RecordsWindow(QWidget* parent)
   folder_->setWordWrap(true);
   folder_->hide();  // until the folder is known
   layout->addWidget(folder_);
+  scroll->setWidget(rows);
 }
 
 void RecordsWindow::SetFolder(const std::filesystem::path& folder, bool besideGame) {
