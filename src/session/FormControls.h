@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "game/FormTexts.h"
 #include "game/GameWindow.h"
@@ -80,5 +81,12 @@ inline constexpr int kScorePaintIntervalMs = 100;
 inline bool Windowed(Kind k) {
   return k == Kind::Button || k == Kind::PictureButton || k == Kind::GroupBox || k == Kind::Edit;
 }
+
+// Whether a click can reach control `c` where it lies, given which controls are shown
+// (`shown`, each with the box it lies in): its centre lies in the game area (the reset
+// button lies past the bottom edge) and no control shown is drawn over it there (the
+// training button lies over the shop button). Whether `c` takes a click at all is the
+// session's to say: Session::Reachable asks both.
+bool Uncovered(Ctl c, const std::function<bool(Ctl)>& shown);
 
 }  // namespace zabel

@@ -71,6 +71,11 @@ bool Session::TakesClick(Ctl c) const {
   return !RowOf(c).inBox || (Shown(Ctl::entry_box) && Enabled(Ctl::entry_box));
 }
 
+bool Session::Reachable(Ctl c) const {
+  return TakesClick(c) &&
+         Uncovered(c, [this](Ctl d) { return Shown(d) && (!RowOf(d).inBox || Shown(Ctl::entry_box)); });
+}
+
 void Session::Click(Ctl c) {
   void (Game::*handler)() = ClickHandler(c);
   if (!handler || !TakesClick(c)) return;

@@ -142,6 +142,9 @@ class Session : private GameWindow {
   // Whether a click on `c` reaches its handler now: the control and the box it lies in
   // shown and enabled.
   bool TakesClick(Ctl c) const;
+  // Whether a click can reach `c` now (a key of the menu, a stand-in button of the
+  // page): it takes one, and no control shown lies over it (Uncovered).
+  bool Reachable(Ctl c) const;
 
   // The gate: a reveal runs inside it, a close hurries it.
   bool Busy() const { return gate_.Busy(); }

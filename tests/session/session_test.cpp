@@ -56,6 +56,39 @@ TEST_F(SessionTest, AClickReachesItsHandlerOnlyWhileItsControlTakesIt) {
   EXPECT_EQ(Messages(), 1u);
 }
 
+// Whether a click can reach a control, from the orders alone: it takes one, lies in the
+// game area, and nothing shown lies over it. Both front ends ask this one rule (the
+// menu's keys, the page's keys and stand-in buttons).
+TEST_F(SessionTest, AClickReachesAControlThatTakesItAndLiesUncovered) {
+  const struct {
+    const char* what;
+    Ctl ctl;
+    bool trainingShown, boxShown;
+    bool reaches;
+  } rows[] = {
+      {"the shop alone", Ctl::shop_b, false, false, true},
+      {"the shop under the training button", Ctl::shop_b, true, false, false},
+      {"the training button over the shop", Ctl::tokkun_b, true, false, true},
+      {"the training button hidden", Ctl::tokkun_b, false, false, false},
+      {"the restart beside the training button", Ctl::re, true, false, true},
+      {"OK !!! in its box", Ctl::Button2, false, true, true},
+      {"OK !!! with its box hidden", Ctl::Button2, false, false, false},
+      {"the reset past the area's bottom edge", Ctl::BitBtn1, false, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    session.Orders().SetEnabled(Ctl::shop_b, true);
+    session.Orders().SetEnabled(Ctl::tokkun_b, true);
+    session.Orders().SetVisible(Ctl::tokkun_b, row.trainingShown);
+    session.Orders().SetVisible(Ctl::entry_box, row.boxShown);
+    EXPECT_EQ(session.Reachable(row.ctl), row.reaches);
+  }
+  // Disabled, it is not reached even uncovered.
+  session.Orders().SetVisible(Ctl::tokkun_b, false);
+  session.Orders().SetEnabled(Ctl::shop_b, false);
+  EXPECT_FALSE(session.Reachable(Ctl::shop_b));
+}
+
 // A click made during a reveal waits for it; if its control stops taking it meanwhile,
 // it is dropped.
 TEST_F(SessionTest, AClickDuringARevealWaitsAndIsDroppedWhenItsControlGoes) {

@@ -52,10 +52,8 @@ struct GameMenuHooks {
   std::function<bool(int)> zoomFits;             // whether the window at zoom n fits its screen
   std::function<void(bool)> setSound, setReducedFlashing;
   std::function<void(int)> setMessageSpeed;      // a message speed of the settings rows: at once
+  std::function<bool(Ctl)> reachable;            // whether a click can reach the button now (the session's rule)
 };
-
-// True when a click can reach `b`: shown, enabled, and the topmost control at its centre.
-bool Reachable(const QPushButton* b);
 
 class GameMenu : public QObject {
   Q_OBJECT
@@ -85,7 +83,11 @@ class GameMenu : public QObject {
  private:
   std::map<MenuItem, QAction*> actions_;
   std::map<int, QAction*> speeds_;
+  // Whether a click can reach the button of `c` now, as the session says.
+  bool Reaches(Ctl c) const { return hooks_.reachable && hooks_.reachable(c); }
+
   std::map<MenuItem, QPushButton*> buttons_;
+  std::map<MenuItem, Ctl> controls_;
   GameMenuHooks hooks_;
 };
 

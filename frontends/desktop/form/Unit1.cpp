@@ -357,6 +357,7 @@ void TForm1::BuildMenu() {
     SaveSettingsNow();
   };
   h.zoomFits = [this](int n) { return ZoomFits(n); };
+  h.reachable = [this](Ctl c) { return session_.Reachable(c); };
   h.setSound = [this](bool on) {
     settings_.sound = on;
     SaveSettingsNow();
@@ -372,7 +373,8 @@ void TForm1::BuildMenu() {
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
 
   // Enter on a button, and anywhere in the new-record box.
-  auto* keys = new FormKeys(Control(Ctl::entry_box), Button(Ctl::Button2), this);
+  auto* keys = new FormKeys(Control(Ctl::entry_box), Button(Ctl::Button2),
+                            [this] { return session_.Reachable(Ctl::Button2); }, this);
   for (QWidget* w : controls_)
     if (qobject_cast<QPushButton*>(w) || w == Edit()) keys->Watch(w);
 

@@ -60,6 +60,10 @@ class WebForm : public GameWindow {
   // default name when the box is empty), as the close stores it, and the box goes:
   // before an import replaces the records. False when no box is open or a handler runs.
   bool StoreOpenRecord();
+  // Whether a click can reach control `ctl` now, as the session decides it.
+  bool Reachable(int ctl) const {
+    return ctl >= 0 && ctl < kCtlCount && session_.Reachable(static_cast<Ctl>(ctl));
+  }
 
   // --- GameWindow ---
   void ShowText(const std::string& text) override;

@@ -20,6 +20,7 @@
 #include "support/Files.h"
 
 #include "desktop/extras/GameMenu.h"
+#include "session/FormControls.h"
 
 namespace zabel::app {
 namespace {
@@ -75,6 +76,12 @@ struct MenuWindow {
     h.setZoom = [this](int n) { ++hooks["zoom" + std::to_string(n)]; };
     h.setSound = [this](bool on) { ++hooks[on ? "sound on" : "sound off"]; };
     h.setReducedFlashing = [this](bool on) { ++hooks[on ? "calm on" : "calm off"]; };
+    // The session's rule over these buttons' states, as the form's session keeps them.
+    h.reachable = [this](Ctl c) {
+      const QPushButton* b = buttons.at(c);
+      return !b->isHidden() && b->isEnabled() &&
+             Uncovered(c, [this](Ctl d) { return buttons.count(d) && !buttons.at(d)->isHidden(); });
+    };
     menu = std::make_unique<GameMenu>(bar, [this](Ctl c) { return buttons.at(c); }, SettingsValues{}, h);
     window.show();
     window.activateWindow();

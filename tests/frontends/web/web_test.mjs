@@ -869,6 +869,19 @@ await test('the game keys of the menu rows click their buttons while a click rea
   await page.close();
 });
 
+// Whether a click can reach a button is the session's rule, from the form's state: a
+// button that only the page's markup makes clickable takes no key and no stand-in press.
+await test('a game key reaches a button only where the session says a click can', async () => {
+  const page = await openGame(browser, server.url);
+  const reaches = (id) => page.evaluate((id) => Zabel.reachable(document.getElementById(id)), id);
+  assert.equal(await reaches('re'), true, 'the restart on the title');
+  await page.evaluate(() => { document.getElementById('bouken_b').disabled = false; });  // the markup alone
+  assert.equal(await reaches('bouken_b'), false, 'the adventure the session holds disabled');
+  await page.keyboard.press('b');
+  assert.equal(await page.evaluate(() => Zabel.queueLength() + (Zabel.isBusy() ? 1 : 0)), 0, 'B reached it');
+  await page.close();
+});
+
 await test('the extras outside the window: help, message log, mute and zoom, remembered', async () => {
   const page = await openGame(browser, fast);
   await page.click('#re');
