@@ -7,6 +7,23 @@
 
 namespace zabel {
 
+namespace {
+
+// Raises a flag for as long as it lives, then puts back what the flag was.
+class Raised {
+ public:
+  explicit Raised(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+  ~Raised() { flag_ = was_; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
 void (Game::*ClickHandler(Ctl c))() {
   switch (c) {
     case Ctl::bouken_b: return &Game::bouken_bClick;
@@ -41,12 +58,7 @@ Session::Session(GameFolders folders, GameWindow& window, Random& random, Hooks 
             else gate_.Drain();
           },
           [this] {
-            const bool was = std::exchange(closing_, true);
-            struct Leave {
-              bool& closing;
-              bool was;
-              ~Leave() { closing = was; }
-            } leave{closing_, was};
+            const Raised closing(closing_);  // the close that Close() must not refuse
             return hooks_.close ? hooks_.close() : (game_.FormClose(), true);
           },
           [this] {
@@ -129,12 +141,7 @@ Session::Closing Session::Close(bool storeRecord) {
     c.busy = true;
     return c;
   }
-  const bool was = std::exchange(closing_, true);
-  struct Leave {
-    bool& closing;
-    bool was;
-    ~Leave() { closing = was; }
-  } leave{closing_, was};
+  const Raised closing(closing_);
   // Every error is caught here, so the gate's own guard never sees one: what it
   // would show in its error box, the front end shows in the close's own.
   gate_.Run([&] {
