@@ -15,9 +15,10 @@
 #define ZABEL_FOLDERS_POSIX 1
 #endif
 #ifdef _WIN32
+// windows.h first: the shell's headers build on its macros.
+#include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 #endif
 
 namespace zabel {
