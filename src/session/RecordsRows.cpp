@@ -30,6 +30,9 @@ RecordsRows RecordsRowsOf(const PlayerRecord& rec, const std::vector<RunRecord>&
     r.chartTop = std::max(r.chartTop, it->score);
   }
   r.chartTopText = Grouped(r.chartTop);
+  int32_t best = 0;
+  for (const ChartBar& b : r.chart) best = std::max(best, b.score);
+  r.chartBestText = Grouped(best);
   r.chartCount = "最近" + std::to_string(r.chart.size()) + "回";
   r.chartEmpty = "まだ終わったゲームがありません";
 

@@ -49,6 +49,7 @@ struct RecordsRows {
   std::vector<ChartBar> chart;  // the last kChartRuns runs, oldest first
   int32_t chartTop = 1;         // the score the chart's height stands for: at least 1
   std::string chartTopText;     // chartTop grouped
+  std::string chartBestText;    // the best score of the chart's runs (at least 0), grouped
   std::string chartCount;       // "最近12回" (under the bars)
   std::string chartEmpty;       // the text of a chart with no run
 

@@ -116,6 +116,7 @@ TEST(RecordsRows, TheHistoryNewestFirstAndTheChartOfTheLastFifty) {
   EXPECT_EQ(r.chart.back(), (ChartBar{runs[59].score, false}));
   EXPECT_EQ(r.chartTop, 1234567);
   EXPECT_EQ(r.chartTopText, "123万4567");
+  EXPECT_EQ(r.chartBestText, "123万4567");
   EXPECT_EQ(r.chartCount, "最近50回");
 }
 
@@ -127,16 +128,18 @@ TEST(RecordsRows, TheChartOfFewOrNoRuns) {
     size_t bars;
     int32_t top;
     const char* count;
+    const char* best;
   } rows[] = {
-      {{}, 0, 1, "最近0回"},
-      {{FinishedRun(0, false), FinishedRun(-30, false)}, 2, 1, "最近2回"},
-      {{FinishedRun(700, true), FinishedRun(300, false), FinishedRun(9, false)}, 3, 700, "最近3回"},
+      {{}, 0, 1, "最近0回", "0"},
+      {{FinishedRun(0, false), FinishedRun(-30, false)}, 2, 1, "最近2回", "0"},
+      {{FinishedRun(700, true), FinishedRun(300, false), FinishedRun(9, false)}, 3, 700, "最近3回", "700"},
   };
   for (const auto& row : rows) {
     const RecordsRows r = RecordsRowsOf(PlayerRecord{}, row.runs);
     EXPECT_EQ(r.chart.size(), row.bars);
     EXPECT_EQ(r.chartTop, row.top);
     EXPECT_EQ(r.chartCount, row.count);
+    EXPECT_EQ(r.chartBestText, row.best);
     EXPECT_EQ(r.history.size(), row.runs.size());
   }
   EXPECT_EQ(RecordsRowsOf(PlayerRecord{}, {}).chartEmpty, "まだ終わったゲームがありません");
