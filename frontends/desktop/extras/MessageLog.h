@@ -35,7 +35,8 @@ class MessageLogModel : public QAbstractListModel {
   const std::deque<LogEntry>& entries() const { return log_.entries(); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  // Display: "N日目" and the text (line breaks kept); Foreground: the message colour;
+  // Display: the day as the log writes it (LogDayText) and the text (line breaks kept);
+  // Foreground: the message colour;
   // Decoration: the picture as a 32 x 24 icon, scaled without smoothing.
   QVariant data(const QModelIndex& index, int role) const override;
 

@@ -179,8 +179,8 @@
     canvas.setAttribute('role', 'img');
     const last = rows.chart;
     canvas.setAttribute('aria-label', last.length
-      ? `最近${last.length}回の得点の棒グラフ。最高 ${rows.chartBestText}点、記録になった回 ${last.filter((r) => r.record).length}回`
-      : `最近の得点の棒グラフ: ${rows.chartEmpty}`);
+      ? `${rows.chartCount}の得点の棒グラフ。最高 ${rows.chartBestText}点、記録になった回 ${last.filter((r) => r.record).length}回`
+      : `${rows.chartHeading}の棒グラフ: ${rows.chartEmpty}`);
     content.appendChild(canvas);
     Zabel.chartBars = drawChart(canvas, rows);
 
