@@ -180,7 +180,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(ZABEL_SDL_RUNTIME)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
 endif()
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk, qt6-wayland")
 # packaging/debian/description: the synopsis on its first line, then the long description.
 file(READ ${ZABEL_PACKAGING}/debian/description ZABEL_DEB_DESCRIPTION)
 string(STRIP "${ZABEL_DEB_DESCRIPTION}" ZABEL_DEB_DESCRIPTION)

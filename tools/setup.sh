@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev libgl-dev libsdl2-dev libicu-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
+  weston qt6-wayland
   desktop-file-utils appstream
   dpkg-dev lintian man-db util-linux file binutils
   clang

@@ -71,6 +71,23 @@ DISPLAY=:987654 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp"
 [ "$status" = 1 ] || fail "with an unreachable display the game exited $status, not 1"
 grep -q 'needs a graphical session.*DISPLAY=:987654' "$tmp/err" || fail "with an unreachable display: $(cat "$tmp/err")"
 
+# The line keeps the toolkit's reason: which display failed, which plugin was missing.
+#   environment                                   the line names
+while IFS='|' read -r environment reason; do
+  # shellcheck disable=SC2086
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp" $environment "$exe" >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  [ "$status" = 1 ] || fail "with $environment the game exited $status, not 1"
+  [ "$(wc -l <"$tmp/err")" = 1 ] || fail "with $environment the game did not print one line: $(cat "$tmp/err")"
+  grep -qF -- "$reason" "$tmp/err" || fail "with $environment the line does not say '$reason': $(cat "$tmp/err")"
+  grep -q 'Available platform plugins are: .*xcb' "$tmp/err" || fail "with $environment the line names no plugins: $(cat "$tmp/err")"
+done <<'ROWS'
+DISPLAY=:987654|could not connect to display :987654
+WAYLAND_DISPLAY=zabel-no-such-socket|Failed to create wl_display
+QT_QPA_PLATFORM=bogus DISPLAY=:987654|Could not find the Qt platform plugin "bogus"
+QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=zabel-no-such-socket|Could not load the Qt platform plugin "wayland"
+ROWS
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
   exit 1

@@ -51,6 +51,8 @@ done
 recommends=$(field Recommends)
 [[ "$recommends" == *fonts-ipafont-gothic* && "$recommends" == *fonts-noto-cjk* ]] ||
   fail "the Japanese fonts are not recommended: $recommends"
+# A Wayland-only session needs the toolkit's Wayland plugin.
+[[ "$recommends" == *qt6-wayland* ]] || fail "the Wayland plugin (qt6-wayland) is not recommended: $recommends"
 [ "$(field Description | wc -l)" -ge 5 ] || fail "the description has no long part"
 field Description | grep Japanese >/dev/null || fail "the description does not say the game is in Japanese"
 

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -155,6 +157,17 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
   SyncZooms();
 }
 
+void GameMenu::NoteStartZoom(int saved, int used) {
+  const std::pair<MenuItem, int> zooms[] = {{MenuItem::Zoom1, 1}, {MenuItem::Zoom2, 2}, {MenuItem::Zoom3, 3}};
+  for (const auto& [item, n] : zooms) {
+    QAction* a = actions_.at(item);
+    for (const MenuRow& r : MenuRows())
+      if (r.item == item) a->setText(QString::fromUtf8(r.text));
+    if (n == saved && used != saved)
+      a->setText(a->text() + QStringLiteral("（この画面に入らないため、今は ×%1）").arg(used));
+  }
+}
+
 void GameMenu::SyncZooms() {
   // ×1 always fits; a larger zoom only where the whole window would fit the screen.
   for (const auto& [item, n] : {std::pair{MenuItem::Zoom2, 2}, std::pair{MenuItem::Zoom3, 3}})
@@ -181,12 +194,11 @@ bool GameMenu::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent) {
-  const QString folder = QFile::decodeName(QByteArray(std::filesystem::absolute(gameDir).c_str()));
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) return;
-  // No file manager took it (none is installed, or the desktop has no opener): the
-  // player learns where the folder is, and can copy its path from the box. The box
-  // holds nothing up: the game goes on while it is open.
+namespace {
+
+// Where the player learns where the folder is, and can copy its path from the box. The
+// box holds nothing up: the game goes on while it is open.
+void ShowFolderBox(const QString& folder, QWidget* parent) {
   auto* box = new QMessageBox(QMessageBox::Information, AppTitle(),
                               QStringLiteral("ゲームのフォルダを開けるアプリが見つかりませんでした。\n"
                                              "フォルダはここにあります:\n\n") +
@@ -197,6 +209,49 @@ void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   box->show();
+}
+
+}  // namespace
+
+QString FolderOpener() {
+#if defined(Q_OS_DARWIN)
+  return QStringLiteral("open");
+#elif defined(Q_OS_WIN)
+  return {};
+#else
+  return QStringLiteral("xdg-open");
+#endif
+}
+
+QProcess* OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent) {
+  const QString folder = QFile::decodeName(QByteArray(std::filesystem::absolute(gameDir).c_str()));
+  const QString opener = FolderOpener();
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) ShowFolderBox(folder, parent);
+    return nullptr;
+  }
+  // The opener's own answer counts: xdg-open with no file manager to hand the folder to
+  // says "no method available" and exits non-zero, where the toolkit's openUrl would only
+  // have told that it was started. It runs on its own, the game goes on meanwhile; a
+  // file manager it leaves running stays when the game ends (the process object is
+  // no child of the window and is dropped only once the opener ended).
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({folder});
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  QPointer<QWidget> owner(parent);
+  QObject::connect(process, &QProcess::finished, process, [process, folder, owner](int code, QProcess::ExitStatus how) {
+    if (how != QProcess::NormalExit || code != 0) ShowFolderBox(folder, owner);
+    process->deleteLater();
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, folder, owner](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart) return;  // the others end in finished
+    ShowFolderBox(folder, owner);
+    process->deleteLater();
+  });
+  process->start();
+  return process;
 }
 
 }  // namespace zabel::app

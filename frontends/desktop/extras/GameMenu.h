@@ -21,6 +21,7 @@
 class QAction;
 class QActionGroup;
 class QMenuBar;
+class QProcess;
 class QPushButton;
 class QWidget;
 
@@ -71,6 +72,9 @@ class GameMenu : public QObject {
   // Brings the five action items in line with their buttons (done by itself whenever a
   // button is shown, hidden, enabled, disabled, moved or restacked).
   void Sync();
+  // This start runs at zoom `used` in place of the saved `saved`, which did not fit the
+  // screen: the saved item stays checked and says so. Nothing when the two are equal.
+  void NoteStartZoom(int saved, int used);
   // Enables the zooms at which the window fits its screen (done by itself whenever the
   // zoom menu opens).
   void SyncZooms();
@@ -85,8 +89,13 @@ class GameMenu : public QObject {
   GameMenuHooks hooks_;
 };
 
-// Opens the game folder in the desktop's file manager; where none opens it, a box over
-// `parent` says where the folder is.
-void OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent);
+// The program that hands a folder to the desktop's file manager (xdg-open), or empty
+// where the toolkit's own opener is used.
+QString FolderOpener();
+// Opens the game folder in the desktop's file manager through the opener; where it
+// cannot start or ends with a failure, a box over `parent` says where the folder is.
+// Returns the opener's process while it runs (it deletes itself once it ended), or
+// nullptr where there is none.
+QProcess* OpenGameFolder(const std::filesystem::path& gameDir, QWidget* parent);
 
 }  // namespace zabel::app

@@ -51,10 +51,10 @@ QString HelpHtml(const GameFolders& folders) {
 }
 
 QString AboutHtml() {
-  return QStringLiteral("<h3>%1</h3><p>ボタンひとつで遊ぶ小さなＲＰＧ。</p>"
+  return QStringLiteral("<h3>%1</h3><p>バージョン %3</p><p>ボタンひとつで遊ぶ小さなＲＰＧ。</p>"
                         "<p>PRESENTED BY ザベル工房 ★ TEAM ZABEL</p>"
                         "<p>Qt %2 ・ SDL2 ・ MIT ライセンス</p>")
-      .arg(AppTitle().toHtmlEscaped(), QString::fromLatin1(qVersion()));
+      .arg(AppTitle().toHtmlEscaped(), QString::fromLatin1(qVersion()), GameVersion().toHtmlEscaped());
 }
 
 HelpWindow::HelpWindow(const std::filesystem::path& gameDir, QWidget* parent)

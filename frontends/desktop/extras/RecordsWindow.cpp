@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -75,12 +76,22 @@ RecordsWindow::RecordsWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("記録 - ") + AppTitle());
   setFont(UiFont(kPGothic, 13));
   resize(560, 640);
-  auto* layout = new QVBoxLayout(this);
+  // The rows scroll inside the window, so that it fits any screen at any zoom: the
+  // screen, not the rows, sets how large it may be.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("RecordsScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* rows = new QWidget(scroll);
+  auto* layout = new QVBoxLayout(rows);
   hiScore_->setFont(UiFont(kPGothic, 16, true));
   layout->addWidget(hiScore_);
 
   // The headings and column names are the rows' (the same for every record).
-  const RecordsRows rows = RecordsRowsOf(PlayerRecord{}, {});
+  const RecordsRows names = RecordsRowsOf(PlayerRecord{}, {});
   auto heading = [&](const std::string& text) {
     auto* l = new QLabel(U(text), this);
     l->setFont(UiFont(kPGothic, 13, true));
@@ -92,25 +103,26 @@ RecordsWindow::RecordsWindow(QWidget* parent)
     for (const std::string& n : names) l << U(n);
     return l;
   };
-  heading(rows.titlesHeading)->setBuddy(achievements_);
-  achievements_->setHeaderLabels(columns(rows.titleColumns));
+  heading(names.titlesHeading)->setBuddy(achievements_);
+  achievements_->setHeaderLabels(columns(names.titleColumns));
   achievements_->setRootIsDecorated(false);
-  achievements_->setAccessibleName(U(rows.titlesHeading));
+  achievements_->setAccessibleName(U(names.titlesHeading));
   layout->addWidget(achievements_, 3);
 
-  heading(rows.chartHeading);
+  heading(names.chartHeading);
   layout->addWidget(chart_, 2);
 
-  heading(rows.historyHeading);
-  history_->setHeaderLabels(columns(rows.historyColumns));
+  heading(names.historyHeading);
+  history_->setHeaderLabels(columns(names.historyColumns));
   history_->setRootIsDecorated(false);
-  history_->setAccessibleName(U(rows.historyName));
+  history_->setAccessibleName(U(names.historyName));
   layout->addWidget(history_, 3);
 
   folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   folder_->setWordWrap(true);
   folder_->hide();  // until the folder is known
   layout->addWidget(folder_);
+  scroll->setWidget(rows);
 }
 
 void RecordsWindow::SetFolder(const std::filesystem::path& folder, bool besideGame) {

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "desktop/form/Placement.h"
 #include "records/FileError.h"
+#include "session/FormControls.h"
 #include "records/TextFile.h"
 
 namespace zabel::app {
@@ -103,6 +105,13 @@ SettingsValues LoadSettings(const std::filesystem::path& file) {
     v.messageSpeed = *speed;
   auto x = Int(s, "window/x"), y = Int(s, "window/y");
   if (x && y) v.windowPos = QPoint(*x, *y);
+  for (const char* side : kSideWindows) {
+    const std::string group = std::string("window_") + side;
+    auto sx = Int(s, (group + "/x").c_str()), sy = Int(s, (group + "/y").c_str());
+    if (sx && sy) v.sidePlaces[side] = QPoint(*sx, *sy);
+  }
+  auto w = Int(s, "window/width"), h = Int(s, "window/height");
+  if (v.windowPos && w && h && *w > 0 && *h > 0) v.windowSize = QSize(*w, *h);
   return v;
 }
 
@@ -126,6 +135,12 @@ std::string SettingsText(const SettingsValues& v) {
     groups[key.substr(0, slash)][key.substr(slash + 1)] = value(r.setting);
   }
   if (v.windowPos) groups["window"] = {{"x", std::to_string(v.windowPos->x())}, {"y", std::to_string(v.windowPos->y())}};
+  if (v.windowPos && v.windowSize) {
+    groups["window"]["width"] = std::to_string(v.windowSize->width());
+    groups["window"]["height"] = std::to_string(v.windowSize->height());
+  }
+  for (const auto& [side, at] : v.sidePlaces)
+    groups["window_" + side] = {{"x", std::to_string(at.x())}, {"y", std::to_string(at.y())}};
   std::string text;
   for (const auto& [group, keys] : groups) {
     if (!text.empty()) text += "\r\n";
@@ -146,14 +161,26 @@ bool SaveSettings(const std::filesystem::path& file, const SettingsValues& v, st
   }
 }
 
-int ApplyZoomBeforeStart(const std::filesystem::path& file) {
-  const int zoom = LoadSettings(file).zoom;
-  if (zoom > 1 && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(zoom));
-    // The screen's own ratio is rounded to a whole number too, so that the product stays whole
-    // and every picture pixel becomes a square of whole pixels.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+QSize WindowAtZoomOne() { return QSize(kGameAreaWidth, kGameAreaHeight + 18); }  // an 18 px menu bar at ×1
+QSize AssumedFrame() { return QSize(2, 24); }  // a thin border and a title bar
+
+StartZoom ApplyZoomBeforeStart(const std::filesystem::path& file, const ScreenRoom& room) {
+  const SettingsValues saved = LoadSettings(file);
+  StartZoom zoom{saved.zoom, saved.zoom};
+  if (zoom.saved <= 1 || qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) return zoom;
+  // The screen's own ratio is rounded to a whole number too, so that the product stays whole
+  // and every picture pixel becomes a square of whole pixels. Set before the screen is asked,
+  // so that it is measured as the game will see it.
+  const Qt::HighDpiScaleFactorRoundingPolicy before = QGuiApplication::highDpiScaleFactorRoundingPolicy();
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  if (room) {
+    if (const std::optional<QSize> r = room(saved.windowPos))
+      zoom.used = ZoomThatFits(zoom.saved, WindowAtZoomOne(), AssumedFrame(), *r);
   }
+  if (zoom.used > 1)
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(zoom.used));
+  else
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(before);  // ×1 after all: as any other start at ×1
   return zoom;
 }
 

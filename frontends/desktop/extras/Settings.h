@@ -7,7 +7,10 @@
 // start (ApplyZoomBeforeStart, called first thing in main()).
 #pragma once
 #include <QPoint>
+#include <QSize>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -22,12 +25,21 @@ struct SettingsValues {
   bool sound = SettingRowOf(Setting::Sound).byDefault != 0;                  // the sound effects play
   bool reducedFlashing = SettingRowOf(Setting::ReducedFlashing).byDefault != 0;  // the title leaves out its black frames
   int messageSpeed = SettingRowOf(Setting::MessageSpeed).byDefault;          // 1, 2, 4 or kInstantSpeed
-  std::optional<QPoint> windowPos;  // the window's top-left corner, once it was moved or closed
+  // The window's frame when it was closed, in the screen's pixels (the same at every
+  // zoom): its top-left corner, and its size, so that a start at another zoom keeps its
+  // centre.
+  std::optional<QPoint> windowPos;
+  std::optional<QSize> windowSize;
+  // Where the player put the log, records and help windows ("log", "records", "help"):
+  // their frames' top-left corners in the screen's pixels.
+  std::map<std::string, QPoint> sidePlaces;
 
   bool operator==(const SettingsValues&) const = default;
 };
 
 inline constexpr int kMaxZoom = 3;
+// The keys of the windows whose places sidePlaces keeps.
+inline constexpr const char* kSideWindows[] = {"log", "records", "help"};
 
 // dat/settings.ini of the game folder.
 std::filesystem::path SettingsPath(const std::filesystem::path& gameDir);
@@ -45,9 +57,30 @@ std::string SettingsText(const SettingsValues& values);
 // and the game goes on with its settings.
 bool SaveSettings(const std::filesystem::path& file, const SettingsValues& values, std::string* error = nullptr);
 
+// The zoom of a start: the one the settings keep, and the one the game runs at, smaller
+// where the saved one would not fit the screen.
+struct StartZoom {
+  int saved = 1;
+  int used = 1;
+  bool operator==(const StartZoom&) const = default;
+};
+
+// The available area of the screen the window opens on, in the toolkit's pixels with
+// no zoom, for a window kept at `savedPlace` (the screen's pixels); nothing when no
+// screen can be asked.
+using ScreenRoom = std::function<std::optional<QSize>(const std::optional<QPoint>& savedPlace)>;
+
+// The game window at ×1 as the game lays it out (the menu bar over the game area), and
+// the frame a window manager adds to it, as the start's zoom counts them: the window
+// itself is not built yet.
+QSize WindowAtZoomOne();
+QSize AssumedFrame();
+
 // Before the QApplication is created: reads the zoom of the settings file `file` and
-// sets QT_SCALE_FACTOR to it, unless the player set QT_SCALE_FACTOR himself. Returns
-// the zoom applied.
-int ApplyZoomBeforeStart(const std::filesystem::path& file);
+// sets QT_SCALE_FACTOR to it, unless the player set QT_SCALE_FACTOR himself. A saved
+// zoom at which the window would not fit the screen `room` tells (asked only for a
+// zoom above ×1) gives way to the largest that fits; the file keeps the saved one, for
+// a screen where it fits.
+StartZoom ApplyZoomBeforeStart(const std::filesystem::path& file, const ScreenRoom& room = {});
 
 }  // namespace zabel::app

@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QScreen>
+#include <vector>
+
+#include "desktop/form/Placement.h"
 #include <QMessageBox>
 #include <QStringList>
+
+#include "desktop/form/HeldKeys.h"
 
 namespace zabel::app {
 
@@ -17,7 +23,30 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
   return {};
 }
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+QScreen* ScreenAtScreenPixel(const QPoint& p) {
+  for (QScreen* s : QGuiApplication::screens())
+    if (ToScreenPixels(s->geometry(), s->geometry().topLeft(), s->devicePixelRatio()).contains(p)) return s;
+  return nullptr;
+}
+
+std::optional<QSize> ScreenRoomBeforeStart(int argc, char** argv, const std::optional<QPoint>& savedPlace) {
+  // The toolkit may take its own options out of the command line it is handed: a copy,
+  // so that the game's application object sees the same one.
+  std::vector<char*> args(argv, argv + argc);
+  args.push_back(nullptr);
+  int count = argc;
+  QGuiApplication probe(count, args.data());
+  QScreen* screen = savedPlace ? ScreenAtScreenPixel(*savedPlace + QPoint(8, 8)) : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return std::nullopt;
+  return screen->availableGeometry().size();
+}
+
 QString AppTitle() { return QStringLiteral("ザベル２"); }
+
+QString GameVersion() { return QStringLiteral(ZABEL_VERSION); }
 
 void InstallFontSubstitutions() {
   // fontconfig knows none of these names and would fall back to a Latin font; the
@@ -61,6 +90,7 @@ void SetUpApplication() {
   QApplication::setWindowIcon(AppIcon());
   InstallFontSubstitutions();
   QApplication::setFont(UiFont(kPGothic, 12));
+  HeldKeys::Install();
 }
 
 QFont UiFont(const char* family, int px, bool bold, bool italic) {

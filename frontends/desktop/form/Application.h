@@ -3,11 +3,16 @@
 // free IPA fonts in for the Japanese Windows fonts the window asks for.
 #pragma once
 #include <QByteArray>
+#include <QPoint>
+#include <QSize>
+#include <optional>
 #include <QFont>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+class QScreen;
 
 #include "session/FormControls.h"
 
@@ -22,10 +27,25 @@ namespace zabel::app {
 // QT_QPA_PLATFORM the player set is left as it is.
 QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& display, const QByteArray& waylandDisplay);
 
+// Whether the toolkit runs on Wayland (its platform "wayland" or "wayland-egl").
+bool OnWayland();
+
+// Before the game's application object exists: the available area, in the toolkit's
+// pixels with no zoom, of the screen a window kept at `savedPlace` (the screen's
+// pixels) opens on, or else of the primary screen. Asks the window system through an
+// application object of its own, made and dropped here; nothing when it has no screen.
+std::optional<QSize> ScreenRoomBeforeStart(int argc, char** argv, const std::optional<QPoint>& savedPlace);
+
+// The screen whose area in the screen's pixels holds `p` (a kept place), if any.
+QScreen* ScreenAtScreenPixel(const QPoint& p);
+
 // "ザベル２": the caption of every message box and error box.
 QString AppTitle();
 
-// Names, desktop file id and font substitutions. Call once, after the QApplication
+// The game's version, as `zabel2 --version` gives it ("1.0").
+QString GameVersion();
+
+// Names, desktop file id, font substitutions and the filter of held keys. Call once, after the QApplication
 // exists and before any window is built. The display name is left unset on purpose:
 // Qt would append it to the window caption.
 void SetUpApplication();

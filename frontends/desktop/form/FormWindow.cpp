@@ -107,7 +107,7 @@ void TForm1::SetEnabled(Ctl c, bool enabled) {
   if (w && w->testAttribute(Qt::WA_ForceDisabled) == enabled) w->setEnabled(enabled);
   if (c == Ctl::re && enabled && focusToRestart_) {
     focusToRestart_ = false;
-    w->setFocus(Qt::OtherFocusReason);
+    FocusWithRing(w);
   }
 }
 
@@ -121,7 +121,7 @@ void TForm1::SetVisible(Ctl c, bool visible) {
   if (c == Ctl::entry_box && visible) Edit()->Offer();
   if (boxHadFocus) {
     if (Control(Ctl::re)->isEnabled())
-      Control(Ctl::re)->setFocus(Qt::OtherFocusReason);
+      FocusWithRing(Control(Ctl::re));
     else
       focusToRestart_ = true;  // OK !!! enables it just after
   }
@@ -145,12 +145,34 @@ void TForm1::SetTimerEnabled(Timer t, bool enabled) {
 
 Answer TForm1::AskYesNo(const std::string& question) {
   ConfirmBox box(question, this);
-  return box.Ask();
+  const Answer a = box.Ask();
+  RingAfterBox();
+  return a;
 }
 
-void TForm1::ShowMessage(const std::string& text) { ShowMessageBox(this, text); }
+void TForm1::ShowMessage(const std::string& text) {
+  ShowMessageBox(this, text);
+  RingAfterBox();
+}
 
-void TForm1::ShowError(const std::string& message) { ShowErrorBox(this, message); }
+void TForm1::ShowError(const std::string& message) {
+  ShowErrorBox(this, message);
+  RingAfterBox();
+}
+
+// The toolkit's styles draw the focus ring only once the focus moved by keyboard (Tab)
+// in the window, until the next click: a focus moved by a box closing is shown the
+// same way, or the player could not see where Space goes.
+void TForm1::FocusWithRing(QWidget* w) {
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  w->setFocus(Qt::OtherFocusReason);
+  w->update();
+}
+
+void TForm1::RingAfterBox() {
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  if (QWidget* f = focusWidget()) f->update();
+}
 
 std::string TForm1::EntryText() const { return Edit()->EntryText(); }
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +32,7 @@
 #include "desktop/form/NameEdit.h"
 #include "desktop/form/PictureImage.h"
 #include "desktop/extras/RecordsWindow.h"
+#include "desktop/extras/SidePlacer.h"
 #include "desktop/form/RunningGame.h"
 #include "desktop/form/TextLabel.h"
 #include "records/CodePage.h"
@@ -71,27 +73,6 @@ std::string LockProblemText(const std::filesystem::path& folder, int error) {
 }  // namespace
 
 QString FormCaption() { return QStringLiteral("ザベルザベルミルト２ !!　ver1.0"); }
-
-QPoint CentredFramePosition(const QRect& screen, const QSize& frame) {
-  const auto half = [](int space) { return static_cast<int>(std::lround(space / 2.0)); };
-  return {screen.left() + half(screen.width() - frame.width()), screen.top() + half(screen.height() - frame.height())};
-}
-
-QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved) {
-  // Right and bottom first, so that a frame larger than the screen keeps its top-left
-  // corner (and the caption) on it.
-  const int x = std::max(screen.left(), std::min(saved.x(), screen.left() + screen.width() - frame.width()));
-  const int y = std::max(screen.top(), std::min(saved.y(), screen.top() + screen.height() - frame.height()));
-  return {x, y};
-}
-
-QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame) {
-  const int right = game.right() + 1, left = game.left() - frame.width();
-  const int roomRight = screen.right() + 1 - right, roomLeft = game.left() - screen.left();
-  int x = right;
-  if (roomRight < frame.width() && (roomLeft >= frame.width() || roomLeft > roomRight)) x = left;
-  return KeptOnScreen(screen, frame, QPoint(x, game.top()));
-}
 
 TForm1::TForm1(std::filesystem::path gameDir, Clock* clock, std::optional<uint64_t> seed,
                QWidget* parent)
@@ -141,8 +122,17 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->setMenuBar(menuBar_);
-  layout->addWidget(area_);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  if (OnWayland()) {
+    // The toolkit's own title bar under Wayland has a maximise button whatever the
+    // window allows, and a window the compositor maximises (or makes full screen) must
+    // take the size it is given, or the compositor ends the connection and the game
+    // with it. So there the window may grow, its game area the same in its middle.
+    layout->addWidget(area_, 0, Qt::AlignCenter);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+  } else {
+    layout->addWidget(area_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+  }
   controls_ = BuildControls(area_);
   BuildMenu();
   layout->activate();
@@ -187,7 +177,12 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
 }
 
 TForm1::~TForm1() {
+  // Before the settings it writes into go: the menu's windows close as the form's
+  // children are deleted, after its members.
+  delete sidePlacer_;
+  sidePlacer_ = nullptr;
   delete log_;  // it watches the session's log: gone before the session is
+  log_ = nullptr;
   timer2_.stop();
   timer3_.stop();
   // The wave goes with the window. Releasing it first waits for the sound thread's
@@ -213,7 +208,7 @@ void TForm1::setVisible(bool visible) {
         return;
       }
       ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。\r"
-                                 "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します"));
+                                 "同じ記録を二つのゲームで同時に使うと記録が失われるので、こちらは終了します。"));
       QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
     });
     return;
@@ -236,8 +231,12 @@ void TForm1::closeEvent(QCloseEvent* e) {
   const bool revealing = session_.Revealing();
   if (session_.RequestClose()) {
     // The window's place is kept for the next start; a settings file that cannot be
-    // written changes nothing else.
-    settings_.windowPos = pos();
+    // written changes nothing else. A Wayland window does not know its place: the
+    // places kept from an X11 session stay.
+    if (!OnWayland()) {
+      RememberPlace();
+      if (sidePlacer_) sidePlacer_->KeepOpenPlaces();
+    }
     SaveSettingsNow(/*quietly=*/true);
     WatchRun();  // a record whose save the close retried gets its name in the history
     e->accept();
@@ -292,10 +291,20 @@ void TForm1::Place() {
   if (!s) return;
   placedFrame_ = frameGeometry().size();
   placedAt_ = CentredFramePosition(s->availableGeometry(), placedFrame_);
-  // The place the window had when it was last closed, as long as it is on a screen.
+  placedPixels_.reset();
+  // The place the window had when it was last closed, as long as it is on a screen:
+  // in the screen's pixels, its centre where it was, whatever the zoom then and now.
   if (settings_.windowPos) {
-    if (QScreen* saved = QGuiApplication::screenAt(*settings_.windowPos + QPoint(8, 8)))
-      placedAt_ = KeptOnScreen(saved->availableGeometry(), placedFrame_, *settings_.windowPos);
+    if (QScreen* saved = ScreenAtScreenPixel(*settings_.windowPos + QPoint(8, 8))) {
+      const QPoint origin = saved->geometry().topLeft();
+      const double ratio = saved->devicePixelRatio();
+      const QSize frame = ToScreenPixels(placedFrame_, ratio);
+      QPoint at = *settings_.windowPos;
+      if (settings_.windowSize) at = CentreKept(at, *settings_.windowSize, frame);
+      at = KeptOnScreen(ToScreenPixels(saved->availableGeometry(), origin, ratio), frame, at);
+      placedPixels_ = at;
+      placedAt_ = FromScreenPixels(at, origin, ratio);
+    }
   }
   // A window's position is that of its frame. At a zoom, once the window is shown,
   // the window system places the frame itself: a frame of an odd number of pixels
@@ -306,6 +315,18 @@ void TForm1::Place() {
     w->setFramePosition(placedAt_);
   else
     move(placedAt_);
+}
+
+void TForm1::RememberPlace() {
+  QScreen* s = screen();
+  if (!s) return;
+  const double ratio = s->devicePixelRatio();
+  // Where Place() put it, to the screen's pixel, while the player did not move it: at a
+  // zoom the toolkit's pixels are coarser than the screen's, and the place read back
+  // from the window would creep by a pixel at each start.
+  settings_.windowPos =
+      placedPixels_ && pos() == placedAt_ ? *placedPixels_ : ToScreenPixels(pos(), s->geometry().topLeft(), ratio);
+  settings_.windowSize = ToScreenPixels(frameGeometry().size(), ratio);
 }
 
 bool TForm1::event(QEvent* e) {
@@ -346,6 +367,10 @@ void TForm1::BuildMenu() {
   helpWindow_ = new HelpWindow(folders_, this);
   recordsWindow_ = new RecordsWindow(this);
   recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
+  sidePlacer_ = new SidePlacer(this, &settings_.sidePlaces, [this] { SaveSettingsNow(/*quietly=*/true); }, this);
+  sidePlacer_->Add(logWindow_, "log");
+  sidePlacer_->Add(recordsWindow_, "records");
+  sidePlacer_->Add(helpWindow_, "help");
   GameMenuHooks h;
   h.showRecords = [this] { ShowRecordsWindow(); };
   h.openFolder = [this] { OpenGameFolder(folders_.Shown(), this); };
@@ -378,6 +403,25 @@ void TForm1::BuildMenu() {
   for (QWidget* w : controls_)
     if (qobject_cast<QPushButton*>(w) || w == Edit()) keys->Watch(w);
 
+  // The hidden reset lies below the window's edge, where its own focus ring cannot be
+  // seen: while it has the focus, the right end of the menu bar says so, in a ring of
+  // its own. Laid over the bar, not into it: the bar keeps its height.
+  resetMark_ = new QLabel(QStringLiteral("記録を消すボタン（Space で消去）"), menuBar_);
+  resetMark_->setObjectName(QStringLiteral("reset_focus_mark"));
+  resetMark_->setFont(QApplication::font(menuBar_));
+  resetMark_->setStyleSheet(QStringLiteral("QLabel { border: 2px solid palette(highlight); padding: 0 3px; }"));
+  resetMark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  resetMark_->hide();
+  connect(qApp, &QApplication::focusChanged, resetMark_, [this](QWidget*, QWidget* now) {
+    const bool onReset = now && now == Control(Ctl::BitBtn1);
+    if (onReset) {
+      const QSize hint = resetMark_->sizeHint();
+      const int h = std::min(hint.height(), menuBar_->height());
+      resetMark_->setGeometry(menuBar_->width() - hint.width() - 2, (menuBar_->height() - h) / 2, hint.width(), h);
+    }
+    resetMark_->setVisible(onReset);
+  });
+
   // The windows of the menu take the game's keys too, and Escape closes them.
   QList<QAction*> gameKeys;
   for (const MenuRow& r : MenuRows()) gameKeys.append(menu_->Action(r.item));
@@ -392,17 +436,7 @@ void TForm1::BuildMenu() {
   }
 }
 
-void TForm1::ShowBeside(QWidget* w) {
-  // The first time beside the game window; later it opens where the player left it.
-  const bool first = !w->property("placed").toBool();
-  w->show();  // first, so that its frame is known where the window system tells it at once
-  if (first) {
-    w->setProperty("placed", true);
-    if (QScreen* s = screen()) w->move(BesidePosition(s->availableGeometry(), frameGeometry(), w->frameGeometry().size()));
-  }
-  w->raise();
-  w->activateWindow();
-}
+void TForm1::ShowBeside(QWidget* w) { sidePlacer_->Show(w); }
 
 bool TForm1::ZoomFits(int n) const {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -413,9 +447,8 @@ bool TForm1::ZoomFits(int n) const {
   return ZoomFitsScreen(size(), frameGeometry().size() - size(), s->availableGeometry().size(), n, now);
 }
 
-bool ZoomFitsScreen(const QSize& window, const QSize& frame, const QSize& room, int n, double now) {
-  return window.width() * n / now + frame.width() <= room.width() &&
-         window.height() * n / now + frame.height() <= room.height();
+void TForm1::NoteStartZoom(const StartZoom& zoom) {
+  if (menu_) menu_->NoteStartZoom(zoom.saved, zoom.used);
 }
 
 void TForm1::ShowRecordsWindow() {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "desktop/form/FormLayout.h"
+#include "desktop/form/Placement.h"
 #include "desktop/extras/Settings.h"
 #include "desktop/sound/WaveMix.h"
 #include "game/Clock.h"
@@ -33,6 +34,7 @@
 #include "records/RunHistory.h"
 #include "session/Session.h"
 
+class QLabel;
 class QMenuBar;
 class QPushButton;
 
@@ -46,6 +48,7 @@ class MessageLogModel;
 class MessageLogWindow;
 class RecordsWindow;
 class RunningGameServer;
+class SidePlacer;
 class ModalCloseFilter;
 class NameEdit;
 class PictureImage;
@@ -122,6 +125,9 @@ class TForm1 : public QWidget, public GameWindow {
   bool AnswersSecondStarts() const;
 
   // --- around the game ---
+  // The zoom this start runs at, against the saved one: the zoom menu says when the
+  // saved one did not fit the screen.
+  void NoteStartZoom(const StartZoom& zoom);
   MessageLogModel& Log() const { return *log_; }
   MessageLogWindow* LogWindow() const { return logWindow_; }
   HelpWindow* Help() const { return helpWindow_; }
@@ -146,6 +152,12 @@ class TForm1 : public QWidget, public GameWindow {
   // Places the window where it was last closed, kept on the screen, or when that
   // place is unknown or on no screen, with its whole frame centred on the screen.
   void Place();
+  // Keeps the window's place and size, in the screen's pixels, for the next start.
+  void RememberPlace();
+  // Gives `w` the focus with its ring drawn, as after a Tab.
+  void FocusWithRing(QWidget* w);
+  // After a box of the game closed: the focus it returned to shows its ring.
+  void RingAfterBox();
   // While the training button covers the shop, the shop is out of the focus chain.
   void CoverShop(bool covered);
   // The menu bar, its windows and the Enter of the new-record box.
@@ -185,40 +197,23 @@ class TForm1 : public QWidget, public GameWindow {
   // frame the window manager adds becomes known, unless the window was moved.
   QPoint placedAt_;
   QSize placedFrame_;
+  std::optional<QPoint> placedPixels_;  // placedAt_ in the screen's pixels, from a kept place
   std::unique_ptr<ModalCloseFilter> modalClose_;
 
   QMenuBar* menuBar_ = nullptr;
   GameMenu* menu_ = nullptr;
+  QLabel* resetMark_ = nullptr;  // shown while the hidden reset has the focus
   SettingsValues settings_;
   bool settingsProblemShown_ = false;
   MessageLogModel* log_ = nullptr;
   MessageLogWindow* logWindow_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   RecordsWindow* recordsWindow_ = nullptr;
+  SidePlacer* sidePlacer_ = nullptr;  // where the log, records and help windows open
   bool focusToRestart_ = false;  // the new-record box closed with the focus: ＲｅＳＴＡＲＴ gets it next
 };
 
-// Where a window whose frame is `frame` big opens at its saved place `saved` on a
-// screen of `screen` (available area): the saved place, moved just as far as needed
-// for the whole frame to lie on the screen.
-QPoint KeptOnScreen(const QRect& screen, const QSize& frame, const QPoint& saved);
-
-// Where one of the menu's windows, `frame` big, opens the first time: beside the game
-// window's frame `game` on its screen (available area), to its right, or to its left
-// where only the left has room (or more of it), top edges level, moved onto the
-// screen as far as needed.
-QPoint BesidePosition(const QRect& screen, const QRect& game, const QSize& frame);
-
-// Whether a window of `window` size with a frame that adds `frame` fits a screen of
-// `room` (available area) at zoom n, all in pixels of the present zoom `now`: the
-// window's contents grow with the zoom, the frame the window manager adds does not.
-bool ZoomFitsScreen(const QSize& window, const QSize& frame, const QSize& room, int n, double now);
-
 // The window caption.
 QString FormCaption();
-
-// The top-left corner of a frame of `frame` size centred on `screen` (available
-// area), rounded to the nearest pixel.
-QPoint CentredFramePosition(const QRect& screen, const QSize& frame);
 
 }  // namespace zabel::app

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "AppTestSupport.h"
+#include "desktop/boxes/MessageBox.h"
 #include "desktop/form/Application.h"
 #include "desktop/form/Gauge.h"
 #include "desktop/form/NameEdit.h"
@@ -268,6 +269,31 @@ TEST(GaugeClamp, ProgressStaysWithinZeroAndTheMaximum) {
     EXPECT_EQ(g.Progress(), s.expectProgress);
     EXPECT_EQ(g.BarWidth(), s.bar);
   }
+}
+
+}  // namespace
+}  // namespace zabel
+
+namespace zabel {
+namespace {
+
+// A short message box ("名前を入力してね") is wide enough for its caption in a title
+// bar beside the window manager's buttons: before, it was as narrow as its text and the
+// caption was cut to its first letter. A long text makes it wider still, never narrower.
+TEST(MessageBoxWidth, RoomForTheCaptionHoweverShortTheText) {
+  test::ModalDriver modals;
+  int shortWidth = 0, longWidth = 0;
+  QFont font;
+  modals.Then([&](QMessageBox* b) { shortWidth = b->width(), font = b->font(); b->accept(); });
+  modals.Then([&](QMessageBox* b) { longWidth = b->width(); b->accept(); });
+  app::ShowMessageBox(nullptr, sj("名前を入力してね"));
+  app::ShowMessageBox(nullptr, sj("このフォルダのゲームはもう起動しています。同じ記録を二つのゲームで同時に使うと"));
+  ASSERT_EQ(modals.seen().size(), 2u);
+  // Independent of the box's own measure: the caption at the box's font, twice over for
+  // a larger title font, and the buttons of a title bar.
+  const int caption = QFontMetrics(font).horizontalAdvance(app::AppTitle());
+  EXPECT_GE(shortWidth, caption + 3 * 24 + 40) << "caption " << caption;
+  EXPECT_GE(longWidth, shortWidth);
 }
 
 }  // namespace

@@ -8,8 +8,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
+#include <fstream>
 #include <map>
+
+#include "support/Files.h"
 
 #include "desktop/extras/GameMenu.h"
 
@@ -191,6 +199,50 @@ TEST(GameMenu, TheHelpListsEveryShortcut) {
   }
   EXPECT_EQ(list[0].what, QStringLiteral("冒険"));
   EXPECT_EQ(list[10].what, QStringLiteral("拡大 ×2"));
+}
+
+// ゲームのフォルダを開く goes by the opener's exit status: an opener that cannot
+// start, or that says it could not open the folder, brings the box that tells where
+// the folder is; one that opened it brings nothing. A fake xdg-open stands first on
+// the PATH and notes the folder it was handed.
+TEST(GameMenu, TheFolderBoxShowsWhenTheOpenerFailsOrIsMissing) {
+  ASSERT_EQ(FolderOpener(), QStringLiteral("xdg-open"));
+  test::TempDir dir;
+  const std::filesystem::path bin = dir / "bin", folder = dir / "game folder";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(folder);
+  const QByteArray oldPath = qgetenv("PATH");
+  const struct {
+    const char* what;
+    std::optional<int> exitCode;  // none: no xdg-open on the PATH
+    bool box;
+  } rows[] = {{"no file manager (exits 3)", 3, true}, {"opened", 0, false}, {"no opener at all", std::nullopt, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::filesystem::remove(bin / "xdg-open");
+    std::filesystem::remove(dir / "handed");
+    if (r.exitCode) {
+      std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" >\"" << (dir / "handed").string() << "\"\nexit "
+                                      << *r.exitCode << "\n";
+      std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    qputenv("PATH", QByteArray(bin.c_str()));
+    QWidget parent;
+    QPointer<QProcess> opener = OpenGameFolder(folder, &parent);
+    ASSERT_FALSE(opener.isNull());
+    // Until the opener's end was handled: its process object goes then.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opener.isNull(); }, 60'000));
+    QApplication::processEvents();
+    QMessageBox* box = parent.findChild<QMessageBox*>(QStringLiteral("GameFolderBox"));
+    EXPECT_EQ(box != nullptr && box->isVisible(), r.box);
+    if (box) {
+      EXPECT_TRUE(box->text().contains(QString::fromStdString(folder.string()))) << box->text().toStdString();
+    }
+    if (r.exitCode) {
+      EXPECT_EQ(test::ReadBytes(dir / "handed"), folder.string()) << "the opener was not handed the folder";
+    }
+  }
+  qputenv("PATH", oldPath);
 }
 
 }  // namespace

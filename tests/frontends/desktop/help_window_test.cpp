@@ -64,6 +64,9 @@ TEST(HelpWindow, UsesTheWindowsFontsAndHoldsNothing) {
   EXPECT_EQ(about->windowModality(), Qt::NonModal) << "the game goes on behind it";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(about->text().contains(AppTitle()));
+  EXPECT_EQ(GameVersion(), QStringLiteral(ZABEL_TEST_VERSION));
+  EXPECT_TRUE(about->text().contains(QStringLiteral("バージョン ") + QStringLiteral(ZABEL_TEST_VERSION)))
+      << about->text().toStdString();
   about->close();
 }
 

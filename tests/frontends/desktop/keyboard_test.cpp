@@ -17,6 +17,7 @@
 #include "desktop/extras/MessageLog.h"
 #include "desktop/form/NameEdit.h"
 #include "desktop/extras/RecordsWindow.h"
+#include "desktop/extras/SidePlacer.h"
 #include "desktop/form/TextLabel.h"
 #include "desktop/form/Unit1.h"
 #include "game/Clock.h"
@@ -183,9 +184,10 @@ TEST_F(KeyboardTest, TheWindowsOfTheMenuOpenBesideTheGameTakeItsKeysAndCloseByEs
   const struct {
     QKeySequence keys;
     QWidget* window;
-  } windows[] = {{QKeySequence(Qt::CTRL | Qt::Key_L), form->LogWindow()},
-                 {QKeySequence(Qt::Key_F1), form->Help()},
-                 {QKeySequence(Qt::CTRL | Qt::Key_R), form->Records()}};
+    QSize wanted;  // the size it is made at
+  } windows[] = {{QKeySequence(Qt::CTRL | Qt::Key_L), form->LogWindow(), form->LogWindow()->size()},
+                 {QKeySequence(Qt::Key_F1), form->Help(), form->Help()->size()},
+                 {QKeySequence(Qt::CTRL | Qt::Key_R), form->Records(), form->Records()->size()}};
   for (const auto& w : windows) {
     SCOPED_TRACE(w.keys.toString().toStdString());
     QApplication::setActiveWindow(form.get());
@@ -194,7 +196,12 @@ TEST_F(KeyboardTest, TheWindowsOfTheMenuOpenBesideTheGameTakeItsKeysAndCloseByEs
     QApplication::setActiveWindow(w.window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
     const QRect at = w.window->frameGeometry();
-    EXPECT_EQ(at.topLeft(), app::BesidePosition(form->screen()->availableGeometry(), game, at.size()));
+    // Beside the game as far as the screen has room, on the screen in any case, frame
+    // and all.
+    const QRect screen = form->screen()->availableGeometry();
+    const QSize margins = at.size() - w.window->size();
+    EXPECT_EQ(at, app::SidePlace(screen, game, w.wanted + margins, app::kReadableMinimum + margins));
+    EXPECT_TRUE(screen.contains(at));
 
     const int reveals = clock.reveals;
     Press(QApplication::focusWidget() ? QApplication::focusWidget() : w.window, Qt::Key_B, false);

@@ -107,6 +107,7 @@ TEST(SecondCopy, WhenTheRunningGameCannotBeReachedSaysSoInOneBox) {
   ASSERT_EQ(modals.seen().size(), 1u) << "one box";
   EXPECT_NE(modals.seen()[0].text.indexOf(QStringLiteral("このフォルダのゲームはもう起動しています")), -1)
       << modals.seen()[0].text.toStdString();
+  EXPECT_TRUE(modals.seen()[0].text.endsWith(QStringLiteral("。"))) << "its second line ends with 。";
   EXPECT_EQ(FolderBytes(folder.path()), before) << "the second game wrote nothing, its close neither";
 }
 

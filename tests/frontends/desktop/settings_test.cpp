@@ -43,13 +43,16 @@ TEST(Settings, RestoredAfterARestart) {
   const auto file = SettingsPath(dir.path);
   EXPECT_EQ(file, dir.path / "dat" / "settings.ini");
   EXPECT_EQ(LoadSettings(file), SettingsValues{}) << "no file: the defaults";
-  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40)};
+  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40), QSize(910, 782),
+                              {{"log", QPoint(-1300, 40)}, {"help", QPoint(2000, 7)}}};
   ASSERT_TRUE(SaveSettings(file, chosen));
   const std::string ini = test::ReadBytes(file);
   EXPECT_NE(ini.find("[display]"), std::string::npos) << ini;
   EXPECT_NE(ini.find("zoom=3"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[window_log]\r\nx=-1300\r\ny=40\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(LoadSettings(file), chosen) << "every value read back as it was written";
   EXPECT_EQ(RunChild(QStringLiteral("SettingsChild.*"),
-                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 4 120 -40")}),
+                     {QStringLiteral("ZABEL_SETTINGS_FILE=") + Str(file), QStringLiteral("ZABEL_SETTINGS_EXPECT=3 0 1 4 120 -40 910x782")}),
             0)
       << "the next start reads them back";
 }
@@ -62,7 +65,10 @@ TEST(SettingsChild, ReadsWhatTheFirstStartWrote) {
   const SettingsValues v = LoadSettings(file);
   ASSERT_TRUE(v.windowPos);
   const std::string seen = std::to_string(v.zoom) + " " + (v.sound ? "1" : "0") + " " + (v.reducedFlashing ? "1" : "0") +
-                           " " + std::to_string(v.messageSpeed) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y());
+                           " " + std::to_string(v.messageSpeed) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y()) +
+                           (v.windowSize ? " " + std::to_string(v.windowSize->width()) + "x" +
+                                               std::to_string(v.windowSize->height())
+                                         : "");
   EXPECT_EQ(seen, expect);
 }
 
@@ -144,7 +150,7 @@ std::string InChild(const std::function<int()>& body) {
 // changes the old one. A save killed part-way leaves its temporary file, which the
 // next start's read removes.
 TEST(Settings, SavedLikeEveryFileOfTheGame) {
-  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6)};
+  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6), std::nullopt, {}};
   {
     SCOPED_TRACE("a named pipe");
     test::TempDir dir;
@@ -223,6 +229,83 @@ TEST(Settings, AFailedSaveInTheMenuIsSaidOnceAndTheCloseGoesOn) {
   EXPECT_TRUE(form->Settings().sound) << "toggled twice: the game goes on with what was chosen";
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
+// The zoom a start runs at: the saved one where the window fits the screen it opens
+// on, the largest that fits otherwise, set as Qt's scale factor; the file keeps the
+// saved one. A scale factor the player set, and a saved ×1, ask no screen.
+TEST(Settings, AStartUsesTheLargestZoomThatFitsAndKeepsTheSavedOne) {
+  const struct {
+    const char* what;
+    int saved;
+    std::optional<QSize> room;
+    const char* playersFactor;  // QT_SCALE_FACTOR set before the game
+    StartZoom expected;
+    const char* factor;  // QT_SCALE_FACTOR after
+    bool asked;
+  } rows[] = {
+      {"×3 on 800×600", 3, QSize(800, 600), nullptr, {3, 1}, nullptr, true},
+      {"×3 on 1920×1080", 3, QSize(1920, 1080), nullptr, {3, 2}, "2", true},
+      {"×3 on 2560×1440", 3, QSize(2560, 1440), nullptr, {3, 3}, "3", true},
+      {"×2 on 1024×768", 2, QSize(1024, 768), nullptr, {2, 2}, "2", true},
+      {"×2 and no screen to ask", 2, std::nullopt, nullptr, {2, 2}, "2", true},
+      {"×1", 1, QSize(800, 600), nullptr, {1, 1}, nullptr, false},
+      {"the player's own factor", 3, QSize(800, 600), "1.5", {3, 3}, "1.5", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path / "dat");
+    const auto file = SettingsPath(dir.path);
+    SettingsValues v;
+    v.zoom = r.saved;
+    v.windowPos = QPoint(2000, 100);
+    ASSERT_TRUE(SaveSettings(file, v));
+    const std::string before = test::ReadBytes(file);
+    if (r.playersFactor)
+      qputenv("QT_SCALE_FACTOR", r.playersFactor);
+    else
+      qunsetenv("QT_SCALE_FACTOR");
+    std::vector<std::optional<QPoint>> asked;
+    const StartZoom zoom = ApplyZoomBeforeStart(file, [&](const std::optional<QPoint>& place) {
+      asked.push_back(place);
+      return r.room;
+    });
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    const bool factorSet = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCALE_FACTOR");
+    EXPECT_EQ(zoom.saved, r.expected.saved);
+    EXPECT_EQ(zoom.used, r.expected.used);
+    EXPECT_EQ(factorSet, r.factor != nullptr);
+    if (r.factor) {
+      EXPECT_EQ(factor.toStdString(), r.factor);
+    }
+    ASSERT_EQ(asked.size(), r.asked ? 1u : 0u);
+    if (r.asked) {
+      EXPECT_EQ(asked[0], QPoint(2000, 100)) << "the screen asked is the one of the kept place";
+    }
+    EXPECT_EQ(test::ReadBytes(file), before) << "the saved zoom stays for a screen where it fits";
+  }
+}
+
+// The zoom menu says when the saved zoom did not fit: its item stays checked and tells
+// the zoom the game runs at; the others keep their texts.
+TEST(Settings, TheZoomMenuSaysWhenTheSavedZoomDidNotFit) {
+  test::GameFolder folder;
+  SettingsValues v;
+  v.zoom = 3;
+  ASSERT_TRUE(SaveSettings(SettingsPath(folder.path()), v));
+  TForm1 form(folder.path(), nullptr, 1u);
+  QAction* x3 = form.Menu()->Action(MenuItem::Zoom3);
+  const QString plain = x3->text();
+  EXPECT_EQ(plain, QStringLiteral("×&3"));
+  form.NoteStartZoom({3, 1});
+  EXPECT_TRUE(x3->isChecked());
+  EXPECT_EQ(x3->text(), QStringLiteral("×&3（この画面に入らないため、今は ×1）"));
+  EXPECT_EQ(form.Menu()->Action(MenuItem::Zoom1)->text(), QStringLiteral("×&1"));
+  EXPECT_EQ(form.Menu()->Action(MenuItem::Zoom2)->text(), QStringLiteral("×&2"));
+  form.NoteStartZoom({3, 3});
+  EXPECT_EQ(x3->text(), plain) << "a start at the saved zoom says nothing";
 }
 
 // Zoom x2 through Qt's scale factor (what ApplyZoomBeforeStart sets before the

@@ -1,0 +1,110 @@
+#include "desktop/extras/SidePlacer.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "desktop/extras/Settings.h"
+#include "desktop/form/Application.h"
+#include "desktop/form/Placement.h"
+
+namespace zabel::app {
+
+namespace {
+
+// The frame's margins: what the window manager adds around the window. Until it told
+// them (an X11 window manager does so a little after the window is mapped) a thin border
+// and a title bar are counted, so that a window sized to the screen does not reach
+// below it; the offscreen platform has no frames at all.
+QSize Margins(const QWidget* w) {
+  const QSize m = w->frameGeometry().size() - w->size();
+  if (!m.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen")) return m;
+  return AssumedFrame();
+}
+
+}  // namespace
+
+SidePlacer::SidePlacer(QWidget* game, std::map<std::string, QPoint>* places, std::function<void()> changed,
+                       QObject* parent)
+    : QObject(parent), game_(game), places_(places), changed_(std::move(changed)) {}
+
+void SidePlacer::Add(QWidget* w, const std::string& key) {
+  sides_[w] = Side{key, w->size(), {}, {}, false};
+  w->installEventFilter(this);
+}
+
+void SidePlacer::Show(QWidget* w) {
+  Side& side = sides_.at(w);
+  if (!w->isVisible()) {  // an open one stays where it is, also where the player moved it
+    w->show();  // first, so that its frame is known where the window system tells it at once
+    Place(w, side);
+  }
+  w->raise();
+  w->activateWindow();
+}
+
+void SidePlacer::Place(QWidget* w, Side& side) {
+  QScreen* s = game_->screen() ? game_->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QSize margins = Margins(w);
+  QRect frame;
+  const auto kept = places_->find(side.key);
+  QScreen* keptOn = kept != places_->end() ? ScreenAtScreenPixel(kept->second + QPoint(8, 8)) : nullptr;
+  if (keptOn) {
+    // Where the player put it, on the screen it was put on, moved onto that screen.
+    const QRect room = keptOn->availableGeometry();
+    const QPoint at = FromScreenPixels(kept->second, keptOn->geometry().topLeft(), keptOn->devicePixelRatio());
+    const QSize size = (side.wanted + margins).boundedTo(room.size());
+    frame = QRect(KeptOnScreen(room, size, at), size);
+  } else {
+    frame = SidePlace(s->availableGeometry(), game_->frameGeometry(), side.wanted + margins, kReadableMinimum + margins);
+  }
+  side.placed = true;
+  side.placedAt = frame.topLeft();
+  side.placedMargins = margins;
+  side.frameKnown = margins == w->frameGeometry().size() - w->size();
+  w->resize(frame.size() - margins);
+  w->move(frame.topLeft());
+}
+
+void SidePlacer::KeepPlace(QWidget* w, const Side& side) {
+  if (!side.placed || w->pos() == side.placedAt) return;  // not moved by the player
+  QScreen* s = w->screen();
+  if (!s) return;
+  const QPoint at = ToScreenPixels(w->pos(), s->geometry().topLeft(), s->devicePixelRatio());
+  const auto it = places_->find(side.key);
+  if (it != places_->end() && it->second == at) return;
+  (*places_)[side.key] = at;
+  if (changed_) changed_();
+}
+
+void SidePlacer::KeepOpenPlaces() {
+  for (auto& [w, side] : sides_)
+    if (w->isVisible()) KeepPlace(w, side);
+}
+
+bool SidePlacer::eventFilter(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  const auto it = w ? sides_.find(w) : sides_.end();
+  if (it != sides_.end()) {
+    Side& side = it->second;
+    switch (event->type()) {
+      case QEvent::Hide:
+        KeepPlace(w, side);
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        // The window manager told the frame only after the window was placed (it came
+        // up with its client area where the frame was meant to be): placed again, once.
+        if (side.placed && !side.frameKnown && w->isVisible() && !(w->frameGeometry().size() - w->size()).isNull())
+          Place(w, side);
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace zabel::app
