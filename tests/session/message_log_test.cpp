@@ -33,6 +33,8 @@ std::vector<Row> Rows(const MessageLog& log) {
   return out;
 }
 
+// (The log over a scripted sequence of the real rules, through a view's model:
+// tests/frontends/desktop/message_log_test.cpp.)
 class MessageLogTest : public ::testing::Test {
  protected:
   test::GameFolder folder;
@@ -40,35 +42,6 @@ class MessageLogTest : public ::testing::Test {
   test::ScriptedRandom random;
   Session session{folder.path(), window, random, Session::Hooks{{}, {}, {}, [] { return std::string("2026-01-02 03:04"); }}};
 };
-
-TEST_F(MessageLogTest, AScriptedSequenceOfTheRules) {
-  random.skip = {10};
-  GameState& s = session.state();
-  Game& game = session.game();
-  game.reClick();
-  game.magic_bClick();  // 2 days
-  s.tmy.expv = numbers::kLevelUpExp;
-  random.Push(5, 1);
-  game.Timer2Timer();  // level-up, STR
-  s.tmy.hp = 0;
-  random.Push(numbers::kRevivalOneIn, 0);
-  game.Timer2Timer();  // death and revival
-  s.tmy.mp = 0;
-  game.magic_bClick();  // refused: no MP
-
-  const uint32_t white = colour::white, red = colour::red, aqua = colour::aqua;
-  EXPECT_EQ(Rows(session.Log()), (std::vector<Row>{
-                                     {2, "HPが2回復した!!", white, "start.bmp"},
-                                     {2, "なんとレベルアップした!!\n最大Hpと最大Mpが1ずつあがった!\n攻撃力が1上がった!!", white, "lvup.bmp"},
-                                     {2, "あなたは死んだ!!\nGAMEOVER", red, "die.bmp"},
-                                     {2, "・・・・・・・・・・・・・・・・・・・・・・・・", red, "die.bmp"},
-                                     {2, "・・・・・なんとアナタは聖ペテロの力によって復活した!!", aqua, "angel.bmp"},
-                                     {2, "MPが足りない！！", white, "angel.bmp"},
-                                 }));
-  ASSERT_EQ(window.texts.size(), session.Log().entries().size()) << "every reveal, logged once";
-  for (size_t i = 0; i < window.texts.size(); ++i) EXPECT_EQ(session.Log().entries()[i].text, window.texts[i]) << i;
-  EXPECT_EQ(LogDayText(session.Log().entries()[0].day), "2日目");
-}
 
 // The day is the one the message came on: the days the state holds as the reveal
 // begins; the colour and the picture those the orders left, a failed load keeping the
