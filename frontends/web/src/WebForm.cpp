@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "Bridge.h"
-#include "game/Numbers.h"
 #include "game/Reveal.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
@@ -62,6 +61,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
                    },
                }) {
   js::ShareState();
+  session_.SetReducedFlashing(js::ReducedFlashing());
   // The page starts each control as the control table has it (the markup is written
   // from the same table).
   for (const ControlRow& r : FormControls()) {
@@ -138,6 +138,12 @@ std::string WebForm::HistoryJson() const {
   }
   return out + "]";
 }
+
+std::string WebForm::LogJson(uint64_t after) const {
+  return web::LogJson(session_.Log(), after, (gameDir_ / "cg").string());
+}
+
+std::string WebForm::RecordsJson() const { return web::RecordsJson(session_.Records()); }
 
 void WebForm::Dispatch(int ev) {
   if (ev == kCloseEvent) {
@@ -251,7 +257,7 @@ void WebForm::ShowText(const std::string& text) {
   UpdateBusy();  // the session's gate holds the reveal
   RevealText(text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_, {},
              RevealStepMs(messageSpeed_));
-  js::MessageShown(ToUtf8(text), numbers::kStartDays - session_.state().tmy.days);
+  js::MessageShown(ToUtf8(text));
 }
 
 void WebForm::PlayWave(const std::string& file) {
