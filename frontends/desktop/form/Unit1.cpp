@@ -375,23 +375,17 @@ void TForm1::BuildMenu() {
   h.showLog = [this] { ShowBeside(logWindow_); };
   h.showHelp = [this] { ShowBeside(helpWindow_); };
   h.showAbout = [this] { ShowAbout(this); };
-  h.setZoom = [this](int n) {
-    settings_.zoom = n;  // at the next start
+  // Every setting is kept at once; the zoom applies at the next start, the others from
+  // the next time the form reads them.
+  h.setSwitch = [this](const SettingRow& row, bool on) {
+    settings_.rows.Set(row, on ? 1 : 0);
+    SaveSettingsNow();
+  };
+  h.setChoice = [this](const SettingRow& row, int value) {
+    settings_.rows.Set(row, value);
     SaveSettingsNow();
   };
   h.zoomFits = [this](int n) { return ZoomFits(n); };
-  h.setSound = [this](bool on) {
-    settings_.sound = on;
-    SaveSettingsNow();
-  };
-  h.setReducedFlashing = [this](bool on) {
-    settings_.reducedFlashing = on;
-    SaveSettingsNow();
-  };
-  h.setMessageSpeed = [this](int speed) {
-    settings_.messageSpeed = speed;  // from the next reveal on
-    SaveSettingsNow();
-  };
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
 
   // Enter on a button, and anywhere in the new-record box.

@@ -72,9 +72,13 @@ struct MenuWindow {
     h.showLog = count("log");
     h.showHelp = count("help");
     h.showAbout = count("about");
-    h.setZoom = [this](int n) { ++hooks["zoom" + std::to_string(n)]; };
-    h.setSound = [this](bool on) { ++hooks[on ? "sound on" : "sound off"]; };
-    h.setReducedFlashing = [this](bool on) { ++hooks[on ? "calm on" : "calm off"]; };
+    h.setChoice = [this](const SettingRow& row, int n) {
+      if (row.setting == Setting::Zoom) ++hooks["zoom" + std::to_string(n)];
+    };
+    h.setSwitch = [this](const SettingRow& row, bool on) {
+      if (row.setting == Setting::Sound) ++hooks[on ? "sound on" : "sound off"];
+      if (row.setting == Setting::ReducedFlashing) ++hooks[on ? "calm on" : "calm off"];
+    };
     menu = std::make_unique<GameMenu>(bar, [this](Ctl c) { return buttons.at(c); }, SettingsValues{}, h);
     window.show();
     window.activateWindow();
