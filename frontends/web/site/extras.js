@@ -263,19 +263,12 @@
   // (before the first, black as ever); the timer and its frames stay as they are. On by
   // default when the system asks for reduced motion; the player's choice is kept.
   const reduceMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
-  function calm() {
-    const v = localStorage.getItem('zabel2.calm');
-    if (v === '1') return true;
-    if (v === '0') return false;
-    return !!(reduceMotion && reduceMotion.matches);
-  }
-  // The switch is in the page's markup, named from the settings rows.
-  const box = $('calm');
-  box.checked = calm();
-  box.addEventListener('change', () => localStorage.setItem('zabel2.calm', box.checked ? '1' : '0'));
-  if (reduceMotion && reduceMotion.addEventListener) {
-    reduceMotion.addEventListener('change', () => { box.checked = calm(); });
-  }
+  // The switch is a settings row (storage.js keeps it and its check box); until the
+  // player chooses, it follows the system.
+  const CALM = 'display/reducedFlashing';
+  const systemChanged = Zabel.settings.fallback(CALM, () => (reduceMotion && reduceMotion.matches ? 1 : 0));
+  const calm = () => !!Zabel.settings.get(CALM);
+  if (reduceMotion && reduceMotion.addEventListener) reduceMotion.addEventListener('change', systemChanged);
 
   let lastTitle = null;
   Zabel.blackFrames = 0;
