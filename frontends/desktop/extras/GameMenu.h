@@ -74,7 +74,12 @@ class GameMenu : public QObject {
   GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button, const SettingsValues& initial,
            GameMenuHooks hooks, QObject* parent = nullptr);
 
-  QAction* Action(MenuItem item) const { return actions_.at(item); }
+  // The item of a menu row; null for one the menu did not make (a test holds every row
+  // against the bar).
+  QAction* Action(MenuItem item) const {
+    const auto it = actions_.find(item);
+    return it == actions_.end() ? nullptr : it->second;
+  }
   // The 表示 menu's item of a settings row: its switch, or its choice `value`; null for
   // a row the menu does not hold.
   QAction* SettingAction(const SettingRow& row, int value = 1) const;

@@ -414,7 +414,8 @@ void TForm1::BuildMenu() {
 
   // The windows of the menu take the game's keys too, and Escape closes them.
   QList<QAction*> gameKeys;
-  for (const MenuRow& r : MenuRows()) gameKeys.append(menu_->Action(r.item));
+  for (const MenuRow& r : MenuRows())
+    if (QAction* a = menu_->Action(r.item)) gameKeys.append(a);
   for (QWidget* w : {static_cast<QWidget*>(logWindow_), static_cast<QWidget*>(helpWindow_),
                      static_cast<QWidget*>(recordsWindow_)}) {
     w->addActions(gameKeys);

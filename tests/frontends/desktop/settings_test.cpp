@@ -218,6 +218,39 @@ TEST(Settings, SavedLikeEveryFileOfTheGame) {
             "[window]\r\nx=5\r\ny=6\r\n");
 }
 
+// Every settings row of the desktop, changed in the menu, is kept in settings.ini and
+// checked in the next form's menu; the keys of the file that nothing reads (a newer
+// build's) and the side windows' places stay as they were. A new row is held here with
+// no other edit.
+TEST(Settings, EveryRowChosenInTheMenuIsKeptForTheNextStart) {
+  test::GameFolder folder;
+  const auto file = SettingsPath(folder.path());
+  test::WriteBytes(file, "[later]\r\nthing=kept\r\n\r\n[window_help]\r\nx=30\r\ny=40\r\n");
+  std::map<std::string, int> chosen;
+  {
+    TForm1 form(folder.path(), nullptr, 9u);
+    for (const SettingRow* row : SettingRowsOf(kDesktop)) {
+      const int other = row->choices.back().value != row->byDefault ? row->choices.back().value : row->choices.front().value;
+      QAction* a = form.Menu()->SettingAction(*row, other);
+      ASSERT_NE(a, nullptr) << row->key;
+      a->setEnabled(true);  // the offscreen screen offers no zoom above ×1
+      a->trigger();
+      chosen[row->key] = other;
+      EXPECT_EQ(LoadSettings(file).rows.Get(*row), other) << row->key << ": kept at once";
+    }
+  }
+  const std::string ini = test::ReadBytes(file);
+  EXPECT_NE(ini.find("[later]\r\nthing=kept\r\n"), std::string::npos) << ini;
+  TForm1 next(folder.path(), nullptr, 10u);
+  EXPECT_EQ(next.Settings().sidePlaces.at("help"), QPoint(30, 40));
+  for (const SettingRow* row : SettingRowsOf(kDesktop)) {
+    EXPECT_EQ(next.Settings().rows.Get(*row), chosen[row->key]) << row->key;
+    // A switch's item is checked while it is on; a choice's chosen item is checked.
+    const bool checked = row->kind == SettingKind::Switch ? chosen[row->key] != 0 : true;
+    EXPECT_EQ(next.Menu()->SettingAction(*row, chosen[row->key])->isChecked(), checked) << row->key;
+  }
+}
+
 // A setting that cannot be saved (a pipe in the file's place) is said once per
 // session, in the box the history's problems use; the game goes on with it, and the
 // close, which saves the window's place, neither waits nor asks.
