@@ -4,6 +4,7 @@
 // values that exist, so that the menu can place every one of them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -108,6 +109,19 @@ TEST(SettingsRows, TheMenuRowsOfSettingsNameTheirRows) {
       EXPECT_TRUE(Takes(*row, e.value)) << e.text;
     }
   }
+}
+
+// The README's table of settings names every row's key: a new row comes with its line.
+TEST(SettingsRows, TheReadmeListsEveryRow) {
+  std::ifstream in(std::string(ZABEL_SOURCE_DIR) + "/README.md");
+  std::set<std::string> listed;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| Key | Setting |", 0) == 0) inTable = true;
+    else if (inTable && line.rfind("| `", 0) == 0) listed.insert(line.substr(3, line.find('`', 3) - 3));
+    else if (inTable && line.rfind("|", 0) != 0) break;
+  }
+  for (const SettingRow& r : SettingRows()) EXPECT_TRUE(listed.count(r.key)) << r.key << " is not in the README's table";
 }
 
 }  // namespace
