@@ -138,7 +138,10 @@ SettingValues SettingValues::Read(const IniText& text, unsigned front) {
 }
 
 void SettingValues::WriteInto(IniText& text) const {
-  for (const SettingRow* r : SettingRowsOf(front_)) text.Set(r->key, SettingText(*r, Get(*r)));
+  // A row at its default that the text does not hold stays out: a row added later
+  // leaves the files of the builds before as they were until it is chosen.
+  for (const SettingRow* r : SettingRowsOf(front_))
+    if (text.Get(r->key) || Get(*r) != r->byDefault) text.Set(r->key, SettingText(*r, Get(*r)));
 }
 
 int SettingValues::Get(Setting s) const { return Get(SettingRowOf(s, front_)); }

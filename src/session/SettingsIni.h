@@ -48,7 +48,8 @@ class SettingValues {
   explicit SettingValues(unsigned front);
   // The rows' values read from `text`.
   static SettingValues Read(const IniText& text, unsigned front);
-  // Puts the rows' values into `text`, keeping its other keys.
+  // Puts the rows' values into `text`, keeping its other keys; a value at its default
+  // goes in only where the text holds the key already.
   void WriteInto(IniText& text) const;
 
   int Get(Setting s) const;

@@ -36,14 +36,17 @@ TEST(SettingsText, TheDesktopsFileReadsAndWritesBackByteForByte) {
 
 TEST(SettingsText, KeysNothingReadsAreKept) {
   // A key a newer build added, one in [General] and a group of its own: all kept, in
-  // the toolkit's order ([General] first), whatever the line ends were.
+  // the toolkit's order ([General] first), whatever the line ends were. A row at its
+  // default that the text did not hold (a row added since) is not written.
   IniText ini = IniText::Parse("z=1\n[display]\nzoom=3\nnewSwitch=true\n[later]\nthing=\"a b\"\r");
   SettingValues v = SettingValues::Read(ini, kDesktop);
   ASSERT_TRUE(v.Set(Setting::Zoom, 1));
   v.WriteInto(ini);
-  EXPECT_EQ(ini.Text(),
-            "[General]\r\nz=1\r\n\r\n[display]\r\nmessageSpeed=1\r\nnewSwitch=true\r\nreducedFlashing=false\r\nzoom=1\r\n"
-            "\r\n[later]\r\nthing=a b\r\n\r\n[sound]\r\nenabled=true\r\n");
+  EXPECT_EQ(ini.Text(), "[General]\r\nz=1\r\n\r\n[display]\r\nnewSwitch=true\r\nzoom=1\r\n\r\n[later]\r\nthing=a b\r\n")
+      << "a default goes in where the text held its key (the zoom), not where it held none";
+  ASSERT_TRUE(v.Set(Setting::Sound, 0));
+  v.WriteInto(ini);
+  EXPECT_EQ(ini.Get("sound/enabled"), "false") << "a value the player chose goes in";
   ini.RemoveGroup("display");
   EXPECT_FALSE(ini.Get("display/zoom"));
   EXPECT_EQ(ini.Get("later/thing"), "a b") << "only that group";
