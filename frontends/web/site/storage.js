@@ -240,7 +240,7 @@
   // and written by the game's own codec (zabel_settings_read/_write), under one key of
   // the site's path. Each row of ZabelForm.settings (written from the settings rows)
   // has one control, which one function per kind keeps in step; the scripts that act
-  // on a setting listen for it (Zabel.onSetting). A value the text does not hold is
+  // on a setting listen for it (Zabel.settings.on). A value the text does not hold is
   // the row's default, or the one a script asks for (the reduced flashing follows the
   // system's reduced motion until the player chooses).
   const SETTINGS_KEY = scopedKey('settings');
@@ -350,11 +350,10 @@
     choose: chooseSetting,
     // `fn(value)` whenever the setting changes, and once the text has been read.
     on(key, fn) { (listeners[key] = listeners[key] || []).push(fn); },
-    // The value of a setting the text does not hold, asked each time; shown again when
-    // `changed` is called.
+    // The value of a setting the text does not hold, asked each time; returns what to
+    // call when that value changed (the control shows it, the listeners hear it).
     fallback(key, fn) { fallbacks[key] = fn; showSetting(rowOf(key)); return () => { showSetting(rowOf(key)); tell(key); }; },
     read: readSettings,
-    text: () => text,
     KEY: SETTINGS_KEY,
   };
 
