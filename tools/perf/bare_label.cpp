@@ -1,7 +1,8 @@
 // The idle game's floor: a bare window of the game's size with one label of the
 // score's size, font and colours, painted ten times a second with drawText (its last
 // digit changes, as a score's does). Built from this file alone: it links Qt and
-// nothing of the game.
+// nothing of the game. Usage: bare_label [ms]: with an empty timer of that interval
+// beside it as well (the game's refresh runs every 10 ms).
 #include <QApplication>
 #include <QFont>
 #include <QPainter>
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     label.update();
   });
   tick.start(100);
+  QTimer empty;
+  if (argc > 1) empty.start(QString::fromLocal8Bit(argv[1]).toInt());
   window.show();
   return app.exec();
 }

@@ -16,7 +16,8 @@
 # The floors part measures the real executable from outside, under Xvfb, against
 # bare programs built from their own sources in tools/perf (they link Qt and nothing
 # of the game): the title against bare_title, the idle game (after ＲｅＳＴＡＲＴ)
-# against bare_label, each for FLOOR_SECONDS (default 10) after 2 s to settle, one
+# against bare_label (and bare_label with the game's empty 10 ms timer beside it; the
+# game with the glib event dispatcher beside its own choice), each for FLOOR_SECONDS (default 10) after 2 s to settle, one
 # after the other in ROUNDS rounds (A B A B, BASE's game beside them when given);
 # the CPU is that of every thread of the program and of every process below it
 # (/proc/*/task/*/schedstat), and the X server's beside it. Then the resident size of
@@ -170,11 +171,12 @@ tree_rss() {
   done
   echo "$sum"
 }
-# Runs one program in the game folder for FLOOR_SECONDS and prints its CPU.
-#   cpu_run <label> <restart: yes|no> <executable>
+# Runs one program in its folder for FLOOR_SECONDS and prints its CPU.
+#   cpu_run <label> <restart: yes|no> <folder> <command...>
 cpu_run() {
-  local label=$1 restart=$2 exe=$3 pid wid n0 n1 x0 x1 t0 t1
-  (cd "$(dirname "$exe")" && exec "$exe") >"$tmp/run.log" 2>&1 &
+  local label=$1 restart=$2 dir=$3 pid wid n0 n1 x0 x1 t0 t1
+  shift 3
+  (cd "$dir" && exec "$@") >"$tmp/run.log" 2>&1 &
   pid=$!
   if [ "$restart" = yes ]; then
     wid=$(find_game_window "$pid" 20) || { cat "$tmp/run.log"; echo "$label: no game window"; kill "$pid"; wait "$pid" 2>/dev/null; return 0; }
@@ -200,12 +202,15 @@ if want floors; then
   echo "== floors, from outside (under Xvfb): the whole process tree for ${floor_seconds} s, $rounds rounds"
   for r in $(seq "$rounds"); do
     echo "-- round $r"
-    cpu_run "title" no "$game/zabel2"
-    cpu_run "bare_title" no "$game/bare_title"
-    [ -z "$base" ] || cpu_run "BASE title" no "$tmp/base/zabel2"
-    cpu_run "idle game" yes "$game/zabel2"
-    cpu_run "bare_label" no "$game/bare_label"
-    [ -z "$base" ] || cpu_run "BASE idle game" yes "$tmp/base/zabel2"
+    cpu_run "title" no "$game" "$game/zabel2"
+    cpu_run "bare_title" no "$game" "$game/bare_title"
+    [ -z "$base" ] || cpu_run "BASE title" no "$tmp/base" "$tmp/base/zabel2"
+    cpu_run "title, glib" no "$game" env QT_NO_GLIB= "$game/zabel2"
+    cpu_run "idle game" yes "$game" "$game/zabel2"
+    cpu_run "bare_label" no "$game" "$game/bare_label"
+    [ -z "$base" ] || cpu_run "BASE idle game" yes "$tmp/base" "$tmp/base/zabel2"
+    cpu_run "idle game, glib" yes "$game" env QT_NO_GLIB= "$game/zabel2"
+    cpu_run "bare_label + 10 ms" no "$game" "$game/bare_label" 10
   done
   echo "== resident size after ${rss_seconds} s on the title, side by side (under Xvfb)"
   pids=()
