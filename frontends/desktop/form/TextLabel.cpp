@@ -1,5 +1,6 @@
 #include "desktop/form/TextLabel.h"
 
+#include "desktop/form/Accessible.h"
 #include <cmath>
 
 #include <QAccessible>
@@ -222,7 +223,7 @@ void TextLabel::SetCaption(const std::string& cp932) {
     Invalidate();
     sincePaint_.start();
   }
-  if (QAccessible::isActive()) {
+  if (ReaderListens()) {
     QAccessibleEvent ev(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&ev);
   }
