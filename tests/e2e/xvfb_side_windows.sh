@@ -5,7 +5,9 @@
 # status labels stay in sight; at ×2 on 1024 x 768, where no side has room, they still
 # lie wholly on the screen. (Before: 記録 at ×2 on 1920 x 1080 was 1122 x 1305 at
 # (0,0), 225 px below the screen; at ×1 on 1024 x 768 each covered the status panel
-# and all four buttons; at ×2 on 1024 x 768 記録's close box was off the screen.) With ZABEL_SCREENSHOTS set, the screen with all three open.
+# and all four buttons; at ×2 on 1024 x 768 記録's close box was off the screen.) None
+# of them was moved, so no place of theirs is kept at the close. With ZABEL_SCREENSHOTS
+# set, the screen with all three open.
 # Usage: xvfb_side_windows.sh <game folder of the build> <wm_delete>. Exit 77: no Xvfb.
 set -euo pipefail
 game_dir=$1
@@ -67,6 +69,10 @@ for row in "1024x768 1 beside" "1920x1080 2 beside" "1024x768 2 anywhere"; do
   "$wm_delete" "$wid" || fail "could not ask the window to close"
   wait_game_end 100
   [ "${status:-}" = 0 ] || fail "$screen: the game did not end with status 0 (status '${status:-still running}')"
+  # Nobody moved them: no place of theirs is kept for the next start.
+  if grep -q '^\[window_' "$game/dat/settings.ini"; then
+    fail "$screen at ×$zoom: places kept though no window was moved: $(grep -A2 '^\[window_' "$game/dat/settings.ini" | tr -d '\r' | tr '\n' ' ')"
+  fi
   kill "$wm_pid" 2>/dev/null || true
   wait "$wm_pid" 2>/dev/null || true
   stop_xvfb

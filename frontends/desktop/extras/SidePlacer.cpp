@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "desktop/extras/Settings.h"
 #include "desktop/form/Application.h"
@@ -23,6 +24,27 @@ QSize Margins(const QWidget* w) {
   return AssumedFrame();
 }
 
+// Whether the window system told the frame around `w` (always, where there are none).
+bool FrameKnown(const QWidget* w) {
+  return !(w->frameGeometry().size() - w->size()).isNull() ||
+         QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+// Puts the corner of the frame of `w` at `at`. A window is placed by its frame: made by
+// a move() before it exists, it asks the window manager to put its frame's corner at
+// the place, and the frame's corner is set again once it exists. A move() of a window
+// that exists would place its client area by the margins the toolkit knows at that
+// moment, none until the window manager told them (a little after the window is
+// mapped): the client area would land where the frame was meant to go. At a zoom the
+// frame's odd pixels do not divide into the toolkit's either.
+void PutFrameAt(QWidget* w, const QPoint& at) {
+  QWindow* window = w->windowHandle();
+  if (window && w->testAttribute(Qt::WA_WState_Created))
+    window->setFramePosition(at);
+  else
+    w->move(at);
+}
+
 }  // namespace
 
 SidePlacer::SidePlacer(QWidget* game, std::map<std::string, QPoint>* places, std::function<void()> changed,
@@ -37,8 +59,8 @@ void SidePlacer::Add(QWidget* w, const std::string& key) {
 void SidePlacer::Show(QWidget* w) {
   Side& side = sides_.at(w);
   if (!w->isVisible()) {  // an open one stays where it is, also where the player moved it
-    w->show();  // first, so that its frame is known where the window system tells it at once
-    Place(w, side);
+    Place(w, side);  // first: it comes up where its frame belongs
+    w->show();
   }
   w->raise();
   w->activateWindow();
@@ -63,13 +85,15 @@ void SidePlacer::Place(QWidget* w, Side& side) {
   side.placed = true;
   side.placedAt = frame.topLeft();
   side.placedMargins = margins;
-  side.frameKnown = margins == w->frameGeometry().size() - w->size();
+  side.frameKnown = FrameKnown(w) && margins == w->frameGeometry().size() - w->size();
   w->resize(frame.size() - margins);
-  w->move(frame.topLeft());
+  PutFrameAt(w, frame.topLeft());  // after the resize, which places the client area
 }
 
 void SidePlacer::KeepPlace(QWidget* w, const Side& side) {
-  if (!side.placed || w->pos() == side.placedAt) return;  // not moved by the player
+  // Not moved by the player: where Place() put it, or not yet framed (a window the
+  // player moved by its frame has one).
+  if (!side.placed || w->pos() == side.placedAt || !FrameKnown(w)) return;
   QScreen* s = w->screen();
   if (!s) return;
   const QPoint at = ToScreenPixels(w->pos(), s->geometry().topLeft(), s->devicePixelRatio());
@@ -97,8 +121,7 @@ bool SidePlacer::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::Resize:
         // The window manager told the frame only after the window was placed (it came
         // up with its client area where the frame was meant to be): placed again, once.
-        if (side.placed && !side.frameKnown && w->isVisible() && !(w->frameGeometry().size() - w->size()).isNull())
-          Place(w, side);
+        if (side.placed && !side.frameKnown && w->isVisible() && FrameKnown(w)) Place(w, side);
         break;
       default:
         break;
