@@ -89,7 +89,11 @@ void SidePlacer::Place(QWidget* w, Side& side) {
 }
 
 void SidePlacer::KeepPlace(QWidget* w, const Side& side) {
-  if (!side.placed || w->pos() == side.placedAt) return;  // not moved by the player
+  // Not moved by the player: where Place() put it, or never told its frame. The window
+  // manager may tell the frame only after the window's last move (none follows), and
+  // until a move tells it the toolkit counts the client area's corner as the frame's;
+  // a window the player moved was told its frame by that move.
+  if (!side.placed || w->pos() == side.placedAt || !FrameKnown(w)) return;
   QScreen* s = w->screen();
   if (!s) return;
   const QPoint at = ToScreenPixels(w->pos(), s->geometry().topLeft(), s->devicePixelRatio());
