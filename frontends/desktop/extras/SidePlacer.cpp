@@ -86,14 +86,16 @@ void SidePlacer::Place(QWidget* w, Side& side) {
   side.frameKnown = FrameKnown(w);
   w->resize(frame.size() - margins);
   PutFrameAt(w, frame.topLeft());  // after the resize, which places the client area
+  side.settled = FrameKnown(w) && w->pos() == side.placedAt;
 }
 
 void SidePlacer::KeepPlace(QWidget* w, const Side& side) {
-  // Not moved by the player: where Place() put it, or never told its frame. The window
-  // manager may tell the frame only after the window's last move (none follows), and
-  // until a move tells it the toolkit counts the client area's corner as the frame's;
-  // a window the player moved was told its frame by that move.
-  if (!side.placed || w->pos() == side.placedAt || !FrameKnown(w)) return;
+  // Not moved by the player: where Place() put it, or never reported there. The toolkit
+  // learns a window's place and frame from the window system's reports of its moves,
+  // which may lag behind (a close can come before the last of them) or come before the
+  // window manager told the frame (the client area's corner is then counted as the
+  // frame's); a window the player moved was reported where Place() put it first.
+  if (!side.placed || !side.settled || w->pos() == side.placedAt || !FrameKnown(w)) return;
   QScreen* s = w->screen();
   if (!s) return;
   const QPoint at = ToScreenPixels(w->pos(), s->geometry().topLeft(), s->devicePixelRatio());
@@ -119,6 +121,7 @@ bool SidePlacer::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::Move:
       case QEvent::Resize:
+        if (side.placed && FrameKnown(w) && w->pos() == side.placedAt) side.settled = true;
         // Placed before its frame was known (an X11 window manager tells it a little
         // after the window is mapped): placed again for the frame it has, once.
         if (side.placed && !side.frameKnown && w->isVisible() && FrameKnown(w)) Place(w, side);
