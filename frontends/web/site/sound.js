@@ -3,8 +3,6 @@
 'use strict';
 
 (() => {
-  const $ = (id) => document.getElementById(id);
-
   // --- sound: one queue, each sound starts when the one before it has ended --------
   class SoundQueue {
     constructor(ctx, destination) {
@@ -54,6 +52,7 @@
       queue.decode(path, FS.readFile(path));
     }
     audio = { ctx, gain, queue };
+    Zabel.settings.on(SOUND, (on) => { gain.gain.value = on ? 1 : 0; });
     // Browsers let sound start only after the player's first gesture.
     const resume = () => { if (ctx.state === 'suspended') ctx.resume(); };
     for (const t of ['pointerdown', 'keydown', 'click']) document.addEventListener(t, resume, true);
@@ -62,14 +61,10 @@
     if (!audio || !audio.queue.play(path)) return 0;
     return ++waveCount;
   }
-  function muted() { return localStorage.getItem('zabel2.mute') === '1'; }
-  function setMuted(on) {
-    localStorage.setItem('zabel2.mute', on ? '1' : '0');
-    if (audio) audio.gain.gain.value = on ? 0 : 1;
-    const b = $('mute');
-    b.setAttribute('aria-pressed', on ? 'true' : 'false');
-    b.textContent = on ? '音: 切' : '音: 入';
-  }
+  // The switch is a settings row (storage.js keeps it and its button).
+  const SOUND = 'sound/enabled';
+  function muted() { return !Zabel.settings.get(SOUND); }
+  function setMuted(on) { Zabel.settings.choose(SOUND, on ? 0 : 1); }
 
   Object.assign(window.Zabel = window.Zabel || {}, {
     SoundQueue, setUpAudio, playWave, muted, setMuted, sound: () => audio,
