@@ -84,9 +84,12 @@ console.log(`repeat visit (service worker cache): median ${median(warm).toFixed(
 const floorDir = fs.mkdtempSync(path.join(work, 'floors-'));
 fs.copyFileSync(new URL('../../../data/cg/title.bmp', import.meta.url), path.join(floorDir, 'title.bmp'));
 // The title's floor: a 273 x 200 canvas showing one of four cached frames (the title
-// picture at three places, black) at every refresh.
+// picture at three places, black) at every refresh. Both floors are shown at the
+// scale the game's page picks in the same viewport (?scale=), so that the screen
+// shows as many pixels of them.
 fs.writeFileSync(path.join(floorDir, 'title.html'), `<!doctype html><title>title floor</title>
-<canvas id="c" width="273" height="200"></canvas><script>
+<body style="margin:0"><canvas id="c" width="273" height="200" style="transform-origin:0 0;image-rendering:pixelated"></canvas><script>
+document.getElementById('c').style.transform = \`scale(\${new URLSearchParams(location.search).get('scale') || 1})\`;
 (async () => {
   const pic = await createImageBitmap(await (await fetch('title.bmp')).blob());
   const frames = [[0, 0, 273, 200], [-5, 0, 283, 200], [0, -5, 273, 215], null].map((r) => {
@@ -104,8 +107,9 @@ fs.writeFileSync(path.join(floorDir, 'title.html'), `<!doctype html><title>title
 </script>`);
 // The idle game's floor: a text label changed ten times a second.
 fs.writeFileSync(path.join(floorDir, 'idle.html'), `<!doctype html><title>idle floor</title>
-<p id="l">0</p><script>
+<body style="margin:0"><p id="l" style="transform-origin:0 0;margin:0">0</p><script>
 const l = document.getElementById('l');
+l.style.transform = \`scale(\${new URLSearchParams(location.search).get('scale') || 1})\`;
 setInterval(() => { l.textContent = String(Math.floor(Math.random() * 1e7)); }, 100);
 window.floorReady = true;
 </script>`);
@@ -163,10 +167,11 @@ async function open(name, url, start) {
 }
 await open('title', server.url, 'title');
 if (baseServer) await open('base title', baseServer.url, 'title');
-await open('title floor', `${floors.url}title.html`, null);
+const scale = await subjects[0].page.evaluate(() => Zabel.scale);
+await open('title floor', `${floors.url}title.html?scale=${scale}`, null);
 await open('game', server.url, 'restart');
 if (baseServer) await open('base game', baseServer.url, 'restart');
-await open('idle floor', `${floors.url}idle.html`, null);
+await open('idle floor', `${floors.url}idle.html?scale=${scale}`, null);
 await sleep(2000);
 const metric = async (s) => Object.fromEntries((await s.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
 const load0 = fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
@@ -197,7 +202,7 @@ const load1 = fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
 const visible = await Promise.all(subjects.map((s) => s.page.evaluate(() => document.visibilityState)));
 const pc = (v) => `${(v * 100).toFixed(2)} %`;
 const range = (a) => { const s = [...a].sort((x, y) => x - y); return `${s[0].toFixed(2)} / ${median(s).toFixed(2)} / ${s[s.length - 1].toFixed(2)}`; };
-console.log(`\n## the title and the idle game, whole browser (CPU of every process and thread, per cent of one core; ${rounds} rounds of ${windowSeconds} s a page, A B A B; tabs ${visible.join('/')}; load average ${load0} before, ${load1} after on ${(await import('node:os')).cpus().length} cores)`);
+console.log(`\n## the title and the idle game at scale ${scale}, whole browser (CPU of every process and thread, per cent of one core; ${rounds} rounds of ${windowSeconds} s a page, A B A B; tabs ${visible.join('/')}; load average ${load0} before, ${load1} after on ${(await import('node:os')).cpus().length} cores)`);
 console.log('| page | whole browser, each round | main thread (CDP task time) | processes | by process kind (mean) |\n|---|---|---|---|---|');
 for (const s of subjects) {
   const kinds = [...s.kinds].sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${pc(v)}`).join(', ');
