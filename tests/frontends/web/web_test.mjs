@@ -663,15 +663,51 @@ await test('the sounds of a game play one after the other, after the first click
   // As a browser holds sound back until the first gesture (headless Chromium does not).
   const fresh = await launch();
   const page = await openGame(fresh, server.url);
-  await page.evaluate(() => Zabel.sound().ctx.suspend());
+  await page.evaluate(() => Zabel.sound() && Zabel.sound().ctx.suspend());
   await page.click('#re');
   await idle(page);
   await page.click('#bouken_b');
   await settle(page);
-  const r = await page.evaluate(async () => { await Zabel.sound().queue.chain; return { state: Zabel.sound().ctx.state, log: Zabel.sound().queue.log }; });
-  assert.equal(r.state, 'running');
+  // The context's clock ran past the second sound's start: nothing held it back.
+  await page.waitForFunction(() => { const a = Zabel.sound(); return a.queue.log.length >= 2 && a.ctx.currentTime > a.queue.log[1].at; }, { timeout: 20000 });
+  const r = await page.evaluate(async () => { await Zabel.sound().queue.chain; return { log: Zabel.sound().queue.log }; });
   assert.deepEqual(r.log.slice(0, 2).map((e) => e.path), ['/game/dat/1.wav', '/game/dat/start.wav']);
   for (let k = 1; k < r.log.length; k++) assert.ok(r.log[k].at >= r.log[k - 1].at + r.log[k - 1].duration - 1e-6);
+  await fresh.close();
+});
+
+await test('the sound context: made at the first gesture, suspended while nothing plays, a queued sound starts at once', async () => {
+  const fresh = await launch();
+  const page = await openGame(fresh, server.url);
+  assert.equal(await page.evaluate(() => Zabel.sound()), null, 'no context before the first gesture');
+  await page.click('#re');
+  await idle(page);
+  // The restart's sounds play, then the queue is empty and the context rests.
+  const rests = () => page.waitForFunction(() => { const a = Zabel.sound(); return a && a.queue.playing === 0 && a.ctx.state === 'suspended'; }, { timeout: 20000 });
+  await rests();
+  const heard = await page.evaluate(() => Zabel.sound().queue.log.length);
+  assert.ok(heard >= 1, 'the restart played its sound');
+  for (const names of [['/game/dat/1.wav'], ['/game/dat/teki.wav', '/game/dat/hp.wav']]) {
+    const asked = await page.evaluate((names) => {
+      const a = Zabel.sound();
+      const clock = a.ctx.currentTime, logged = a.queue.log.length, resumes = a.queue.resumes.length;
+      for (const n of names) Zabel.playWave(n);
+      return { clock, logged, resumes };
+    }, names);
+    await page.waitForFunction((asked, n) => { const q = Zabel.sound().queue; return q.log.length >= asked.logged + n && q.resumes.length > asked.resumes; }, { timeout: 20000 }, asked, names.length);
+    const r = await page.evaluate((asked) => {
+      const q = Zabel.sound().queue;
+      return { log: q.log.slice(asked.logged), resumed: q.resumes[asked.resumes] };
+    }, asked);
+    assert.deepEqual(r.log.map((e) => e.path), names);
+    // The first starts where the resting clock stood, within one frame of the clock
+    // running again; the one after it when it ends.
+    assert.ok(r.log[0].at - asked.clock <= 1 / 60, JSON.stringify({ asked, r }));
+    assert.ok(r.log[0].at <= r.resumed + 1 / 60, JSON.stringify({ asked, r }));
+    for (let k = 1; k < r.log.length; k++) assert.ok(Math.abs(r.log[k].at - (r.log[k - 1].at + r.log[k - 1].duration)) < 1e-6);
+    await rests();
+  }
+  assert.deepEqual(page.errors, []);
   await fresh.close();
 });
 
@@ -858,6 +894,9 @@ await test('the extras outside the window: help, message log, mute and zoom, rem
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => Zabel.firstTitleFrame !== undefined);
   assert.equal(await page.$eval('#mute', (n) => n.getAttribute('aria-pressed')), 'true');
+  // The sound is made at the first gesture: opening the help is one.
+  await page.click('#help-open');
+  await page.click('#help .close');
   assert.equal(await page.evaluate(() => Zabel.sound().gain.gain.value), 0);
   assert.equal(await page.evaluate(() => Zabel.scale), 3);
   // Nothing of the window moved: the stage is the window at three times its size.
