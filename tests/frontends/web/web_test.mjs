@@ -193,6 +193,40 @@ await test('the title: the page wakes once a refresh and runs every 5 ms tick du
   await page.close();
 });
 
+await test('one animation-frame callback a frame does the page\'s work, from the load through the title and the restart', async () => {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // Counts the page's callbacks by the frame they ran in (not the test driver's own:
+  // its waits poll in animation frames).
+  await page.evaluateOnNewDocument(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.testRaf = raf;
+    window.callbacksByFrame = new Map();
+    window.requestAnimationFrame = (f) => {
+      if (/pptr:/.test(new Error().stack)) return raf(f);
+      return raf((t) => { callbacksByFrame.set(t, (callbacksByFrame.get(t) || 0) + 1); f(t); });
+    };
+  });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  const frames = (n) => page.evaluate((n) => new Promise((resolve) => {
+    let k = 0;
+    const count = () => { if (++k < n) testRaf(count); else resolve(); };
+    testRaf(count);
+  }), n);
+  await frames(60);
+  await page.click('#re');
+  await idle(page);
+  await frames(10);
+  const seen = await page.evaluate(() => ({ frames: callbacksByFrame.size, most: Math.max(...callbacksByFrame.values()),
+    crowded: [...callbacksByFrame.values()].filter((n) => n > 1).length, turns: Zabel.turns }));
+  assert.ok(seen.frames >= 30, `the title ran in the frames: ${JSON.stringify(seen)}`);
+  assert.equal(seen.most, 1, `frames with more than one callback: ${JSON.stringify(seen)}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 let finalRecord = null;
 await test('a whole game: new record, name typed, OK, reload: the high score and the name come back', async () => {
   const page = await openGame(browser, fast);
