@@ -27,15 +27,22 @@
     return cg.surface.getContext('2d');
   }
 
-  // The kept frame the canvas shows now (null: whatever else it shows).
-  let shownKept = null, shownStretch = false;
+  // What the canvas shows now, when it is a picture that never changes (a decoded
+  // picture or a kept frame): the canvas is left alone, nothing committed, when it is
+  // to show that again the same way. A 273 x 200 picture looks the same stretched.
+  let shown = null, shownStretch = false;
+  const unchanging = (p) => !!p && (p.kept === true || (typeof ImageBitmap !== 'undefined' && p instanceof ImageBitmap));
   function paintCg() {
-    shownKept = null;
+    const p = cg.picture;
+    if (p && p === shown && (cg.stretch === shownStretch || (p.width === 273 && p.height === 200))) return;
+    shown = unchanging(p) ? p : null;
+    shownStretch = cg.stretch;
     const x = cgCtx;
-    x.clearRect(0, 0, 273, 200);
-    if (!cg.picture) return;
-    if (cg.stretch) x.drawImage(cg.picture, 0, 0, 273, 200);
-    else x.drawImage(cg.picture, 0, 0);
+    // A kept frame covers the whole canvas with opaque pixels: nothing to clear first.
+    if (!(p && p.kept)) x.clearRect(0, 0, 273, 200);
+    if (!p) return;
+    if (cg.stretch) x.drawImage(p, 0, 0, 273, 200);
+    else x.drawImage(p, 0, 0);
   }
 
   function loadPicture(target, path) {
@@ -121,11 +128,7 @@
     if (!framePump) askFrame();
   }
   function showTitleNow(frameTime) {
-    // The canvas is left alone when the frame to show is the kept one it shows.
-    if (!(cg.picture && cg.picture === shownKept && cg.stretch === shownStretch)) {
-      paintCg();
-      if (cg.picture && cg.picture.kept) { shownKept = cg.picture; shownStretch = cg.stretch; }
-    }
+    paintCg();  // nothing when the frame to show is the one the canvas shows
     // Two shows in one frame reach the screen as one.
     if (frameTime !== titleShownAt) Zabel.titleFramesShown = (Zabel.titleFramesShown || 0) + 1;
     titleShownAt = frameTime;

@@ -227,6 +227,43 @@ await test('one animation-frame callback a frame does the page\'s work, from the
   await page.close();
 });
 
+await test('the image\'s canvas is not drawn again to show what it shows; what it shows is the same', async () => {
+  const page = await browser.newPage();
+  // Counts what is drawn on the image's canvas.
+  await page.evaluateOnNewDocument(() => {
+    window.cgDraws = 0;
+    const proto = CanvasRenderingContext2D.prototype;
+    for (const m of ['drawImage', 'clearRect', 'fillRect', 'putImageData']) {
+      const f = proto[m];
+      proto[m] = function (...a) { if (this.canvas.id === 'cg') cgDraws++; return f.apply(this, a); };
+    }
+  });
+  await page.goto(fast, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  await page.click('#re');
+  await idle(page);
+  const r = await page.evaluate(() => {
+    const pixels = () => Array.from(document.getElementById('cg').getContext('2d').getImageData(0, 0, 273, 200).data).join();
+    const step = (what) => { const d0 = cgDraws, p0 = pixels(); what(); return { draws: cgDraws - d0, same: pixels() === p0 }; };
+    const a = '/game/cg/boss.bmp', b = '/game/cg/hi.bmp';
+    const size = [Zabel.pictures.get(a).width, Zabel.pictures.get(a).height];
+    return {
+      size,
+      first: step(() => Zabel.loadPicture(0, a)),
+      again: step(() => Zabel.loadPicture(0, a)),
+      stretchOff: step(() => Zabel.setStretch(false)),
+      stretchOn: step(() => Zabel.setStretch(true)),
+      other: step(() => Zabel.loadPicture(0, b)),
+      back: step(() => Zabel.loadPicture(0, a)),
+    };
+  });
+  assert.deepEqual(r.size, [273, 200]);
+  // A new picture is drawn; the same picture, or its stretch at the canvas's own size, is not.
+  assert.ok(r.other.draws > 0 && !r.other.same && r.back.draws > 0, JSON.stringify(r));
+  for (const k of ['again', 'stretchOff', 'stretchOn']) assert.deepEqual(r[k], { draws: 0, same: true }, `${k}: ${JSON.stringify(r)}`);
+  await page.close();
+});
+
 let finalRecord = null;
 await test('a whole game: new record, name typed, OK, reload: the high score and the name come back', async () => {
   const page = await openGame(browser, fast);
