@@ -9,16 +9,18 @@
 //   5. the reveal's pace in real time: the time from a message's first step to its
 //      last and to its announcement, against the 20 ms a step and 400 ms after that
 //      the form asks for (on a loaded machine the page's timers run late).
-// With BASE_SITE_DIR, 3 and 4 measure that site's game and title too, at the same
-// time (before and after side by side).
-// Usage: node web_bench.mjs SITE_DIR WORK_DIR [BASE_SITE_DIR]
+// With BASE_SITE_DIRs, 3 and 4 measure their games and titles too, in the same run
+// (before and after side by side).
+// Usage: node web_bench.mjs SITE_DIR WORK_DIR [BASE_SITE_DIR ...]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 import { launch, serve, sleep } from './harness.mjs';
 
-const [site, work, baseSite] = process.argv.slice(2).map((p) => path.resolve(p));
+const [site, work, ...baseSites] = process.argv.slice(2).map((p) => path.resolve(p));
+// Each site given after WORK_DIR is measured beside this one: `base` when one, else by its folder's name.
+const baseName = (dir) => (baseSites.length === 1 ? 'base' : path.basename(dir));
 // ZABEL_BENCH_RUNS=0 measures only the CPU of 3 and 4.
 const runs = Number(process.env.ZABEL_BENCH_RUNS ?? 5);
 const idleSeconds = Number(process.env.ZABEL_BENCH_IDLE_S || 10);
@@ -114,7 +116,7 @@ setInterval(() => { l.textContent = String(Math.floor(Math.random() * 1e7)); }, 
 window.floorReady = true;
 </script>`);
 const floors = await serve(floorDir);
-const baseServer = baseSite ? await serve(baseSite) : null;
+const baseServers = await Promise.all(baseSites.map((d) => serve(d)));
 const windowSeconds = Number(process.env.ZABEL_BENCH_WINDOW_S || 5);
 const rounds = Number(process.env.ZABEL_BENCH_ROUNDS || 4);
 const ticksPerSecond = 100;  // USER_HZ on Linux
@@ -166,11 +168,11 @@ async function open(name, url, start) {
   subjects.push({ name, browser: b, page, session, root: b.process().pid, cpu: [], task: [], kinds: new Map(), procs: 0 });
 }
 await open('title', server.url, 'title');
-if (baseServer) await open('base title', baseServer.url, 'title');
+for (const [k, b] of baseServers.entries()) await open(`${baseName(baseSites[k])} title`, b.url, 'title');
 const scale = await subjects[0].page.evaluate(() => Zabel.scale);
 await open('title floor', `${floors.url}title.html?scale=${scale}`, null);
 await open('game', server.url, 'restart');
-if (baseServer) await open('base game', baseServer.url, 'restart');
+for (const [k, b] of baseServers.entries()) await open(`${baseName(baseSites[k])} game`, b.url, 'restart');
 await open('idle floor', `${floors.url}idle.html?scale=${scale}`, null);
 await sleep(2000);
 const metric = async (s) => Object.fromEntries((await s.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
@@ -212,12 +214,17 @@ const byName = Object.fromEntries(subjects.map((s) => [s.name, s]));
 // Each round's page against the floor measured next to it in the same round.
 const ratio = (a, b) => byName[a].cpu.map((v, k) => v / byName[b].cpu[k]);
 console.log('\nratios to the floor, min / median / max over the rounds:');
-for (const [a, b] of [['title', 'title floor'], ['base title', 'title floor'], ['game', 'idle floor'], ['base game', 'idle floor']]) {
-  if (byName[a]) console.log(`${a} / ${b}: ${range(ratio(a, b))}`);
+const named = ['', ...baseSites.map((d) => `${baseName(d)} `)];
+for (const [a, b] of [...named.map((n) => [`${n}title`, 'title floor']), ...named.map((n) => [`${n}game`, 'idle floor'])]) {
+  console.log(`${a} / ${b}: ${range(ratio(a, b))}`);
+}
+// The same page of two sites against each other, round by round.
+for (const n of named.slice(1)) {
+  for (const what of ['title', 'game']) console.log(`${what} / ${n}${what}: ${range(ratio(what, `${n}${what}`))}`);
 }
 
 for (const s of subjects) await s.browser.close();
-if (baseServer) await baseServer.close();
+for (const b of baseServers) await b.close();
 await floors.close();
 fs.rmSync(floorDir, { recursive: true, force: true });
 
