@@ -53,27 +53,34 @@ console.log(`| **all ${files.length} files** | ${kb(raw)} | ${kb(gz)} | ${kb(br)
 
 const server = await serve(site);
 
-// 2. Navigation to the first title frame.
-async function firstFrame(browser) {
+// 2. Navigation to the first title frame, this site and each base site in turn.
+async function firstFrame(browser, url) {
   const page = await browser.newPage();
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
   const t = await page.evaluate(() => Zabel.firstTitleFrame);
   await page.close();
   return t;
 }
-const cold = [], warm = [];
+const navServers = [server, ...(await Promise.all(baseSites.map((d) => serve(d))))];
+const navNames = ['this site', ...baseSites.map(baseName)];
+const cold = navServers.map(() => []), warm = navServers.map(() => []);
 for (let k = 0; k < runs; k++) {
-  const b = await launch();
-  cold.push(await firstFrame(b));
-  warm.push(await firstFrame(b));
-  await b.close();
+  for (const [j, sv] of navServers.entries()) {
+    const b = await launch();
+    cold[j].push(await firstFrame(b, sv.url));
+    warm[j].push(await firstFrame(b, sv.url));
+    await b.close();
+  }
 }
 if (runs > 0) {
-console.log('\n## navigation to the first title frame (ms, performance.now() at the first title picture)');
-console.log(`first visit: median ${median(cold).toFixed(0)}, max ${Math.max(...cold).toFixed(0)} (${cold.map((t) => t.toFixed(0)).join(', ')})`);
-console.log(`repeat visit (service worker cache): median ${median(warm).toFixed(0)}, max ${Math.max(...warm).toFixed(0)} (${warm.map((t) => t.toFixed(0)).join(', ')})`);
+  console.log('\n## navigation to the first title frame (ms, performance.now() at the first title picture; the sites in turn)');
+  for (const [j, name] of navNames.entries()) {
+    console.log(`${name}: first visit median ${median(cold[j]).toFixed(0)}, max ${Math.max(...cold[j]).toFixed(0)} (${cold[j].map((t) => t.toFixed(0)).join(', ')}); ` +
+      `repeat visit (service worker cache) median ${median(warm[j]).toFixed(0)}, max ${Math.max(...warm[j]).toFixed(0)} (${warm[j].map((t) => t.toFixed(0)).join(', ')})`);
+  }
 }
+for (const sv of navServers.slice(1)) await sv.close();
 
 // 3 and 4. The idle game and the title against floors that do the same visible work
 // outside the project, CPU of the whole browser: every process the browser started
