@@ -90,6 +90,9 @@ for (const sv of navServers.slice(1)) await sv.close();
 // every tab is visible), all at once; the measuring windows take the pages in turn,
 // round after round (A B A B …), so that before, after and floor share the load of
 // the machine. The main thread's task time (CDP) is printed beside it.
+// ZABEL_BENCH_ROUNDS=0 leaves this part out.
+const rounds = Number(process.env.ZABEL_BENCH_ROUNDS ?? 4);
+if (rounds > 0) {
 const floorDir = fs.mkdtempSync(path.join(work, 'floors-'));
 fs.copyFileSync(new URL('../../../data/cg/title.bmp', import.meta.url), path.join(floorDir, 'title.bmp'));
 // The title's floor: a 273 x 200 canvas showing one of four cached frames (the title
@@ -125,7 +128,6 @@ window.floorReady = true;
 const floors = await serve(floorDir);
 const baseServers = await Promise.all(baseSites.map((d) => serve(d)));
 const windowSeconds = Number(process.env.ZABEL_BENCH_WINDOW_S || 5);
-const rounds = Number(process.env.ZABEL_BENCH_ROUNDS || 4);
 const ticksPerSecond = 100;  // USER_HZ on Linux
 // Every process of the tree rooted at `root`: pid -> {cpu ticks, kind}.
 function processTree(root) {
@@ -234,6 +236,7 @@ for (const s of subjects) await s.browser.close();
 for (const b of baseServers) await b.close();
 await floors.close();
 fs.rmSync(floorDir, { recursive: true, force: true });
+}
 
 // 5. The reveal in real time.
 if (runs > 0) {
