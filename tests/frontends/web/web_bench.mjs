@@ -158,7 +158,11 @@ function processTree(root) {
   return out;
 }
 const subjects = [];
+// ZABEL_BENCH_PAGES=title (or game) measures those pages and their floor only.
+const only = process.env.ZABEL_BENCH_PAGES ? new RegExp(process.env.ZABEL_BENCH_PAGES) : null;
+const wanted = (name) => !only || only.test(name) || (/title/.test(name) && only.test('title')) || (/game|idle/.test(name) && only.test('game'));
 async function open(name, url, start) {
+  if (!wanted(name)) return;
   const b = await launch();
   const page = await b.newPage();
   await page.goto(url, { waitUntil: 'load' });
@@ -178,7 +182,9 @@ async function open(name, url, start) {
 }
 await open('title', server.url, 'title');
 for (const [k, b] of baseServers.entries()) await open(`${baseName(baseSites[k])} title`, b.url, 'title');
-const scale = await subjects[0].page.evaluate(() => Zabel.scale);
+let scale = 2;
+if (subjects.length) scale = await subjects[0].page.evaluate(() => Zabel.scale);
+else { const probe = await launch(); const p = await probe.newPage(); await p.goto(server.url, { waitUntil: 'load' }); await p.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined); scale = await p.evaluate(() => Zabel.scale); await probe.close(); }
 await open('title floor', `${floors.url}title.html?scale=${scale}`, null);
 await open('game', server.url, 'restart');
 for (const [k, b] of baseServers.entries()) await open(`${baseName(baseSites[k])} game`, b.url, 'restart');
@@ -225,11 +231,11 @@ const ratio = (a, b) => byName[a].cpu.map((v, k) => v / byName[b].cpu[k]);
 console.log('\nratios to the floor, min / median / max over the rounds:');
 const named = ['', ...baseSites.map((d) => `${baseName(d)} `)];
 for (const [a, b] of [...named.map((n) => [`${n}title`, 'title floor']), ...named.map((n) => [`${n}game`, 'idle floor'])]) {
-  console.log(`${a} / ${b}: ${range(ratio(a, b))}`);
+  if (byName[a] && byName[b]) console.log(`${a} / ${b}: ${range(ratio(a, b))}`);
 }
 // The same page of two sites against each other, round by round.
 for (const n of named.slice(1)) {
-  for (const what of ['title', 'game']) console.log(`${what} / ${n}${what}: ${range(ratio(what, `${n}${what}`))}`);
+  for (const what of ['title', 'game']) if (byName[what]) console.log(`${what} / ${n}${what}: ${range(ratio(what, `${n}${what}`))}`);
 }
 
 for (const s of subjects) await s.browser.close();
