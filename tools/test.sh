@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the whole build with warnings as errors,
-# then the rule libraries again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the rule libraries again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# built for Windows under wine, and the browser edition in headless Chromium.
 # Runs headless: Qt's offscreen platform, SDL's dummy audio; the tests that need a
 # real X server start their own Xvfb.
 set -euo pipefail
@@ -22,6 +23,17 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DZABEL_SANITIZE=ON -DZABEL_BUILD_APP=OFF -DZABEL_WERROR=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 900
+
+echo "== the rule libraries built for Windows with mingw-w64, their tests under wine"
+# tools/windows.sh installs mingw-w64 and wine (apt); it exits 3 when it cannot (no
+# network, say), and the Windows tests are skipped and say so.
+windows=0
+bash "$root/tools/windows.sh" || windows=$?
+if [ "$windows" -eq 3 ]; then
+  echo "windows: mingw-w64 or wine could not be installed; the Windows tests were skipped"
+elif [ "$windows" -ne 0 ]; then
+  exit "$windows"
+fi
 
 echo "== the browser edition in headless Chromium"
 # The desktop build and its tests above need none of this. The browser's tools are

@@ -15,9 +15,10 @@
 #define ZABEL_FOLDERS_POSIX 1
 #endif
 #ifdef _WIN32
+// windows.h first: the shell's headers build on its macros.
+#include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 #endif
 
 namespace zabel {
@@ -42,6 +43,25 @@ bool Exists(const fs::path& p) {
 bool Writable(const fs::path& p) {
 #ifdef ZABEL_FOLDERS_POSIX
   return ::access(p.c_str(), W_OK) == 0;
+#elif defined(_WIN32)
+  // Windows keeps who may write a folder in its access list, which neither the
+  // permission bits nor the read-only attribute tell (a game folder under Program
+  // Files has no such attribute, and a folder with it still takes new files): ask the
+  // system by making a file in the folder, or by opening the file for writing.
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) {
+    const fs::path probe = p / (".zabel2-probe-" + std::to_string(::GetCurrentProcessId()));
+    const HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(h);
+    return true;
+  }
+  const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;  // open elsewhere, not refused
+  ::CloseHandle(h);
+  return true;
 #else
   std::error_code ec;
   const auto perms = fs::status(p, ec).permissions();

@@ -82,6 +82,7 @@ std::optional<Session::After> Session::AfterHandlers() {
 Session::After Session::WatchRun() {
   After a;
   a.events = runWatch_.AfterHandler(state_, {TimerOn(Timer::Timer2), Shown(Ctl::entry_box)});
+  if (a.events.started) log_.Clear();  // each run has a log of its own
   if (a.events.ended) {
     RunRecord r = *a.events.ended;
     if (hooks_.now) r.date = hooks_.now();
@@ -120,7 +121,33 @@ void Session::ShowText(const std::string& text) {
     HandlerGate& gate;
     ~Leave() { gate.EndReveal(); }
   } leave{gate_};
+  // Logged as the reveal begins, with the day, colour and picture the message comes with.
+  log_.Add(state_.tmy.days, text, messageColour_, cgPicture_);
   out_.ShowText(text);
+}
+
+void Session::LoadPicture(const std::string& file) {
+  out_.LoadPicture(file);
+  cgPicture_ = file;  // a failed load throws before: the log keeps the picture cg still shows
+}
+
+void Session::SetMessageColour(uint32_t colour) {
+  messageColour_ = colour;
+  out_.SetMessageColour(colour);
+}
+
+void Session::PaintTitleFrame(int r) {
+  lastTitleFrame_ = r < 0 || r > 2 ? 0 : r;  // the frame the window paints
+  out_.PaintTitleFrame(r);
+}
+
+void Session::PaintBlackFrame() {
+  if (reducedFlashing_ && lastTitleFrame_) {
+    ++calmedFrames_;
+    out_.PaintTitleFrame(*lastTitleFrame_);
+    return;
+  }
+  out_.PaintBlackFrame();
 }
 
 void Session::SetEnabled(Ctl control, bool enabled) {

@@ -27,6 +27,8 @@
 #include "records/RunHistory.h"
 #include "session/FormControls.h"
 #include "session/HandlerGate.h"
+#include "session/MessageLog.h"
+#include "session/RecordsRows.h"
 
 namespace zabel {
 
@@ -104,6 +106,22 @@ class Session : private GameWindow {
   // A problem with the history file since the last call, for a message box.
   std::optional<std::string> TakeHistoryError() { return history_.TakeError(); }
 
+  // The message log of the run, as the orders filled it (the front ends draw it).
+  MessageLog& Log() { return log_; }
+  const MessageLog& Log() const { return log_; }
+
+  // Reduced flashing: while it is on, each black frame of the title animation is
+  // passed on as the title frame painted last (before the first one, black as ever).
+  // The timer, its draws and its paints stay as they are; only what a black frame
+  // paints changes.
+  void SetReducedFlashing(bool on) { reducedFlashing_ = on; }
+  bool ReducedFlashing() const { return reducedFlashing_; }
+  // The black frames passed on as title frames since the session began.
+  uint64_t CalmedFrames() const { return calmedFrames_; }
+
+  // What the records window shows: the record in play and the history of runs.
+  RecordsRows Records() const { return RecordsRowsOf(state_.tmy, history_.runs()); }
+
   // What the orders have left: the timers, and the controls shown and enabled.
   bool TimerOn(Timer t) const { return timerOn_[t == Timer::Timer2 ? 0 : 1]; }
   bool Shown(Ctl c) const { return shown_[Index(c)]; }
@@ -133,12 +151,12 @@ class Session : private GameWindow {
   // --- GameWindow: every order passed on to the front end ---
   void ShowText(const std::string& text) override;
   void PlayWave(const std::string& file) override { out_.PlayWave(file); }
-  void LoadPicture(const std::string& file) override { out_.LoadPicture(file); }
+  void LoadPicture(const std::string& file) override;
   void LoadTitlePicture(const std::string& file) override { out_.LoadTitlePicture(file); }
   void SetPictureStretch(bool on) override { out_.SetPictureStretch(on); }
-  void PaintTitleFrame(int r) override { out_.PaintTitleFrame(r); }
-  void PaintBlackFrame() override { out_.PaintBlackFrame(); }
-  void SetMessageColour(uint32_t colour) override { out_.SetMessageColour(colour); }
+  void PaintTitleFrame(int r) override;
+  void PaintBlackFrame() override;
+  void SetMessageColour(uint32_t colour) override;
   void SetCaption(Ctl label, const std::string& text) override { out_.SetCaption(label, text); }
   void SetGaugeMax(Ctl gauge, int32_t max) override { out_.SetGaugeMax(gauge, max); }
   void SetGaugeProgress(Ctl gauge, int32_t progress) override { out_.SetGaugeProgress(gauge, progress); }
@@ -165,6 +183,12 @@ class Session : private GameWindow {
   std::array<bool, kControlCount> shown_{};
   std::array<bool, kControlCount> enabled_{};
   bool storingAtClose_ = false;  // inside StoreOpenRecord
+  MessageLog log_;
+  uint32_t messageColour_ = colour::white;  // the colour SetMessageColour set last
+  std::string cgPicture_;  // the file of the last LoadPicture that did not fail
+  bool reducedFlashing_ = false;
+  std::optional<int> lastTitleFrame_;  // the title frame painted last
+  uint64_t calmedFrames_ = 0;
 };
 
 }  // namespace zabel

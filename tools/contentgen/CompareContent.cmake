@@ -3,7 +3,7 @@
 string(RANDOM LENGTH 12 run)
 set(OUT ${OUT}/${run})
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${GEN} ${OUT} RESULT_VARIABLE rc)
+execute_process(COMMAND ${RUN} ${GEN} ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "contentgen failed: ${rc}")
 endif()

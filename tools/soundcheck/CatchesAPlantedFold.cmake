@@ -2,7 +2,7 @@
 # folded tone planted 60 dB below every file, each file reads about -60 dB of
 # aliasing and misses its goal, and the tool exits non-zero. (The clean files read
 # -79 dB and below, so a plant this small would be lost in a coarser reference.)
-execute_process(COMMAND ${CHECK} --goals --plant-fold -60 ${DATA}
+execute_process(COMMAND ${RUN} ${CHECK} --goals --plant-fold -60 ${DATA}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "soundcheck with a planted fold exited ${rc}, not 1\n${out}${err}")

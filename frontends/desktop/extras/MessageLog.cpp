@@ -8,8 +8,6 @@
 
 #include "desktop/form/Application.h"
 #include "desktop/form/Colour.h"
-#include "game/Numbers.h"
-#include "records/CodePage.h"
 #include "records/FileError.h"
 #include "records/TextReader.h"
 
@@ -18,51 +16,47 @@ namespace zabel::app {
 namespace {
 constexpr QSize kIconSize(32, 24);
 
-QString Text(const std::string& cp932) {
-  QString t = QString::fromStdString(ToUtf8(cp932));
-  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return t;
-}
+QString Text(const LogEntry& e) { return QString::fromStdString(LogText(e)); }
 }  // namespace
 
-MessageLogModel::MessageLogModel(std::filesystem::path cgDir, QObject* parent)
-    : QAbstractListModel(parent), cgDir_(std::move(cgDir)) {}
-
-void MessageLogModel::Add(int32_t daysLeft, const std::string& text, uint32_t colour, const std::string& picture) {
-  if (entries_.size() >= static_cast<size_t>(kLimit)) {
-    const int drop = static_cast<int>(entries_.size()) - kLimit + 1;
-    beginRemoveRows(QModelIndex(), 0, drop - 1);
-    entries_.erase(entries_.begin(), entries_.begin() + drop);
-    endRemoveRows();
-  }
-  const int row = static_cast<int>(entries_.size());
-  beginInsertRows(QModelIndex(), row, row);
-  entries_.push_back({numbers::kStartDays - daysLeft, text, colour, picture});
-  endInsertRows();
+MessageLogModel::MessageLogModel(MessageLog& log, std::filesystem::path cgDir, QObject* parent)
+    : QAbstractListModel(parent), log_(log), cgDir_(std::move(cgDir)) {
+  log_.SetWatch([this](MessageLog::Change c, size_t first, size_t count, bool done) { Changed(c, first, count, done); });
 }
 
-void MessageLogModel::Clear() {
-  beginResetModel();
-  entries_.clear();
-  endResetModel();
+MessageLogModel::~MessageLogModel() { log_.SetWatch({}); }
+
+void MessageLogModel::Changed(MessageLog::Change c, size_t first, size_t count, bool done) {
+  const int row = static_cast<int>(first), last = static_cast<int>(first + count) - 1;
+  switch (c) {
+    case MessageLog::Change::Drop:
+      if (done) endRemoveRows(); else beginRemoveRows(QModelIndex(), row, last);
+      break;
+    case MessageLog::Change::Add:
+      if (done) endInsertRows(); else beginInsertRows(QModelIndex(), row, last);
+      break;
+    case MessageLog::Change::Clear:
+      if (done) endResetModel(); else beginResetModel();
+      break;
+  }
 }
 
 int MessageLogModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+  return parent.isValid() ? 0 : static_cast<int>(entries().size());
 }
 
-QString MessageLogModel::DayText(int32_t day) { return QString::number(day) + QStringLiteral("日目"); }
+QString MessageLogModel::DayText(int32_t day) { return QString::fromStdString(LogDayText(day)); }
 
 QVariant MessageLogModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const LogEntry& e = entries_[static_cast<size_t>(index.row())];
+  const LogEntry& e = entries()[static_cast<size_t>(index.row())];
   switch (role) {
-    case Qt::DisplayRole: return DayText(e.day) + QStringLiteral("　") + Text(e.text);
+    case Qt::DisplayRole: return DayText(e.day) + QStringLiteral("　") + Text(e);
     case Qt::ForegroundRole: return ToQColor(e.colour);
     case Qt::DecorationRole: return Icon(e.picture);
-    case Qt::ToolTipRole: return Text(e.text);
+    case Qt::ToolTipRole: return Text(e);
     case DayRole: return e.day;
-    case TextRole: return Text(e.text);
+    case TextRole: return Text(e);
     case ColourRole: return static_cast<uint>(e.colour);
     case PictureRole: return QString::fromStdString(e.picture);
     default: return {};

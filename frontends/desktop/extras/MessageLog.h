@@ -1,7 +1,7 @@
-// The message log: every message revealed in the current run, oldest first, with the
-// day it came on, its colour and the event's picture as a small icon. The model keeps
-// the last kLimit messages; the window is a window of its own that follows new
-// messages as they come and never holds the game (it is not modal and asks nothing).
+// The message log's view: the session's log (session/MessageLog.h, every message
+// revealed in the current run with its day, colour and picture) as a list model, each
+// picture as a small icon; the window is a window of its own that follows new messages
+// as they come and never holds the game (it is not modal and asks nothing).
 #pragma once
 #include <QAbstractListModel>
 #include <QHash>
@@ -12,35 +12,31 @@
 #include <filesystem>
 #include <string>
 
+#include "session/MessageLog.h"
+
 class QListView;
 
 namespace zabel::app {
 
-struct LogEntry {
-  int32_t day = 0;       // days gone in the run when the message came (365 - days left)
-  std::string text;      // code page 932, "\r" for line breaks
-  uint32_t colour = 0;   // the message colour, a toolkit colour value
-  std::string picture;   // the picture file cg showed (cg/<picture>), or empty
-};
+using zabel::LogEntry;
 
 class MessageLogModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  static constexpr int kLimit = 1000;
+  static constexpr int kLimit = static_cast<int>(MessageLog::kLimit);
   enum Role { DayRole = Qt::UserRole + 1, TextRole, ColourRole, PictureRole };
 
-  // `cgDir` is the game's cg/ folder, where the icons come from.
-  explicit MessageLogModel(std::filesystem::path cgDir, QObject* parent = nullptr);
+  // The model of `log`, which outlives it and tells it every change. `cgDir` is the
+  // game's cg/ folder, where the icons come from.
+  MessageLogModel(MessageLog& log, std::filesystem::path cgDir, QObject* parent = nullptr);
+  ~MessageLogModel() override;
 
-  // A message was revealed: `daysLeft` as the game state holds them now.
-  void Add(int32_t daysLeft, const std::string& text, uint32_t colour, const std::string& picture);
-  // A new run begins: the log starts empty.
-  void Clear();
-  const std::deque<LogEntry>& entries() const { return entries_; }
+  const std::deque<LogEntry>& entries() const { return log_.entries(); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  // Display: "N日目" and the text (line breaks kept); Foreground: the message colour;
+  // Display: the day as the log writes it (LogDayText) and the text (line breaks kept);
+  // Foreground: the message colour;
   // Decoration: the picture as a 32 x 24 icon, scaled without smoothing.
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -50,8 +46,10 @@ class MessageLogModel : public QAbstractListModel {
  private:
   QPixmap Icon(const std::string& picture) const;
 
+  void Changed(MessageLog::Change c, size_t first, size_t count, bool done);
+
+  MessageLog& log_;
   std::filesystem::path cgDir_;
-  std::deque<LogEntry> entries_;
   mutable QHash<QString, QPixmap> icons_;
 };
 

@@ -1,7 +1,8 @@
 // 記録 (the records window): the high score and its holder; the nine achievement
 // values with the result file's titles and how far each is from its title; the history
-// of finished runs; and a chart of the last 50 runs' scores. The titles and their
-// thresholds come from the result file's own table (records/RecordFiles.h).
+// of finished runs; and a chart of the last 50 runs' scores. What it shows, texts,
+// headings and chart included, comes from the session's rows (session/RecordsRows.h),
+// which the browser's records panel draws too; the window only lays them out.
 #pragma once
 #include <QString>
 #include <QWidget>
@@ -10,46 +11,28 @@
 #include <string>
 #include <vector>
 
-#include "records/PlayerRecord.h"
-#include "records/RunHistory.h"
+#include "session/RecordsRows.h"
 
 class QLabel;
 class QTreeWidget;
 
 namespace zabel::app {
 
-// One achievement as the window shows it.
-struct AchievementRow {
-  QString what;         // what the value counts or records
-  QString title;        // the title of the result file
-  int32_t value = 0;
-  bool counter = false;   // a counter (else a flag)
-  int32_t threshold = 0;  // the value that earns the title (a flag: 1)
-  QString need;           // what earns it, in words
-  bool earned = false;
-  int32_t remaining = 0;  // how far from the threshold: 0 when earned
-  QString progress;       // the remaining distance in words
-};
-std::vector<AchievementRow> AchievementRows(const PlayerRecord& rec);
-
-QString EndingText(RunEnding e);
-
-// The bar chart of the last kChartRuns scores, records in red.
+// The bar chart of the rows' last scores, records in their own colour.
 class ScoreChart : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kChartRuns = 50;
   explicit ScoreChart(QWidget* parent = nullptr);
-  void SetRuns(const std::vector<RunRecord>& runs);  // keeps the last kChartRuns
-  const std::vector<RunRecord>& runs() const { return runs_; }
+  void SetRows(const RecordsRows& rows);
+  const std::vector<ChartBar>& bars() const { return rows_.chart; }
   QSize sizeHint() const override { return {440, 150}; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
-  std::vector<RunRecord> runs_;
+  RecordsRows rows_;
 };
 
 class RecordsWindow : public QWidget {
@@ -57,9 +40,8 @@ class RecordsWindow : public QWidget {
 
  public:
   explicit RecordsWindow(QWidget* parent = nullptr);
-  // Shows `rec` (the high score, its holder and the achievements as the game holds
-  // them now) and the finished runs, oldest first.
-  void ShowRecords(const PlayerRecord& rec, const std::vector<RunRecord>& runs);
+  // Shows the session's rows (Session::Records: the record in play and the runs).
+  void ShowRecords(const RecordsRows& rows);
   // Where the records are kept, shown at the bottom: the game folder they lie in
   // (`besideGame`), or the player's own records folder.
   void SetFolder(const std::filesystem::path& folder, bool besideGame);

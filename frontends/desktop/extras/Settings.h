@@ -41,22 +41,6 @@ inline constexpr int kMaxZoom = 3;
 // The keys of the windows whose places sidePlaces keeps.
 inline constexpr const char* kSideWindows[] = {"log", "records", "help"};
 
-// Reduced flashing for the title animation: its black frames show the title frame
-// painted last instead (before the first one, black as ever). The timer, its draws and
-// its paints stay as they are; only what a black frame paints changes.
-class CalmTitle {
- public:
-  // A title frame r (0, 1 or 2) was painted.
-  void Painted(int r) { last_ = r; }
-  // What a black frame paints: the frame to repaint, or nothing for black.
-  std::optional<int> InsteadOfBlack(bool reducedFlashing) const {
-    return reducedFlashing ? last_ : std::nullopt;
-  }
-
- private:
-  std::optional<int> last_;
-};
-
 // dat/settings.ini of the game folder.
 std::filesystem::path SettingsPath(const std::filesystem::path& gameDir);
 

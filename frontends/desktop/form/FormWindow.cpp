@@ -11,7 +11,6 @@
 #include "desktop/boxes/ErrorBox.h"
 #include "desktop/form/Gauge.h"
 #include "desktop/boxes/MessageBox.h"
-#include "desktop/extras/MessageLog.h"
 #include "desktop/form/NameEdit.h"
 #include "desktop/form/PictureImage.h"
 #include "desktop/form/TextLabel.h"
@@ -36,7 +35,6 @@ const QRect kTitleSource(QPoint(0, 0), QPoint(318 - 1, 253 - 1));
 }  // namespace
 
 void TForm1::ShowText(const std::string& text) {
-  log_->Add(session_.state().tmy.days, text, messageColour_, cgPicture_);
   TextLabel* moji = Label(Ctl::moji_l);
   RevealText(
       text,
@@ -64,7 +62,6 @@ void TForm1::PlayWave(const std::string& file) {
 
 void TForm1::LoadPicture(const std::string& file) {
   Image(Ctl::cg)->Load(gameDir_ / "cg" / file);
-  cgPicture_ = file;  // a failed load throws before: the log keeps the picture cg still shows
 }
 
 void TForm1::LoadTitlePicture(const std::string& file) { Image(Ctl::bak)->Load(gameDir_ / "cg" / file); }
@@ -73,25 +70,19 @@ void TForm1::SetPictureStretch(bool on) { Image(Ctl::cg)->SetStretch(on); }
 
 void TForm1::PaintTitleFrame(int r) {
   if (r < 0 || r > 2) r = 0;
-  calm_.Painted(r);
   PictureImage* cg = Image(Ctl::cg);
   cg->CopyScaled(Image(Ctl::bak)->Picture(), kTitleSource, kTitleRects[r]);
   cg->ShowFrame();
 }
 
 void TForm1::PaintBlackFrame() {
-  // Reduced flashing: the title frame painted last stands in for the black one.
-  if (const auto r = calm_.InsteadOfBlack(settings_.reducedFlashing)) {
-    PaintTitleFrame(*r);
-    return;
-  }
+  // With reduced flashing on, the session passes a title frame on instead.
   PictureImage* cg = Image(Ctl::cg);
   cg->FillBlack();
   cg->ShowFrame();
 }
 
 void TForm1::SetMessageColour(uint32_t colour) {
-  messageColour_ = colour;
   Label(Ctl::moji_l)->SetFontColour(ToQColor(colour));
 }
 

@@ -110,6 +110,7 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
   setWindowTitle(FormCaption());
   setFont(UiFont(kPGothic, 12));
   settings_ = LoadSettings(folders_.SettingsFile());
+  session_.SetReducedFlashing(settings_.reducedFlashing);
   // The menu bar above the game area; the window is exactly as big as both.
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("menu_bar"));
@@ -180,6 +181,8 @@ TForm1::~TForm1() {
   // children are deleted, after its members.
   delete sidePlacer_;
   sidePlacer_ = nullptr;
+  delete log_;  // it watches the session's log: gone before the session is
+  log_ = nullptr;
   timer2_.stop();
   timer3_.stop();
   // The wave goes with the window. Releasing it first waits for the sound thread's
@@ -359,7 +362,7 @@ void TForm1::CoverShop(bool covered) {
 // --- around the game ---
 
 void TForm1::BuildMenu() {
-  log_ = new MessageLogModel(gameDir_ / "cg", this);
+  log_ = new MessageLogModel(session_.Log(), gameDir_ / "cg", this);
   logWindow_ = new MessageLogWindow(log_, this);
   helpWindow_ = new HelpWindow(folders_, this);
   recordsWindow_ = new RecordsWindow(this);
@@ -386,6 +389,7 @@ void TForm1::BuildMenu() {
   };
   h.setReducedFlashing = [this](bool on) {
     settings_.reducedFlashing = on;
+    session_.SetReducedFlashing(on);
     SaveSettingsNow();
   };
   h.setMessageSpeed = [this](int speed) {
@@ -448,7 +452,7 @@ void TForm1::NoteStartZoom(const StartZoom& zoom) {
 }
 
 void TForm1::ShowRecordsWindow() {
-  recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());
+  recordsWindow_->ShowRecords(session_.Records());
   ShowBeside(recordsWindow_);
 }
 
@@ -467,10 +471,9 @@ void TForm1::AfterHandlers() {
 void TForm1::WatchRun() { Report(session_.WatchRun()); }
 
 void TForm1::Report(const Session::After& after) {
-  if (after.events.started) log_->Clear();
   if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
   if (after.wroteHistory && recordsWindow_->isVisible())
-    recordsWindow_->ShowRecords(session_.state().tmy, session_.History().runs());  // an open records window follows
+    recordsWindow_->ShowRecords(session_.Records());  // an open records window follows
 }
 
 // --- controls by name ---

@@ -210,9 +210,6 @@ class TForm1 : public QWidget, public GameWindow {
   HelpWindow* helpWindow_ = nullptr;
   RecordsWindow* recordsWindow_ = nullptr;
   SidePlacer* sidePlacer_ = nullptr;  // where the log, records and help windows open
-  CalmTitle calm_;
-  std::string cgPicture_;  // the picture cg shows: the file of the last successful LoadPicture
-  uint32_t messageColour_ = colour::white;
   bool focusToRestart_ = false;  // the new-record box closed with the focus: ＲｅＳＴＡＲＴ gets it next
 };
 

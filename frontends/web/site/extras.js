@@ -1,30 +1,22 @@
 // The extras around the window, as the desktop has them: the message log with each
 // message's day, colour and picture; the records window with the chart of the last 50
-// scores and each title's progress; reduced flashing of the title animation. The log
-// and records panels are not modal (screen.js places them): the game plays on under
-// them and they follow it.
+// scores and each title's progress; the switch of reduced flashing of the title
+// animation. The log and records panels are not modal (screen.js places them): the
+// game plays on under them and they follow it. What they show is the session's: they
+// draw it and keep nothing of their own.
 'use strict';
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const LOG_LIMIT = 1000;
-  const CHART_RUNS = 50;
+  // The facts come from the session through the bridge: the log's entries with their
+  // day, colour and picture (zabel_log_json), the records' rows, texts and chart
+  // (zabel_records_json). The panels only draw them.
+  const fromForm = (text, empty) => (Module.calledRun ? JSON.parse(Module.UTF8ToString(text())) : empty);
+  const logAfter = (n) => fromForm(() => Module._zabel_log_json(n), { first: 1, entries: [] });
+  const css = (c) => `rgb(${c & 255},${(c >> 8) & 255},${(c >> 16) & 255})`;  // a message colour, 0x00BBGGRR
+  const rgb = (c) => `#${c.toString(16).padStart(6, '0')}`;                    // a chart colour, 0xRRGGBB
 
   // --- the message log ---------------------------------------------------------------
-  const entries = [];   // {day, text, colour, picture}
-  let colour = 0xffffff;
-  let picture = '';
-  const css = (c) => `rgb(${c & 255},${(c >> 8) & 255},${(c >> 16) & 255})`;
-
-  const setMessageColour = Zabel.setMessageColour;
-  Zabel.setMessageColour = (c) => { colour = c; setMessageColour(c); };
-  const loadPicture = Zabel.loadPicture;
-  Zabel.loadPicture = (target, path) => {
-    const ok = loadPicture(target, path);
-    if (ok && target === 0) picture = path;  // a failed load keeps the picture cg still shows
-    return ok;
-  };
-
   const icons = new Map();  // picture path -> data URL of its 32 x 24 icon
   function icon(path) {
     if (!path) return '';
@@ -46,10 +38,9 @@
     return url;
   }
 
-  const dayText = (day) => `${day}日目`;
-
   function logItem(e) {
     const li = document.createElement('li');
+    li.dataset.n = e.n;
     const img = document.createElement('img');
     img.className = 'log-picture';
     img.width = 32;
@@ -59,7 +50,7 @@
     if (src) img.src = src; else img.classList.add('none');
     const day = document.createElement('span');
     day.className = 'log-day';
-    day.textContent = dayText(e.day);
+    day.textContent = e.dayText;
     const text = document.createElement('span');
     text.className = 'log-text';
     text.style.color = css(e.colour);
@@ -68,34 +59,38 @@
     return li;
   }
 
+  // The number of the last entry the list shows: an open list draws only what came after.
+  let drawn = 0;
   function renderLog() {
     const list = $('log-list');
     list.textContent = '';
-    for (const e of entries) list.appendChild(logItem(e));
+    const log = logAfter(0);
+    for (const e of log.entries) list.appendChild(logItem(e));
+    drawn = log.entries.length ? log.entries[log.entries.length - 1].n : 0;
     list.lastElementChild?.scrollIntoView({ block: 'nearest' });
   }
-
-  const messageShown = Zabel.messageShown;
-  Zabel.messageShown = (text, day) => {
-    messageShown(text, day);
-    const e = { day: day | 0, text: text.replace(/\r\n?/g, '\n'), colour, picture: picture.slice(picture.lastIndexOf('/') + 1) };
-    e.path = picture;
-    entries.push(e);
-    if (entries.length > LOG_LIMIT) entries.shift();
-    if ($('log').open) {
-      const list = $('log-list');
-      if (list.children.length >= LOG_LIMIT) list.firstElementChild.remove();
+  function followLog() {
+    const list = $('log-list');
+    const log = logAfter(drawn);
+    // The entries the session let go to make room leave the list too.
+    while (list.firstElementChild && Number(list.firstElementChild.dataset.n) < log.first) list.firstElementChild.remove();
+    for (const e of log.entries) {
       const li = logItem(e);
       list.appendChild(li);
       li.scrollIntoView({ block: 'nearest' });
+      drawn = e.n;
     }
+  }
+
+  // A message was shown whole: the open panels follow the game.
+  Zabel.follow = () => {
+    if ($('log').open) followLog();
     if ($('records').open) renderRecords();
   };
   Zabel.runStarted = () => {
-    entries.length = 0;
     if ($('log').open) renderLog();
   };
-  Zabel.logEntries = entries;
+  Object.defineProperty(Zabel, 'logEntries', { get: () => logAfter(0).entries });
 
   $('log-open').addEventListener('click', () => {
     Zabel.showPanel($('log'));
@@ -103,25 +98,16 @@
   });
 
   // --- the records window --------------------------------------------------------------
-  const grouped = (n) => {
-    const neg = n < 0;
-    let v = Math.abs(n);
-    const oku = Math.floor(v / 1e8), man = Math.floor((v % 1e8) / 1e4), rest = v % 1e4;
-    let s;
-    if (oku) s = `${oku}億${String(man).padStart(4, '0')}万${String(rest).padStart(4, '0')}`;
-    else if (man) s = `${man}万${String(rest).padStart(4, '0')}`;
-    else s = String(rest);
-    return neg ? `-${s}` : s;
-  };
-
   function fileLines(path) {
     const FS = Module.FS;
     if (!FS.analyzePath(path).exists) return [];
     return Zabel.cp932Decode(FS.readFile(path)).split('\r\n');
   }
 
-  // The bar chart of the last 50 scores, records in red (the desktop's ScoreChart).
-  function drawChart(canvas, runs) {
+  // The bar chart of the rows' last scores, records in their own colour (as the
+  // desktop's ScoreChart draws it).
+  function drawChart(canvas, rows) {
+    const colours = rows.colours;
     const ratio = window.devicePixelRatio || 1;
     const w = canvas.clientWidth || 440;
     const h = canvas.clientHeight || 150;
@@ -129,38 +115,37 @@
     canvas.height = Math.round(h * ratio);
     const x = canvas.getContext('2d');
     x.setTransform(ratio, 0, 0, ratio, 0, 0);
-    x.fillStyle = '#101030';
+    x.fillStyle = rgb(colours.ground);
     x.fillRect(0, 0, w, h);
     x.font = '11px "Zabel PGothic", sans-serif';
     const plot = { l: 64, t: 8, r: w - 8, b: h - 18 };
-    x.strokeStyle = '#8080a0';
+    x.strokeStyle = rgb(colours.axes);
     x.beginPath();
     x.moveTo(plot.l + 0.5, plot.t);
     x.lineTo(plot.l + 0.5, plot.b + 0.5);
     x.lineTo(plot.r, plot.b + 0.5);
     x.stroke();
-    x.fillStyle = '#fff';
+    x.fillStyle = rgb(colours.text);
     x.textBaseline = 'middle';
     const bars = [];
-    if (!runs.length) {
+    if (!rows.chart.length) {
       x.textAlign = 'center';
-      x.fillText('まだ終わったゲームがありません', (plot.l + plot.r) / 2, (plot.t + plot.b) / 2);
+      x.fillText(rows.chartEmpty, (plot.l + plot.r) / 2, (plot.t + plot.b) / 2);
       return bars;
     }
-    let top = 1;
-    for (const r of runs) top = Math.max(top, r.score);
+    const top = rows.chartTop;
     x.textAlign = 'right';
-    x.fillText(grouped(top), 60, plot.t);
+    x.fillText(rows.chartTopText, 60, plot.t);
     x.fillText('0', 60, plot.b);
     x.textAlign = 'left';
     x.textBaseline = 'top';
-    x.fillText(`最近${runs.length}回`, plot.l, plot.b + 3);
-    const slot = (plot.r - plot.l) / CHART_RUNS;
-    runs.forEach((r, i) => {
+    x.fillText(rows.chartCount, plot.l, plot.b + 3);
+    const slot = (plot.r - plot.l) / rows.chartRuns;
+    rows.chart.forEach((r, i) => {
       const bh = Math.floor(((plot.b - plot.t) * Math.max(0, r.score)) / top);
       const bx = plot.l + 1 + Math.floor(slot * i);
       const bw = Math.max(1, Math.floor(slot) - 1);
-      x.fillStyle = r.record ? '#ff4040' : '#40a0ff';
+      x.fillStyle = rgb(r.record ? colours.record : colours.run);
       x.fillRect(bx, plot.b - bh, bw, bh);
       bars.push({ x: bx, w: bw, h: bh, bottom: plot.b, record: r.record });
     });
@@ -176,48 +161,44 @@
 
   function renderRecords() {
     const content = $('records').querySelector('.content');
-    const FS = Module.FS;
-    const my = FS.analyzePath('/game/dat/my.dat').exists ? Zabel.readSave(FS.readFile('/game/dat/my.dat')) : {};
-    const runs = JSON.parse(Module.UTF8ToString(Module._zabel_history_json()));
-    const titles = Module._zabel_titles_json ? JSON.parse(Module.UTF8ToString(Module._zabel_titles_json())) : [];
+    const rows = fromForm(() => Module._zabel_records_json(), null);
     content.textContent = '';
+    if (!rows) return;
 
     const hi = document.createElement('p');
     hi.id = 'records-hiscore';
-    const score = my.hiscore || 0;
-    hi.textContent = score > 0 ? `ハイスコア ${grouped(score)}点　${my.name || ''}` : 'ハイスコアはまだありません';
+    hi.textContent = rows.hiScore > 0 ? `ハイスコア ${rows.hiScoreText}点　${rows.holder}` : 'ハイスコアはまだありません';
     content.appendChild(hi);
 
     const h1 = document.createElement('h3');
     h1.id = 'records-chart-title';
-    h1.textContent = `最近${CHART_RUNS}回の得点`;
+    h1.textContent = rows.chartHeading;
     content.appendChild(h1);
-    const last = runs.slice(-CHART_RUNS);
     const canvas = document.createElement('canvas');
     canvas.id = 'records-chart';
     canvas.setAttribute('role', 'img');
-    const best = last.reduce((m, r) => Math.max(m, r.score), 0);
+    const last = rows.chart;
     canvas.setAttribute('aria-label', last.length
-      ? `最近${last.length}回の得点の棒グラフ。最高 ${grouped(best)}点、記録になった回 ${last.filter((r) => r.record).length}回`
-      : '最近の得点の棒グラフ: まだ終わったゲームがありません');
+      ? `${rows.chartCount}の得点の棒グラフ。最高 ${rows.chartBestText}点、記録になった回 ${last.filter((r) => r.record).length}回`
+      : `${rows.chartHeading}の棒グラフ: ${rows.chartEmpty}`);
     content.appendChild(canvas);
-    Zabel.chartBars = drawChart(canvas, last);
+    Zabel.chartBars = drawChart(canvas, rows);
 
     const h2 = document.createElement('h3');
-    h2.textContent = '称号';
+    h2.textContent = rows.titlesHeading;
     content.appendChild(h2);
     const t = document.createElement('table');
     t.id = 'records-titles';
     const head = t.createTHead().insertRow();
-    for (const c of ['称号', '内容', '値', '条件', '状態']) cell(head, c, true);
+    for (const c of rows.titleColumns) cell(head, c, true);
     const body = t.createTBody();
-    for (const r of titles) {
+    for (const r of rows.titles) {
       const tr = body.insertRow();
       cell(tr, r.title);
       cell(tr, r.what);
       cell(tr, String(r.value));
       cell(tr, r.need);
-      // The words of both records windows; a counter still to earn shows how far it is.
+      // A counter still to earn shows how far it is.
       const progress = r.counter && !r.earned ? `${r.progress}（${r.value}/${r.threshold}）` : r.progress;
       const c = cell(tr, progress);
       if (r.earned) c.className = 'earned';
@@ -225,17 +206,21 @@
     content.appendChild(t);
 
     const h3 = document.createElement('h3');
-    h3.innerHTML = 'これまでの冒険 <span id="records-count"></span>';
+    h3.textContent = `${rows.historyHeading} `;
+    const count = document.createElement('span');
+    count.id = 'records-count';
+    count.textContent = `${rows.history.length} 回`;
+    h3.appendChild(count);
     content.appendChild(h3);
-    h3.querySelector('span').textContent = `${runs.length} 回`;
     const h = document.createElement('table');
     h.id = 'records-history';
+    h.setAttribute('aria-label', rows.historyName);
     const hh = h.createTHead().insertRow();
-    for (const c of ['日時', '得点', 'LV', '日数', '結末', '記録']) cell(hh, c, true);
+    for (const c of rows.historyColumns) cell(hh, c, true);
     const hb = h.createTBody();
-    for (const r of runs.slice().reverse()) {
+    for (const r of rows.history) {
       const tr = hb.insertRow();
-      for (const v of [r.date, grouped(r.score), r.level, r.days, r.ending, r.record ? `★${r.name}` : '']) cell(tr, String(v));
+      for (const v of r.cells) cell(tr, v);
     }
     content.appendChild(h);
 
@@ -277,16 +262,21 @@
     reduceMotion.addEventListener('change', () => { box.checked = calm(); });
   }
 
-  let lastTitle = null;
-  Zabel.blackFrames = 0;
-  Zabel.calmedFrames = 0;
-  const titleFrame = Zabel.titleFrame;
-  Zabel.titleFrame = (r) => { lastTitle = r; titleFrame(r); };
-  const blackFrame = Zabel.blackFrame;
-  Zabel.blackFrame = () => {
-    if (calm() && lastTitle !== null) { Zabel.calmedFrames++; titleFrame(lastTitle); return; }
-    Zabel.blackFrames++;
-    blackFrame();
-  };
+  // The session passes each black frame on as the title frame painted last while the
+  // switch is on; the page draws what it is given. It hears the switch at the start
+  // (WebForm asks Zabel.calm) and at each change: the box, the system's setting, or
+  // the stored choice changed by another tab.
+  const tell = () => { if (Module.calledRun) Module._zabel_set_reduced_flashing(calm() ? 1 : 0); };
+  box.addEventListener('change', tell);
+  if (reduceMotion && reduceMotion.addEventListener) reduceMotion.addEventListener('change', tell);
+  window.addEventListener('storage', (e) => { if (e.key === null || e.key === 'zabel2.calm') tell(); });
+  // The black frames the session passed on as title frames (the tests count them from
+  // where they set the count).
+  let calmedBase = 0;
+  const calmedSoFar = () => (Module.calledRun ? Module._zabel_calmed_frames() : 0);
+  Object.defineProperty(Zabel, 'calmedFrames', {
+    get: () => calmedSoFar() - calmedBase,
+    set: (v) => { calmedBase = calmedSoFar() - v; },
+  });
   Zabel.calm = calm;
 })();

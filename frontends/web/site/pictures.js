@@ -72,7 +72,10 @@
     if (!keptFrame(`title${r}`, (x) => x.drawImage(titlePiece, l, t, w, h))) surface().drawImage(titlePiece, l, t, w, h);
     showTitleFrame(true);
   }
+  // A black frame of the title, as the session gives it (with reduced flashing it
+  // gives a title frame instead); counted for the tests.
   function blackFrame() {
+    Zabel.blackFrames++;
     const fill = (x) => { x.fillStyle = '#000'; x.fillRect(0, 0, x.canvas.width, x.canvas.height); };
     if (!keptFrame('black', fill)) fill(surface());
     showTitleFrame(false);
@@ -180,7 +183,7 @@
   }
 
   Object.assign(window.Zabel = window.Zabel || {}, {
-    pictures, loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame,
+    pictures, loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame, blackFrames: 0,
     pumpInFrame, cancelPumpInFrame, decodePictures,
     // Whether the title drew a frame since the last ask (the form's loop paces its turns so).
     titleDrawnInTurn: () => { const t = titleInTurn; titleInTurn = false; return t; },

@@ -167,14 +167,16 @@
     if (hadFocus) { if ($('re').disabled) focusToRestart = true; else $('re').focus(); }
   }
 
-  // --- the message log and the live region -----------------------------------------
-  const log = [];
+  // --- the live region ----------------------------------------------------------------
+  // A message shown whole is announced once. The message log is the session's: an open
+  // log panel draws its new entries now (extras.js). Zabel.trace and Zabel.log are the
+  // tests' own records, kept only while a test has set them to an array.
   function messageShown(text) {
     const shown = text.replace(/\r\n?/g, '\n');
     $('live').textContent = shown;
     if (Zabel.trace) Zabel.trace.push({ t: performance.now(), shown });
-    log.push(shown);
-    if (log.length > 1000) log.shift();
+    if (Zabel.log) Zabel.log.push(shown);
+    if (Zabel.follow) Zabel.follow();
   }
 
   // The scale and the bar's layout: screen.js. The log and records windows: extras.js.
@@ -355,7 +357,7 @@
     placeEntryBox: () => { const b = $('entry_box'); b.style.left = '0px'; b.style.top = '0px'; },
     entryText, messageShown, nextEvent, queueEvent, sleep, wait, pumpDone, wake, runPump, reachable, leaveRecords,
     notice, IMPORT_EVENT, setReloading: (on) => { reloading = on; }, isBusy: () => sharedWord(0, 1) !== 0, queueLength: () => queue.length, importDone,
-    log, trace: null, scale: 1, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
+    trace: null, scale: 1, ticks: { get 2() { return sharedWord(1, 0); }, get 3() { return sharedWord(2, 0); } },
     // The reveal's waits as the form asked them (count and milliseconds), whatever time passed.
     waitsAsked: { get count() { return sharedWord(3, 0); }, get ms() { return sharedWord(4, 0); } },
     timeScale: 1,

@@ -9,7 +9,6 @@
 #include "records/RecordCheck.h"
 #include "records/RecordFiles.h"
 #include "session/Session.h"
-#include "session/TitleRows.h"
 
 // clang-format off
 EM_JS(void, zw_set_caption, (int ctl, const char* tokens), { Zabel.setCaption(ctl, UTF8ToString(tokens)); });
@@ -36,8 +35,9 @@ EM_JS(char*, zw_entry_text, (), {
   stringToUTF8(s, p, n);
   return p;
 });
-EM_JS(void, zw_message_shown, (const char* text, int day), { Zabel.messageShown(UTF8ToString(text), day); });
+EM_JS(void, zw_message_shown, (const char* text), { Zabel.messageShown(UTF8ToString(text)); });
 EM_JS(void, zw_run_started, (), { if (Zabel.runStarted) Zabel.runStarted(); });
+EM_JS(int, zw_reduced_flashing, (), { return Zabel.calm && Zabel.calm() ? 1 : 0; });
 EM_JS(int, zw_next_event, (), { return Zabel.nextEvent(); });
 EM_ASYNC_JS(void, zw_sleep, (double ms), { await Zabel.sleep(ms); });
 EM_ASYNC_JS(void, zw_wait, (double ms, int forBox), { await Zabel.wait(ms, !!forBox); });
@@ -80,8 +80,9 @@ std::string EntryText() {
   std::free(p);
   return s;
 }
-void MessageShown(const std::string& utf8, int32_t day) { zw_message_shown(utf8.c_str(), day); }
+void MessageShown(const std::string& utf8) { zw_message_shown(utf8.c_str()); }
 void RunStarted() { zw_run_started(); }
+bool ReducedFlashing() { return zw_reduced_flashing() != 0; }
 int NextEvent() { return zw_next_event(); }
 void Sleep(double ms) { zw_sleep(ms); }
 void Wait(double ms, bool forBox) { zw_wait(ms, forBox ? 1 : 0); }
@@ -129,17 +130,83 @@ std::string Tokens(const std::string& text) {
   return out;
 }
 
-std::string TitlesJson(const PlayerRecord& rec) {
-  // The rows' texts are the game's own, with no quote or backslash in them.
-  std::string out = "[";
-  for (const TitleRow& r : TitleRows(rec)) {
-    if (out.size() > 1) out += ',';
-    out += "{\"title\":\"" + r.title + "\",\"what\":\"" + r.what + "\",\"value\":" + std::to_string(r.value) +
-           ",\"counter\":" + (r.counter ? "true" : "false") + ",\"threshold\":" + std::to_string(r.threshold) +
-           ",\"need\":\"" + r.need + "\",\"earned\":" + (r.earned ? "true" : "false") + ",\"progress\":\"" +
-           r.progress + "\"}";
+std::string JsonQuoted(const std::string& utf8) {
+  std::string q = "\"";
+  for (char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') q += '\\';
+    if (b < 0x20 || b == 0x7f) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", b);
+      q += esc;
+      continue;
+    }
+    q += c;
   }
+  return q + "\"";
+}
+
+namespace {
+std::string Bool(bool b) { return b ? "true" : "false"; }
+std::string Num(int64_t n) { return std::to_string(n); }
+template <typename Texts>
+std::string TextList(const Texts& texts) {
+  std::string out = "[";
+  for (const std::string& t : texts) out += (out.size() > 1 ? "," : "") + JsonQuoted(t);
   return out + "]";
+}
+}  // namespace
+
+std::string LogJson(const MessageLog& log, uint64_t after, const std::string& cgDir) {
+  const auto& entries = log.entries();
+  const uint64_t first = log.Added() - entries.size() + 1;
+  std::string out = "{\"first\":" + std::to_string(first) + ",\"entries\":[";
+  bool any = false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const uint64_t n = first + i;
+    if (n <= after) continue;
+    const LogEntry& e = entries[i];
+    if (any) out += ',';
+    any = true;
+    out += "{\"n\":" + std::to_string(n) + ",\"day\":" + Num(e.day) + ",\"dayText\":" + JsonQuoted(LogDayText(e.day)) +
+           ",\"text\":" + JsonQuoted(LogText(e)) + ",\"colour\":" + Num(e.colour) +
+           ",\"picture\":" + JsonQuoted(e.picture) +
+           ",\"path\":" + JsonQuoted(e.picture.empty() ? std::string() : cgDir + "/" + e.picture) + "}";
+  }
+  return out + "]}";
+}
+
+std::string RecordsJson(const RecordsRows& r) {
+  std::string titles = "[";
+  for (const TitleRow& t : r.titles) {
+    if (titles.size() > 1) titles += ',';
+    titles += "{\"title\":" + JsonQuoted(t.title) + ",\"what\":" + JsonQuoted(t.what) + ",\"value\":" + Num(t.value) +
+              ",\"counter\":" + Bool(t.counter) + ",\"threshold\":" + Num(t.threshold) +
+              ",\"need\":" + JsonQuoted(t.need) + ",\"earned\":" + Bool(t.earned) +
+              ",\"progress\":" + JsonQuoted(t.progress) + "}";
+  }
+  titles += "]";
+  std::string chart = "[";
+  for (const ChartBar& b : r.chart)
+    chart += (chart.size() > 1 ? "," : "") + std::string("{\"score\":") + Num(b.score) + ",\"record\":" + Bool(b.record) + "}";
+  chart += "]";
+  std::string history = "[";
+  for (const RecordsRows::Run& run : r.history)
+    history += (history.size() > 1 ? "," : "") + std::string("{\"cells\":") + TextList(run.cells) +
+               ",\"record\":" + Bool(run.record) + "}";
+  history += "]";
+  return "{\"hiScore\":" + Num(r.hiScore) + ",\"hiScoreText\":" + JsonQuoted(r.hiScoreText) +
+         ",\"holder\":" + JsonQuoted(r.holder) + ",\"titlesHeading\":" + JsonQuoted(r.titlesHeading) +
+         ",\"titleColumns\":" + TextList(r.titleColumns) + ",\"titles\":" + titles +
+         ",\"chartHeading\":" + JsonQuoted(r.chartHeading) + ",\"chartName\":" + JsonQuoted(r.chartName) +
+         ",\"chartRuns\":" + Num(RecordsRows::kChartRuns) + ",\"chart\":" + chart + ",\"chartTop\":" + Num(r.chartTop) +
+         ",\"chartTopText\":" + JsonQuoted(r.chartTopText) +
+         ",\"chartBestText\":" + JsonQuoted(r.chartBestText) + ",\"chartCount\":" + JsonQuoted(r.chartCount) +
+         ",\"chartEmpty\":" + JsonQuoted(r.chartEmpty) + ",\"colours\":{\"ground\":" + Num(chart_colour::ground) +
+         ",\"axes\":" + Num(chart_colour::axes) + ",\"text\":" + Num(chart_colour::text) +
+         ",\"record\":" + Num(chart_colour::record) + ",\"run\":" + Num(chart_colour::run) + "}" +
+         ",\"historyHeading\":" + JsonQuoted(r.historyHeading) + ",\"historyName\":" + JsonQuoted(r.historyName) +
+         ",\"historyColumns\":" + TextList(r.historyColumns) + ",\"history\":" + history + "}";
 }
 
 }  // namespace zabel::web
@@ -179,21 +246,7 @@ EMSCRIPTEN_KEEPALIVE const char* zabel_check_record_size(int kind, double size) 
 // the next call). The import's question and the records window show what this says.
 EMSCRIPTEN_KEEPALIVE const char* zabel_read_save(const char* bytes, int size) {
   static std::string json;
-  auto quoted = [](const std::string& utf8) {
-    std::string q = "\"";
-    for (char c : utf8) {
-      const auto b = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') q += '\\';
-      if (b < 0x20 || b == 0x7f) {
-        char esc[8];
-        std::snprintf(esc, sizeof esc, "\\u%04x", b);
-        q += esc;
-        continue;
-      }
-      q += c;
-    }
-    return q + "\"";
-  };
+  const auto quoted = zabel::web::JsonQuoted;
   zabel::PlayerRecord rec;
   try {
     zabel::ReadSaveBytes(std::string_view(bytes, size > 0 ? static_cast<size_t>(size) : 0), rec);

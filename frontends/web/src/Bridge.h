@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "records/PlayerRecord.h"
+#include "session/MessageLog.h"
+#include "session/RecordsRows.h"
 
 namespace zabel::web {
 
@@ -42,11 +43,14 @@ int PlayWave(const std::string& path);
 void OpenBox(BoxKind kind, const std::string& utf8);
 BoxAnswer BoxAnswered();
 std::string EntryText();
-// A message has been shown whole: its text, the day it came on (days gone in the run),
-// for the page's live region and its message log.
-void MessageShown(const std::string& utf8, int32_t day);
-// A new run began: the page's message log starts empty.
+// A message has been shown whole: its text, for the page's live region; an open log
+// panel draws the session's entries it has not drawn yet.
+void MessageShown(const std::string& utf8);
+// A new run began: the session's log is empty, and so is an open log panel.
 void RunStarted();
+// Whether the page's switch asks for reduced flashing now (the page tells each change
+// with zabel_set_reduced_flashing).
+bool ReducedFlashing();
 int NextEvent();
 // Sleeps through Asyncify: the page runs meanwhile, the form does not.
 void Sleep(double ms);
@@ -86,8 +90,18 @@ void WaitAsked(int ms);
 // drawn, the tokens separated by U+001F.
 std::string Tokens(const std::string& cp932);
 
-// The nine titles of the result file and how far `rec` is from each, as JSON for the
-// page's records window: title (UTF-8), value, counter, threshold, earned.
-std::string TitlesJson(const PlayerRecord& rec);
+// A UTF-8 text as a JSON string: quotes and backslashes escaped, control characters
+// as \u00XX.
+std::string JsonQuoted(const std::string& utf8);
+
+// The entries of the session's log numbered after `after` (MessageLog::Added), as JSON
+// for the page's log panel: {"first": the number of the log's first entry, "entries":
+// [{n, day, dayText, text, colour, picture, path}]}, text UTF-8 with "\n" line breaks,
+// path the picture's file under `cgDir`.
+std::string LogJson(const MessageLog& log, uint64_t after, const std::string& cgDir);
+
+// The records window's rows as JSON for the page's records panel: the same names as
+// RecordsRows, colours as numbers 0xRRGGBB.
+std::string RecordsJson(const RecordsRows& rows);
 
 }  // namespace zabel::web

@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "Bridge.h"
-#include "game/Numbers.h"
 #include "game/Reveal.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
@@ -66,6 +65,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
                    },
                }) {
   js::ShareState();
+  session_.SetReducedFlashing(js::ReducedFlashing());
   // The page starts each control as the control table has it (the markup is written
   // from the same table).
   for (const ControlRow& r : FormControls()) {
@@ -158,6 +158,12 @@ std::string WebForm::HistoryJson() const {
   }
   return out + "]";
 }
+
+std::string WebForm::LogJson(uint64_t after) const {
+  return web::LogJson(session_.Log(), after, (gameDir_ / "cg").string());
+}
+
+std::string WebForm::RecordsJson() const { return web::RecordsJson(session_.Records()); }
 
 void WebForm::Dispatch(int ev) {
   if (ev == kCloseEvent) {
@@ -278,7 +284,7 @@ void WebForm::ShowText(const std::string& text) {
              RevealStepMs(messageSpeed_));
   --revealDepth_;
   UpdateBusy();
-  js::MessageShown(ToUtf8(text), numbers::kStartDays - session_.state().tmy.days);
+  js::MessageShown(ToUtf8(text));
 }
 
 void WebForm::PlayWave(const std::string& file) {

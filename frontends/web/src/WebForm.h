@@ -92,8 +92,15 @@ class WebForm : public GameWindow {
   // The message speed the page's extras chose (a value of the settings rows; another
   // is ignored): from the next reveal on.
   void SetMessageSpeed(int speed);
-  // The record as the game holds it now.
-  const PlayerRecord& record() { return session_.state().tmy; }
+  // The session's message log from the entry after number `after` on, and the records
+  // window's rows, as JSON for the page's panels (Bridge.h: LogJson, RecordsJson).
+  std::string LogJson(uint64_t after) const;
+  std::string RecordsJson() const;
+  // The page's switch of reduced flashing changed: the session passes the title's
+  // black frames on as title frames while it is on.
+  void SetReducedFlashing(bool on) { session_.SetReducedFlashing(on); }
+  // The black frames passed on as title frames so far.
+  uint64_t CalmedFrames() const { return session_.CalmedFrames(); }
 
   // The number of the sound opened last (0: none yet).
   int wave = 0;

@@ -80,12 +80,28 @@ EMSCRIPTEN_KEEPALIVE void zabel_set_message_speed(int speed) {
   if (form) form->SetMessageSpeed(speed);
 }
 
-// The titles and how far the record in play is from each, as JSON (valid until the next call).
-EMSCRIPTEN_KEEPALIVE const char* zabel_titles_json() {
+// The session's message log from the entry after number `after` on, as JSON for the
+// page's log panel (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_log_json(double after) {
   static std::string json;
-  json = form ? zabel::web::TitlesJson(form->record()) : "[]";
+  json = form ? form->LogJson(after > 0 ? static_cast<uint64_t>(after) : 0) : "{\"first\":1,\"entries\":[]}";
   return json.c_str();
 }
+
+// What the records panel shows, as JSON (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_records_json() {
+  static std::string json;
+  json = form ? form->RecordsJson() : "null";
+  return json.c_str();
+}
+
+// The page's switch of reduced flashing, each time it changes.
+EMSCRIPTEN_KEEPALIVE void zabel_set_reduced_flashing(int on) {
+  if (form) form->SetReducedFlashing(on != 0);
+}
+
+// The title's black frames the session passed on as title frames so far.
+EMSCRIPTEN_KEEPALIVE double zabel_calmed_frames() { return form ? static_cast<double>(form->CalmedFrames()) : 0; }
 
 }  // extern "C"
 

@@ -1,6 +1,7 @@
-// The message log after a scripted sequence of the real rules: every revealed message
-// with the day it came on, its colour and the picture cg showed, oldest first; at most
-// the last 1,000; the window follows new messages and holds nothing up.
+// The message log's model over the session's log after a scripted sequence of the real
+// rules: every revealed message with the day it came on, its colour and the picture cg
+// showed, oldest first; at most the last 1,000; the window follows new messages and
+// holds nothing up. (The log itself: tests/session/message_log_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <QListView>
@@ -12,27 +13,13 @@
 #include "game/Game.h"
 #include "game/Numbers.h"
 #include "records/CodePage.h"
+#include "session/Session.h"
 #include "support/FakeWindow.h"
 #include "support/GameFolder.h"
 #include "support/ScriptedRandom.h"
 
 namespace zabel::app {
 namespace {
-
-// The recording window with the log fed as the form feeds it: on every reveal, the
-// days the state holds, the message colour and the picture cg shows.
-class LoggedWindow : public test::FakeWindow {
- public:
-  LoggedWindow(MessageLogModel& log, const GameState& s) : log_(log), s_(s) {}
-  void ShowText(const std::string& text) override {
-    log_.Add(s_.tmy.days, text, messageColour, picture);
-    FakeWindow::ShowText(text);
-  }
-
- private:
-  MessageLogModel& log_;
-  const GameState& s_;
-};
 
 struct Row {
   int day;
@@ -59,12 +46,13 @@ std::vector<Row> Rows(const MessageLogModel& m) {
 
 TEST(MessageLog, AScriptedSequenceOfTheRules) {
   test::GameFolder folder;
-  MessageLogModel log(folder.path() / "cg");
-  GameState s;
-  LoggedWindow w(log, s);
+  test::FakeWindow w;
   test::ScriptedRandom rnd;
   rnd.skip = {10};
-  Game game(s, w, rnd, folder.path());
+  Session session(folder.path(), w, rnd, Session::Hooks{});
+  MessageLogModel log(session.Log(), folder.path() / "cg");
+  GameState& s = session.state();
+  Game& game = session.game();
 
   game.reClick();
   game.magic_bClick();  // 2 days
@@ -93,19 +81,20 @@ TEST(MessageLog, AScriptedSequenceOfTheRules) {
   EXPECT_EQ(icon.size(), QSize(32, 24));
   EXPECT_NE(icon.toImage().pixelColor(16, 12), QColor(Qt::black)) << "the death picture, not the blank icon";
 
-  log.Clear();  // the next run
+  session.Log().Clear();  // the next run
   EXPECT_EQ(log.rowCount(), 0);
 }
 
 TEST(MessageLog, KeepsTheLastThousandAndTheWindowFollows) {
   test::GameFolder folder;
-  MessageLogModel log(folder.path() / "cg");
+  MessageLog messages;
+  MessageLogModel log(messages, folder.path() / "cg");
   MessageLogWindow window(&log);
   window.show();
   EXPECT_EQ(window.windowModality(), Qt::NonModal);
   EXPECT_TRUE(window.isWindow());
   for (int i = 1; i <= MessageLogModel::kLimit + 5; ++i)
-    log.Add(numbers::kStartDays - i, sj("メッセージ") + std::to_string(i), colour::yellow, "");
+    messages.Add(numbers::kStartDays - i, sj("メッセージ") + std::to_string(i), colour::yellow, "");
   ASSERT_EQ(log.rowCount(), MessageLogModel::kLimit);
   EXPECT_EQ(log.entries().front().text, sj("メッセージ6")) << "the oldest five went";
   EXPECT_EQ(log.entries().front().day, 6);
@@ -115,12 +104,12 @@ TEST(MessageLog, KeepsTheLastThousandAndTheWindowFollows) {
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum()) << "follows the newest";
   if (const char* dir = std::getenv("ZABEL_SCREENSHOTS")) {
-    log.Clear();
+    messages.Clear();
     const char* texts[] = {"冒険に出発した！", "スライムが現れた!!\r10のダメージを受けた", "宝箱を見つけた!!\r10G手に入れた",
                            "なんとレベルアップした!!\r最大Hpと最大Mpが1ずつあがった!", "あなたは死んだ!!\rGAMEOVER"};
     const char* pictures[] = {"start.bmp", "die.bmp", "lvup.bmp", "lvup.bmp", "die.bmp"};
     const uint32_t colours[] = {colour::white, colour::red, colour::yellow, colour::white, colour::red};
-    for (int i = 0; i < 5; ++i) log.Add(363 - 7 * i, sj(texts[i]), colours[i], pictures[i]);
+    for (int i = 0; i < 5; ++i) messages.Add(363 - 7 * i, sj(texts[i]), colours[i], pictures[i]);
     window.resize(460, 360);
     QApplication::processEvents();
     window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screenshot-message-log.png"));

@@ -1,7 +1,6 @@
-// The records window: its titles and thresholds are the result file's own rules
-// (a title shows as earned exactly when the result file's title line carries it, and
-// a counter one short of its threshold is one away), the high score and its holder,
-// the history newest first and the chart of the last 50 runs.
+// The records window as it draws the session's rows: the high score and its holder,
+// the titles' progress, the history newest first and the chart of the last 50 runs.
+// (The rows themselves, the titles' rules included: tests/session/records_rows_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,61 +15,6 @@
 
 namespace zabel::app {
 namespace {
-
-// The titles of a title line as the result file writes it, in order.
-QString TitlesOfResultFile(const PlayerRecord& rec) {
-  QString line = QString::fromStdString(ToUtf8(ResultTitleLine(rec)));
-  line.remove(QStringLiteral("称号:"));
-  return line;
-}
-
-TEST(RecordsWindow, TitlesAndThresholdsAreTheResultFilesRules) {
-  auto with = [](std::function<void(PlayerRecord&)> f) {
-    PlayerRecord r;
-    f(r);
-    return r;
-  };
-  const PlayerRecord cases[] = {
-      PlayerRecord{},
-      with([](PlayerRecord& r) { r.fuwa_cnt = r.enen_cnt = r.angel_cnt = 20; }),
-      with([](PlayerRecord& r) { r.fuwa_cnt = r.enen_cnt = r.angel_cnt = 21; }),
-      with([](PlayerRecord& r) { r.fuwa_cnt = 99; r.enen_cnt = 5; r.angel_cnt = -3; }),
-      with([](PlayerRecord& r) { r.jiru_f = r.mhou_f = r.neko_f = r.treasure_f = r.hero_f = r.ougon_f = 1; }),
-      with([](PlayerRecord& r) { r.jiru_f = r.mhou_f = r.neko_f = r.treasure_f = r.hero_f = r.ougon_f = 2; }),
-      with([](PlayerRecord& r) { r.mhou_f = 1; r.hero_f = -1; r.enen_cnt = 40; }),
-  };
-  for (const PlayerRecord& rec : cases) {
-    const auto rows = AchievementRows(rec);
-    ASSERT_EQ(rows.size(), 9u);
-    QString earned;
-    for (const AchievementRow& r : rows) {
-      if (r.earned) earned += r.title;
-      EXPECT_EQ(r.remaining == 0, r.earned) << r.title.toStdString();
-      if (r.counter) {
-        EXPECT_EQ(r.threshold, 21);
-        if (!r.earned) {
-          EXPECT_EQ(r.remaining, 21 - r.value);
-        }
-      } else {
-        EXPECT_EQ(r.threshold, 1);
-      }
-    }
-    EXPECT_EQ(earned, TitlesOfResultFile(rec)) << "earned in the window exactly as in the result file";
-  }
-  // Each row one step below its threshold earns nothing, at the threshold its title alone.
-  const auto rows = AchievementRows(PlayerRecord{});
-  for (size_t i = 0; i < rows.size(); ++i) {
-    PlayerRecord rec;
-    rec.*(kTitleRules[i].value) = rows[i].threshold - 1;
-    EXPECT_TRUE(TitlesOfResultFile(rec).isEmpty()) << i;
-    EXPECT_EQ(AchievementRows(rec)[i].remaining, 1) << i;
-    rec.*(kTitleRules[i].value) = rows[i].threshold;
-    EXPECT_EQ(TitlesOfResultFile(rec), rows[i].title) << i;
-    EXPECT_TRUE(AchievementRows(rec)[i].earned) << i;
-  }
-  EXPECT_EQ(rows[0].title, QStringLiteral("【ﾌﾜﾌﾜﾏﾆｱ】"));
-  EXPECT_EQ(rows[8].title, QStringLiteral("【黄金王ﾄﾞﾙﾒｸ】"));
-}
 
 std::vector<RunRecord> Runs(int n) {
   std::vector<RunRecord> runs;
@@ -97,7 +41,7 @@ TEST(RecordsWindow, ShowsTheRecordTheHistoryAndTheChart) {
   rec.jiru_f = 1;
   const auto runs = Runs(60);
   RecordsWindow w;
-  w.ShowRecords(rec, runs);
+  w.ShowRecords(RecordsRowsOf(rec, runs));
   EXPECT_EQ(w.hiScore()->text(), QStringLiteral("最高得点：12万3456点　▽ザベルさん"));
   ASSERT_EQ(w.achievements()->topLevelItemCount(), 9);
   EXPECT_EQ(w.achievements()->topLevelItem(0)->text(4), QStringLiteral("あと9回"));
@@ -112,8 +56,8 @@ TEST(RecordsWindow, ShowsTheRecordTheHistoryAndTheChart) {
   const QTreeWidgetItem* record = w.history()->topLevelItem(60 - 1 - 55);  // run 55 made a record
   EXPECT_EQ(record->text(5), QStringLiteral("★ゆうしゃ"));
   EXPECT_EQ(record->text(4), QStringLiteral("ボスに勝ち寿命"));
-  ASSERT_EQ(w.chart()->runs().size(), 50u);
-  EXPECT_EQ(w.chart()->runs().front(), runs[10]) << "the chart holds the last 50 runs";
+  ASSERT_EQ(w.chart()->bars().size(), 50u);
+  EXPECT_EQ(w.chart()->bars().front(), (ChartBar{runs[10].score, runs[10].record})) << "the chart holds the last 50 runs";
 
   // The chart draws a bar per run: the newest run's bar stands where its slot is.
   w.resize(560, 640);
@@ -145,9 +89,9 @@ TEST(RecordsWindow, AHistoryProblemIsToldWithoutHoldingTheGame) {
 
 TEST(RecordsWindow, AnEmptyHistoryShowsAnEmptyChart) {
   RecordsWindow w;
-  w.ShowRecords(PlayerRecord{}, {});
+  w.ShowRecords(RecordsRowsOf(PlayerRecord{}, {}));
   EXPECT_EQ(w.history()->topLevelItemCount(), 0);
-  EXPECT_TRUE(w.chart()->runs().empty());
+  EXPECT_TRUE(w.chart()->bars().empty());
 }
 
 }  // namespace

@@ -231,43 +231,6 @@ TEST(Settings, AFailedSaveInTheMenuIsSaidOnceAndTheCloseGoesOn) {
   EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
-// The form's title animation as the adapter paints it with reduced flashing: its
-// black frames repaint the last title frame; the ticks, their draws and their paints
-// stay as they are.
-class CalmWindow : public test::FakeWindow {
- public:
-  bool reduced = false;
-  CalmTitle calm;
-  void PaintTitleFrame(int r) override {
-    calm.Painted(r);
-    FakeWindow::PaintTitleFrame(r);
-  }
-  void PaintBlackFrame() override {
-    if (auto r = calm.InsteadOfBlack(reduced))
-      FakeWindow::PaintTitleFrame(*r);
-    else
-      FakeWindow::PaintBlackFrame();
-  }
-};
-
-TEST(Settings, ReducedFlashingLeavesOutTheBlackFramesOnly) {
-  for (bool reduced : {false, true}) {
-    GameState s;
-    CalmWindow w;
-    w.reduced = reduced;
-    test::ScriptedRandom rnd;
-    for (int r : {2, 0, 1}) rnd.Push(3, r);
-    Game game(s, w, rnd, "/nonexistent");
-    for (int tick = 0; tick < 7; ++tick) game.Timer3Timer();
-    EXPECT_TRUE(rnd.script.empty()) << "the same draws";
-    const std::vector<std::string> plain = {"PaintBlack", "PaintTitle 2", "PaintBlack", "PaintTitle 0",
-                                            "PaintBlack", "PaintTitle 1", "PaintBlack"};
-    const std::vector<std::string> calm = {"PaintBlack", "PaintTitle 2", "PaintTitle 2", "PaintTitle 0",
-                                           "PaintTitle 0", "PaintTitle 1", "PaintTitle 1"};
-    EXPECT_EQ(w.log, reduced ? calm : plain) << "reduced " << reduced;
-  }
-}
-
 // The zoom a start runs at: the saved one where the window fits the screen it opens
 // on, the largest that fits otherwise, set as Qt's scale factor; the file keeps the
 // saved one. A scale factor the player set, and a saved ×1, ask no screen.

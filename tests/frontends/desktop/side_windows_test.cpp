@@ -115,7 +115,7 @@ TEST_F(SideWindowsTest, APlaceThePlayerChoseIsKeptAndBroughtBackOntoTheScreen) {
 TEST(RecordsWindowSize, TheRowsScrollInsideASmallWindow) {
   app::RecordsWindow w;
   w.SetFolder("/games/zabel", true);
-  w.ShowRecords(PlayerRecord{}, {});
+  w.ShowRecords(RecordsRowsOf(PlayerRecord{}, {}));
   w.resize(300, 200);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

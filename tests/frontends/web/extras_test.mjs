@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-import { launch, serve, testRunner } from './harness.mjs';
+import { keepShownTexts, launch, serve, testRunner } from './harness.mjs';
 
 const require = createRequire(new URL('../../../frontends/web/package.json', import.meta.url));
 const axePath = require.resolve('axe-core/axe.min.js');
@@ -33,6 +33,7 @@ const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceS
 
 async function open(browser, url, viewport = { width: 1000, height: 800 }, before) {
   const page = await browser.newPage();
+  await keepShownTexts(page);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) errors.push(m.text()); });

@@ -73,9 +73,15 @@ export async function launch(profile, extraArgs = []) {
   return browser;
 }
 
+// The texts the page announced, in Zabel.log, kept from the start of each load of
+// `page` (the page keeps no log of its own: Zabel.log is the tests').
+export const keepShownTexts = (page) =>
+  page.evaluateOnNewDocument(() => { window.Zabel = Object.assign(window.Zabel || {}, { log: [] }); });
+
 // Opens the game and waits until the form runs its loop.
 export async function openGame(browser, url) {
   const page = await browser.newPage();
+  await keepShownTexts(page);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) errors.push(m.text()); });
