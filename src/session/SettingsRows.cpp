@@ -5,19 +5,35 @@
 namespace zabel {
 
 const std::vector<SettingRow>& SettingRows() {
+  using enum SettingKind;
   static const std::vector<SettingRow> rows = {
-      {Setting::Zoom, "display/zoom", "拡大", 1, {{1, "×1"}, {2, "×2"}, {3, "×3"}}},
-      {Setting::Sound, "sound/enabled", "音を鳴らす", 1, {{0, "切"}, {1, "入"}}},
-      {Setting::ReducedFlashing, "display/reducedFlashing", "タイトルの点滅を抑える", 0, {{0, "切"}, {1, "入"}}},
-      {Setting::MessageSpeed, "display/messageSpeed", "メッセージの速さ", 1,
-       {{1, "×1"}, {2, "×2"}, {4, "×4"}, {kInstantSpeed, "一瞬"}}},
+      {Setting::Zoom, "display/zoom", Choice, "拡大", 1, {{1, "×1"}, {2, "×2"}, {3, "×3"}}, SettingMenu::NextStart,
+       kDesktop, "拡大 — 次回起動から(&Z)"},
+      {Setting::PageZoom, "display/zoom", Choice, "拡大", kFitZoom,
+       {{kFitZoom, "自動"}, {1, "×1"}, {2, "×2"}, {3, "×3"}, {4, "×4"}}, SettingMenu::AtOnce, kPage, nullptr, "zoom"},
+      {Setting::MessageSpeed, "display/messageSpeed", Choice, "メッセージの速さ", 1,
+       {{1, "×1"}, {2, "×2"}, {4, "×4"}, {kInstantSpeed, "一瞬"}}, SettingMenu::AtOnce, kBothFronts,
+       "メッセージの速さ(&P)", "speed"},
+      {Setting::Sound, "sound/enabled", Switch, "音を鳴らす", 1, {{0, "切"}, {1, "入"}}, SettingMenu::AtOnce,
+       kBothFronts, nullptr, "mute", "音"},
+      {Setting::ReducedFlashing, "display/reducedFlashing", Switch, "タイトルの点滅を抑える", 0, {{0, "切"}, {1, "入"}},
+       SettingMenu::AtOnce, kBothFronts, nullptr, "calm"},
   };
   return rows;
 }
 
-const SettingRow& SettingRowOf(Setting s) {
+std::vector<const SettingRow*> SettingRowsOf(unsigned front) {
+  std::vector<const SettingRow*> out;
+  for (const SettingRow& r : SettingRows())
+    if (r.fronts & front) out.push_back(&r);
+  return out;
+}
+
+const SettingRow& SettingRowOf(Setting s, unsigned front) {
   const auto& rows = SettingRows();
-  return *std::find_if(rows.begin(), rows.end(), [s](const SettingRow& r) { return r.setting == s; });
+  auto it = std::find_if(rows.begin(), rows.end(), [s, front](const SettingRow& r) { return r.setting == s && (r.fronts & front); });
+  if (it == rows.end()) it = std::find_if(rows.begin(), rows.end(), [s](const SettingRow& r) { return r.setting == s; });
+  return *it;
 }
 
 bool Takes(const SettingRow& row, int value) {
@@ -28,6 +44,13 @@ std::string ChoiceText(Setting s, int value) {
   for (const SettingChoice& c : SettingRowOf(s).choices)
     if (c.value == value) return c.text;
   return "";
+}
+
+std::string PageId(const SettingRow& row) {
+  if (row.pageId) return row.pageId;
+  std::string id = "setting-";
+  for (const char* p = row.key; *p; ++p) id += *p == '/' ? '-' : *p;
+  return id;
 }
 
 }  // namespace zabel

@@ -5,7 +5,10 @@
 # status labels stay in sight; at ×2 on 1024 x 768, where no side has room, they still
 # lie wholly on the screen. (Before: 記録 at ×2 on 1920 x 1080 was 1122 x 1305 at
 # (0,0), 225 px below the screen; at ×1 on 1024 x 768 each covered the status panel
-# and all four buttons; at ×2 on 1024 x 768 記録's close box was off the screen.) With ZABEL_SCREENSHOTS set, the screen with all three open.
+# and all four buttons; at ×2 on 1024 x 768 記録's close box was off the screen.)
+# Closed and opened again, each comes back to the pixel; none of them was moved, so no
+# place of theirs is kept at the close. With ZABEL_SCREENSHOTS set, the screen with all
+# three open.
 # Usage: xvfb_side_windows.sh <game folder of the build> <wm_delete>. Exit 77: no Xvfb.
 set -euo pipefail
 game_dir=$1
@@ -30,6 +33,7 @@ frame_of() {
      END {print x - l, y - t, w + l + r, h + t + b}'
 }
 report=""
+declare -A first
 for row in "1024x768 1 beside" "1920x1080 2 beside" "1024x768 2 anywhere"; do
   read -r screen zoom where <<<"$row"
   sw=${screen%x*} sh=${screen#*x}
@@ -59,14 +63,34 @@ for row in "1024x768 1 beside" "1920x1080 2 beside" "1024x768 2 anywhere"; do
     until_true 5 placed ||
       fail "$screen at ×$zoom: $name at $x,$y ${w}x$h is off the screen or covers the game window at $gx,$gy ${gw}x$gh"
     report="$report $screen ×$zoom $key: ${w}x$h at $x,$y;"
+    first[$key]="$x $y $w $h"
   done
   if [ -n "${ZABEL_SCREENSHOTS:-}" ]; then
     import -window root "$ZABEL_SCREENSHOTS/screenshot-side-windows-$screen-x$zoom.png" 2>/dev/null || true
   fi
-  for id in $(xdotool search --onlyvisible --name '^(メッセージ|遊び方 - |記録 - )' 2>/dev/null); do "$wm_delete" "$id" || true; done
+  close_sides() {
+    for id in $(xdotool search --onlyvisible --name '^(メッセージ|遊び方 - |記録 - )' 2>/dev/null); do "$wm_delete" "$id" || true; done
+    until_true 10 sh -c "! xdotool search --onlyvisible --name '^(メッセージ|遊び方 - |記録 - )' >/dev/null 2>&1" ||
+      fail "$screen at ×$zoom: a window of the menu did not close"
+  }
+  close_sides
+  # Opened again (not moved): each comes back where it was, to the pixel.
+  for side in "ctrl+l ^メッセージ" "F1 ^遊び方 - " "ctrl+r ^記録 - "; do
+    key=${side%% *} name=${side#* }
+    until_true 20 open_side || fail "$screen: $key opened no window named $name again"
+    sid=$(find_side)
+    at_first() { [ "$(frame_of "$sid")" = "${first[$key]}" ]; }
+    until_true 5 at_first ||
+      fail "$screen at ×$zoom: $name opened again at $(frame_of "$sid") (x y width height), first at ${first[$key]}"
+  done
+  close_sides
   "$wm_delete" "$wid" || fail "could not ask the window to close"
   wait_game_end 100
   [ "${status:-}" = 0 ] || fail "$screen: the game did not end with status 0 (status '${status:-still running}')"
+  # Nobody moved them: no place of theirs is kept for the next start.
+  if grep -q '^\[window_' "$game/dat/settings.ini"; then
+    fail "$screen at ×$zoom: places kept though no window was moved: $(grep -A2 '^\[window_' "$game/dat/settings.ini" | tr -d '\r' | tr '\n' ' ')"
+  fi
   kill "$wm_pid" 2>/dev/null || true
   wait "$wm_pid" 2>/dev/null || true
   stop_xvfb

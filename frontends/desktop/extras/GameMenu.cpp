@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
+#include <string_view>
 
 #include "desktop/form/Application.h"
 
@@ -24,7 +25,7 @@ const std::vector<MenuRow>& MenuRows() {
     std::vector<MenuRow> out;
     for (const MenuEntry& e : MenuEntries())
       out.push_back({e.item, e.text, QKeySequence::fromString(QString::fromLatin1(e.keys), QKeySequence::PortableText),
-                     e.button});
+                     e.button, e.menu, e.lineBefore, e.setting, e.value});
     return out;
   }();
   return rows;
@@ -51,46 +52,31 @@ bool Reachable(const QPushButton* b) {
   return top == b || (top && b->isAncestorOf(top));
 }
 
+namespace {
+
+// The menu row that is `row`'s switch, or its choice `value`; none for a row whose
+// items have neither a key nor a text of their own.
+const MenuRow* RowOfSetting(const SettingRow& row, std::optional<int> value) {
+  for (const MenuRow& r : MenuRows())
+    if (r.setting && std::string_view(r.setting) == row.key && (!value || r.value == *value)) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
 GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button, const SettingsValues& initial,
                    GameMenuHooks hooks, QObject* parent)
     : QObject(parent), hooks_(std::move(hooks)) {
-  QMenu* game = bar->addMenu(QStringLiteral("ゲーム(&G)"));
-  QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
-  QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-  QMenu* zoom = nullptr;
-  auto* zoomGroup = new QActionGroup(this);
-  zoomGroup->setExclusive(true);
+  QMenu* const menus[] = {bar->addMenu(QStringLiteral("ゲーム(&G)")), bar->addMenu(QStringLiteral("表示(&V)")),
+                          bar->addMenu(QStringLiteral("ヘルプ(&H)"))};
+  QMenu* game = menus[static_cast<int>(BarMenu::Game)];
+  QMenu* view = menus[static_cast<int>(BarMenu::View)];
 
   for (const MenuRow& r : MenuRows()) {
-    QMenu* menu = nullptr;
-    switch (r.item) {
-      case MenuItem::Bouken: case MenuItem::Magic: case MenuItem::Tokkun: case MenuItem::Shop:
-      case MenuItem::Restart: case MenuItem::Records: case MenuItem::OpenFolder: case MenuItem::Quit:
-        menu = game;
-        break;
-      case MenuItem::Zoom1: case MenuItem::Zoom2: case MenuItem::Zoom3:
-        if (!zoom) {
-          // A zoom takes effect when the game starts again, and the menu says so.
-          zoom = view->addMenu(QStringLiteral("拡大 — 次回起動から(&Z)"));
-          connect(zoom, &QMenu::aboutToShow, this, &GameMenu::SyncZooms);
-        }
-        menu = zoom;
-        break;
-      case MenuItem::Log: case MenuItem::Sound: case MenuItem::CalmTitle:
-        menu = view;
-        break;
-      case MenuItem::Help: case MenuItem::About:
-        menu = help;
-        break;
-    }
-    if (r.item == MenuItem::Records || r.item == MenuItem::Sound) menu->addSeparator();
-    if (r.item == MenuItem::Quit || r.item == MenuItem::About) menu->addSeparator();
-    QAction* a = menu->addAction(QString::fromUtf8(r.text));
-    a->setShortcut(r.keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    // A key held down plays one turn, not one for each of the keyboard's repeats.
-    a->setAutoRepeat(false);
-    actions_[r.item] = a;
+    if (r.setting) continue;  // built with its settings row, below
+    QMenu* menu = menus[static_cast<int>(r.menu)];
+    if (r.lineBefore) menu->addSeparator();
+    QAction* a = AddItem(menu, r.text, &r);
     if (r.button) {
       QPushButton* b = button(*r.button);
       buttons_[r.item] = b;
@@ -100,47 +86,20 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
       });
     }
   }
-  if (zoom) {
-    const std::pair<MenuItem, int> zooms[] = {{MenuItem::Zoom1, 1}, {MenuItem::Zoom2, 2}, {MenuItem::Zoom3, 3}};
-    for (const auto& [item, n] : zooms) {
-      QAction* a = actions_[item];
-      a->setCheckable(true);
-      a->setChecked(initial.zoom == n);
-      a->setToolTip(QStringLiteral("次に起動したときから"));
-      zoomGroup->addAction(a);
-      connect(a, &QAction::triggered, this, [this, n = n] {
-        if (hooks_.setZoom) hooks_.setZoom(n);
-      });
+  // The settings rows close the 表示 menu: those that apply at the next start, a line,
+  // those that apply at once, each in the rows' order.
+  for (const SettingMenu section : {SettingMenu::NextStart, SettingMenu::AtOnce}) {
+    bool first = true;
+    for (const SettingRow* row : SettingRowsOf(kDesktop)) {
+      if (row->menu != section) continue;
+      if (first && section == SettingMenu::AtOnce) view->addSeparator();
+      first = false;
+      if (row->kind == SettingKind::Switch)
+        AddSwitch(view, *row, initial.rows.Get(*row) != 0);
+      else
+        AddChoice(view, *row, initial.rows.Get(*row));
     }
   }
-  // The message speed, after the zoom: its choices as the settings rows have them.
-  const SettingRow& speedRow = SettingRowOf(Setting::MessageSpeed);
-  QMenu* speed = new QMenu(QString::fromUtf8(speedRow.text) + QStringLiteral("(&P)"), view);
-  view->insertMenu(actions_[MenuItem::Sound], speed);
-  auto* speedGroup = new QActionGroup(this);
-  speedGroup->setExclusive(true);
-  for (const SettingChoice& c : speedRow.choices) {
-    QAction* a = speed->addAction(QString::fromUtf8(c.text));
-    a->setCheckable(true);
-    a->setChecked(initial.messageSpeed == c.value);
-    speedGroup->addAction(a);
-    speeds_[c.value] = a;
-    connect(a, &QAction::triggered, this, [this, v = c.value] {
-      if (hooks_.setMessageSpeed) hooks_.setMessageSpeed(v);
-    });
-  }
-  QAction* sound = actions_[MenuItem::Sound];
-  sound->setCheckable(true);
-  sound->setChecked(initial.sound);
-  connect(sound, &QAction::toggled, this, [this](bool on) {
-    if (hooks_.setSound) hooks_.setSound(on);
-  });
-  QAction* calm = actions_[MenuItem::CalmTitle];
-  calm->setCheckable(true);
-  calm->setChecked(initial.reducedFlashing);
-  connect(calm, &QAction::toggled, this, [this](bool on) {
-    if (hooks_.setReducedFlashing) hooks_.setReducedFlashing(on);
-  });
   auto hook = [this](MenuItem item, std::function<void()> GameMenuHooks::*f) {
     connect(actions_[item], &QAction::triggered, this, [this, f] {
       if (hooks_.*f) (hooks_.*f)();
@@ -157,21 +116,74 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
   SyncZooms();
 }
 
+QAction* GameMenu::AddItem(QMenu* menu, const char* text, const MenuRow* row) {
+  QAction* a = menu->addAction(QString::fromUtf8(text));
+  if (!row) return a;
+  a->setShortcut(row->keys);
+  a->setShortcutContext(Qt::WindowShortcut);
+  // A key held down plays one turn, not one for each of the keyboard's repeats.
+  a->setAutoRepeat(false);
+  actions_[row->item] = a;
+  return a;
+}
+
+// The hook of a switch: a check item, its menu row's text and key where it has one.
+void GameMenu::AddSwitch(QMenu* menu, const SettingRow& row, bool on) {
+  const MenuRow* item = RowOfSetting(row, std::nullopt);
+  QAction* a = AddItem(menu, item ? item->text : row.menuText ? row.menuText : row.text, item);
+  a->setCheckable(true);
+  a->setChecked(on);
+  settingActions_[{row.key, 1}] = a;
+  connect(a, &QAction::toggled, this, [this, &row](bool checked) {
+    if (hooks_.setSwitch) hooks_.setSwitch(row, checked);
+  });
+}
+
+// The hook of a choice: a submenu of exclusive check items, one per value.
+void GameMenu::AddChoice(QMenu* menu, const SettingRow& row, int value) {
+  QMenu* sub = menu->addMenu(QString::fromUtf8(row.menuText ? row.menuText : row.text));
+  auto* group = new QActionGroup(this);
+  group->setExclusive(true);
+  for (const SettingChoice& c : row.choices) {
+    const MenuRow* item = RowOfSetting(row, c.value);
+    QAction* a = AddItem(sub, item ? item->text : c.text, item);
+    a->setCheckable(true);
+    a->setChecked(value == c.value);
+    // What applies at the next start says so, in the submenu's name and on each choice.
+    if (row.menu == SettingMenu::NextStart) a->setToolTip(QStringLiteral("次に起動したときから"));
+    group->addAction(a);
+    settingActions_[{row.key, c.value}] = a;
+    connect(a, &QAction::triggered, this, [this, &row, v = c.value] {
+      if (hooks_.setChoice) hooks_.setChoice(row, v);
+    });
+  }
+  // A larger zoom is offered only where the window fits the screen.
+  if (row.setting == Setting::Zoom) connect(sub, &QMenu::aboutToShow, this, &GameMenu::SyncZooms);
+}
+
+QAction* GameMenu::SettingAction(const SettingRow& row, int value) const {
+  const auto it = settingActions_.find({row.key, row.kind == SettingKind::Switch ? 1 : value});
+  return it == settingActions_.end() ? nullptr : it->second;
+}
+
+QAction* GameMenu::SpeedAction(int speed) const { return SettingAction(SettingRowOf(Setting::MessageSpeed), speed); }
+
 void GameMenu::NoteStartZoom(int saved, int used) {
-  const std::pair<MenuItem, int> zooms[] = {{MenuItem::Zoom1, 1}, {MenuItem::Zoom2, 2}, {MenuItem::Zoom3, 3}};
-  for (const auto& [item, n] : zooms) {
-    QAction* a = actions_.at(item);
-    for (const MenuRow& r : MenuRows())
-      if (r.item == item) a->setText(QString::fromUtf8(r.text));
-    if (n == saved && used != saved)
+  const SettingRow& zoom = SettingRowOf(Setting::Zoom);
+  for (const SettingChoice& c : zoom.choices) {
+    QAction* a = SettingAction(zoom, c.value);
+    const MenuRow* item = RowOfSetting(zoom, c.value);
+    a->setText(QString::fromUtf8(item ? item->text : c.text));
+    if (c.value == saved && used != saved)
       a->setText(a->text() + QStringLiteral("（この画面に入らないため、今は ×%1）").arg(used));
   }
 }
 
 void GameMenu::SyncZooms() {
   // ×1 always fits; a larger zoom only where the whole window would fit the screen.
-  for (const auto& [item, n] : {std::pair{MenuItem::Zoom2, 2}, std::pair{MenuItem::Zoom3, 3}})
-    actions_.at(item)->setEnabled(!hooks_.zoomFits || hooks_.zoomFits(n));
+  const SettingRow& zoom = SettingRowOf(Setting::Zoom);
+  for (const SettingChoice& c : zoom.choices)
+    if (c.value > 1) SettingAction(zoom, c.value)->setEnabled(!hooks_.zoomFits || hooks_.zoomFits(c.value));
 }
 
 void GameMenu::Sync() {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/extras/Settings.h"
@@ -20,6 +22,7 @@
 
 class QAction;
 class QActionGroup;
+class QMenu;
 class QMenuBar;
 class QProcess;
 class QPushButton;
@@ -36,6 +39,10 @@ struct MenuRow {
   const char* text;  // UTF-8, "&" before the mnemonic
   QKeySequence keys;
   std::optional<Ctl> button;
+  BarMenu menu;
+  bool lineBefore;
+  const char* setting;  // the settings row's key of a setting's item, else null
+  int value;
 };
 const std::vector<MenuRow>& MenuRows();
 
@@ -48,10 +55,11 @@ std::vector<ShortcutInfo> ShortcutList();
 
 struct GameMenuHooks {
   std::function<void()> showRecords, openFolder, quit, showLog, showHelp, showAbout;
-  std::function<void(int)> setZoom;              // 1, 2 or 3: applies at the next start
+  // A settings row's switch was turned, or one of its choices chosen (a value the row
+  // takes). The zoom applies at the next start, the others at once.
+  std::function<void(const SettingRow&, bool)> setSwitch;
+  std::function<void(const SettingRow&, int)> setChoice;
   std::function<bool(int)> zoomFits;             // whether the window at zoom n fits its screen
-  std::function<void(bool)> setSound, setReducedFlashing;
-  std::function<void(int)> setMessageSpeed;      // a message speed of the settings rows: at once
 };
 
 // True when a click can reach `b`: shown, enabled, and the topmost control at its centre.
@@ -66,9 +74,17 @@ class GameMenu : public QObject {
   GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button, const SettingsValues& initial,
            GameMenuHooks hooks, QObject* parent = nullptr);
 
-  QAction* Action(MenuItem item) const { return actions_.at(item); }
+  // The item of a menu row; null for one the menu did not make (a test holds every row
+  // against the bar).
+  QAction* Action(MenuItem item) const {
+    const auto it = actions_.find(item);
+    return it == actions_.end() ? nullptr : it->second;
+  }
+  // The 表示 menu's item of a settings row: its switch, or its choice `value`; null for
+  // a row the menu does not hold.
+  QAction* SettingAction(const SettingRow& row, int value = 1) const;
   // The 表示 menu's choice of message speed `speed` (a value of the settings rows).
-  QAction* SpeedAction(int speed) const { return speeds_.at(speed); }
+  QAction* SpeedAction(int speed) const;
   // Brings the five action items in line with their buttons (done by itself whenever a
   // button is shown, hidden, enabled, disabled, moved or restacked).
   void Sync();
@@ -83,8 +99,12 @@ class GameMenu : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QAction* AddItem(QMenu* menu, const char* text, const MenuRow* row);
+  void AddSwitch(QMenu* menu, const SettingRow& row, bool on);
+  void AddChoice(QMenu* menu, const SettingRow& row, int value);
+
   std::map<MenuItem, QAction*> actions_;
-  std::map<int, QAction*> speeds_;
+  std::map<std::pair<std::string, int>, QAction*> settingActions_;  // by row key and value (a switch: 1)
   std::map<MenuItem, QPushButton*> buttons_;
   GameMenuHooks hooks_;
 };

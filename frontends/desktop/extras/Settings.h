@@ -1,5 +1,5 @@
-// The player's settings: zoom, sound, reduced flashing, the message speed and the
-// window's place, kept in dat/settings.ini beside the records so that the game folder stays portable. A
+// The player's settings (the settings rows) and the windows' places, kept in
+// dat/settings.ini beside the records so that the game folder stays portable. A
 // missing or damaged file, or a value out of range, gives the default for it.
 //
 // The zoom scales the whole window by a whole number through Qt's own scale factor,
@@ -14,17 +14,16 @@
 #include <optional>
 #include <string>
 
+#include "session/SettingsIni.h"
 #include "session/SettingsRows.h"
 
 namespace zabel::app {
 
-// The defaults, the keys and the values taken come from the settings rows
-// (session/SettingsRows.h), which the browser shares.
+// The settings rows' values (their keys, defaults and the values they take are the
+// rows', session/SettingsRows.h, which the browser shares) and the places of the
+// windows, which only the desktop keeps.
 struct SettingsValues {
-  int zoom = SettingRowOf(Setting::Zoom).byDefault;                          // 1, 2 or 3
-  bool sound = SettingRowOf(Setting::Sound).byDefault != 0;                  // the sound effects play
-  bool reducedFlashing = SettingRowOf(Setting::ReducedFlashing).byDefault != 0;  // the title leaves out its black frames
-  int messageSpeed = SettingRowOf(Setting::MessageSpeed).byDefault;          // 1, 2, 4 or kInstantSpeed
+  SettingValues rows{kDesktop};
   // The window's frame when it was closed, in the screen's pixels (the same at every
   // zoom): its top-left corner, and its size, so that a start at another zoom keeps its
   // centre.
@@ -33,8 +32,18 @@ struct SettingsValues {
   // Where the player put the log, records and help windows ("log", "records", "help"):
   // their frames' top-left corners in the screen's pixels.
   std::map<std::string, QPoint> sidePlaces;
+  // The file as it was read: a save writes its other keys back as they were.
+  IniText read;
 
-  bool operator==(const SettingsValues&) const = default;
+  int zoom() const { return rows.Get(Setting::Zoom); }                        // 1, 2 or 3
+  bool sound() const { return rows.Get(Setting::Sound) != 0; }                // the sound effects play
+  bool reducedFlashing() const { return rows.Get(Setting::ReducedFlashing) != 0; }  // the title leaves out its black frames
+  int messageSpeed() const { return rows.Get(Setting::MessageSpeed); }        // 1, 2, 4 or kInstantSpeed
+
+  // The same settings and places (whatever else the file held).
+  bool operator==(const SettingsValues& o) const {
+    return rows == o.rows && windowPos == o.windowPos && windowSize == o.windowSize && sidePlaces == o.sidePlaces;
+  }
 };
 
 inline constexpr int kMaxZoom = 3;

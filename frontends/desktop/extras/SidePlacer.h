@@ -45,6 +45,9 @@ class SidePlacer : public QObject {
     QSize placedMargins;  // the frame's margins Place() counted with
     bool placed = false;
     bool frameKnown = false;  // placed with the margins the window system told
+    // The window system reported its frame where Place() put it: until then its place
+    // is still on the way there, not one the player chose.
+    bool settled = false;
   };
   void Place(QWidget* w, Side& side);
   void KeepPlace(QWidget* w, const Side& side);

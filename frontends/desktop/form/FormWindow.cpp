@@ -42,11 +42,11 @@ void TForm1::ShowText(const std::string& text) {
         moji->SetCaption(shown);
         moji->repaint();
       },
-      *clock_, [this] { return session_.Hurry(); }, RevealStepMs(settings_.messageSpeed));
+      *clock_, [this] { return session_.Hurry(); }, RevealStepMs(settings_.messageSpeed()));
 }
 
 void TForm1::PlayWave(const std::string& file) {
-  if (!settings_.sound) return;  // nothing is opened: the sound opened last stays the one to free
+  if (!settings_.sound()) return;  // nothing is opened: the sound opened last stays the one to free
   // Sound never stops the game. The mixer reports every failure of the device or of
   // a file by returning no handle; what it can still throw is a failed allocation (a
   // huge wave file), and that, too, only means this sound is not heard.

@@ -110,7 +110,7 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
   setWindowTitle(FormCaption());
   setFont(UiFont(kPGothic, 12));
   settings_ = LoadSettings(folders_.SettingsFile());
-  session_.SetReducedFlashing(settings_.reducedFlashing);
+  session_.SetReducedFlashing(settings_.reducedFlashing());
   // The menu bar above the game area; the window is exactly as big as both.
   menuBar_ = new QMenuBar(this);
   menuBar_->setObjectName(QStringLiteral("menu_bar"));
@@ -378,24 +378,18 @@ void TForm1::BuildMenu() {
   h.showLog = [this] { ShowBeside(logWindow_); };
   h.showHelp = [this] { ShowBeside(helpWindow_); };
   h.showAbout = [this] { ShowAbout(this); };
-  h.setZoom = [this](int n) {
-    settings_.zoom = n;  // at the next start
+  // Every setting is kept at once; the zoom applies at the next start, the others from
+  // the next time the form reads them.
+  h.setSwitch = [this](const SettingRow& row, bool on) {
+    settings_.rows.Set(row, on ? 1 : 0);
+    session_.SetReducedFlashing(settings_.reducedFlashing());
+    SaveSettingsNow();
+  };
+  h.setChoice = [this](const SettingRow& row, int value) {
+    settings_.rows.Set(row, value);
     SaveSettingsNow();
   };
   h.zoomFits = [this](int n) { return ZoomFits(n); };
-  h.setSound = [this](bool on) {
-    settings_.sound = on;
-    SaveSettingsNow();
-  };
-  h.setReducedFlashing = [this](bool on) {
-    settings_.reducedFlashing = on;
-    session_.SetReducedFlashing(on);
-    SaveSettingsNow();
-  };
-  h.setMessageSpeed = [this](int speed) {
-    settings_.messageSpeed = speed;  // from the next reveal on
-    SaveSettingsNow();
-  };
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
 
   // Enter on a button, and anywhere in the new-record box.
@@ -424,7 +418,8 @@ void TForm1::BuildMenu() {
 
   // The windows of the menu take the game's keys too, and Escape closes them.
   QList<QAction*> gameKeys;
-  for (const MenuRow& r : MenuRows()) gameKeys.append(menu_->Action(r.item));
+  for (const MenuRow& r : MenuRows())
+    if (QAction* a = menu_->Action(r.item)) gameKeys.append(a);
   for (QWidget* w : {static_cast<QWidget*>(logWindow_), static_cast<QWidget*>(helpWindow_),
                      static_cast<QWidget*>(recordsWindow_)}) {
     w->addActions(gameKeys);

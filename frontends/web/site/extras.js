@@ -248,28 +248,20 @@
   // (before the first, black as ever); the timer and its frames stay as they are. On by
   // default when the system asks for reduced motion; the player's choice is kept.
   const reduceMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
-  function calm() {
-    const v = localStorage.getItem('zabel2.calm');
-    if (v === '1') return true;
-    if (v === '0') return false;
-    return !!(reduceMotion && reduceMotion.matches);
-  }
-  // The switch is in the page's markup, named from the settings rows.
-  const box = $('calm');
-  box.checked = calm();
-  box.addEventListener('change', () => localStorage.setItem('zabel2.calm', box.checked ? '1' : '0'));
-  if (reduceMotion && reduceMotion.addEventListener) {
-    reduceMotion.addEventListener('change', () => { box.checked = calm(); });
-  }
+  // The switch is a settings row (storage.js keeps it and its check box); until the
+  // player chooses, it follows the system.
+  const CALM = 'display/reducedFlashing';
+  const systemChanged = Zabel.settings.fallback(CALM, () => (reduceMotion && reduceMotion.matches ? 1 : 0));
+  const calm = () => !!Zabel.settings.get(CALM);
+  if (reduceMotion && reduceMotion.addEventListener) reduceMotion.addEventListener('change', systemChanged);
 
   // The session passes each black frame on as the title frame painted last while the
   // switch is on; the page draws what it is given. It hears the switch at the start
-  // (WebForm asks Zabel.calm) and at each change: the box, the system's setting, or
-  // the stored choice changed by another tab.
+  // (WebForm asks Zabel.calm) and at each change of the setting (the box, the kept
+  // text once read) or of the system's reduced motion while the player has not chosen.
   const tell = () => { if (Module.calledRun) Module._zabel_set_reduced_flashing(calm() ? 1 : 0); };
-  box.addEventListener('change', tell);
+  Zabel.settings.on(CALM, tell);
   if (reduceMotion && reduceMotion.addEventListener) reduceMotion.addEventListener('change', tell);
-  window.addEventListener('storage', (e) => { if (e.key === null || e.key === 'zabel2.calm') tell(); });
   // The black frames the session passed on as title frames (the tests count them from
   // where they set the count).
   let calmedBase = 0;

@@ -53,7 +53,10 @@
   const compactWanted = () => window.innerWidth < 720 || window.innerHeight < 480;
 
   // --- the scale -----------------------------------------------------------------------
-  function pick() { return localStorage.getItem('zabel2.zoom') || 'auto'; }
+  // The zoom is a settings row (storage.js keeps it and its select): 0 is 自動.
+  const ZOOM = 'display/zoom';
+  function pick() { return Zabel.settings.get(ZOOM) || 'auto'; }
+  Zabel.settings.on(ZOOM, () => layout());
 
   // The room for the window: below the bar, or beside it where the bar stands at the
   // side (a landscape phone, whose height is the scarce one).
@@ -97,8 +100,6 @@
       if (Math.floor(beside) > Math.floor(s)) s = beside;
       else setBar('top');
     }
-    const zoom = $('zoom');
-    if (zoom && zoom.value !== pick()) zoom.value = pick();
     const { w } = available();
     Zabel.scale = s;
     form.style.transform = `scale(${s})`;

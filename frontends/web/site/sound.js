@@ -3,8 +3,6 @@
 'use strict';
 
 (() => {
-  const $ = (id) => document.getElementById(id);
-
   // --- sound: one queue, each sound starts when the one before it has ended --------
   class SoundQueue {
     constructor(ctx, destination) {
@@ -94,6 +92,7 @@
     for (const [path, bytes] of files) queue.decode(path, bytes);
     files = null;
     audio = { ctx, gain, queue };
+    Zabel.settings.on(SOUND, (on) => { gain.gain.value = on ? 1 : 0; });
     return audio;
   }
   function setUpAudio(FS) {
@@ -130,14 +129,10 @@
     }
     return ++waveCount;
   }
-  function muted() { return localStorage.getItem('zabel2.mute') === '1'; }
-  function setMuted(on) {
-    localStorage.setItem('zabel2.mute', on ? '1' : '0');
-    if (audio) audio.gain.gain.value = on ? 0 : 1;
-    const b = $('mute');
-    b.setAttribute('aria-pressed', on ? 'true' : 'false');
-    b.textContent = on ? '音: 切' : '音: 入';
-  }
+  // The switch is a settings row (storage.js keeps it and its button).
+  const SOUND = 'sound/enabled';
+  function muted() { return !Zabel.settings.get(SOUND); }
+  function setMuted(on) { Zabel.settings.choose(SOUND, on ? 0 : 1); }
 
   Object.assign(window.Zabel = window.Zabel || {}, {
     SoundQueue, setUpAudio, playWave, muted, setMuted, sound: () => audio,

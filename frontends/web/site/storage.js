@@ -235,6 +235,128 @@
     };
   }
 
+  // --- the settings ------------------------------------------------------------------
+  // The page keeps its settings as the desktop keeps settings.ini: one INI text, read
+  // and written by the game's own codec (zabel_settings_read/_write), under one key of
+  // the site's path. Each row of ZabelForm.settings (written from the settings rows)
+  // has one control, which one function per kind keeps in step; the scripts that act
+  // on a setting listen for it (Zabel.settings.on). A value the text does not hold is
+  // the row's default, or the one a script asks for (the reduced flashing follows the
+  // system's reduced motion until the player chooses).
+  const SETTINGS_KEY = scopedKey('settings');
+  const ROWS = window.ZabelForm.settings;
+  const rowOf = (key) => ROWS.find((r) => r.key === key);
+  const kept = {};        // key -> value, as the text holds them
+  const fallbacks = {};   // key -> () => value, for a value the text does not hold
+  const listeners = {};   // key -> [fn(value)]
+  const pending = {};     // chosen before the game's codec was there
+  let text = null;        // null until the codec has read it
+
+  const setting = (key) => {
+    if (key in kept) return kept[key];
+    if (fallbacks[key]) return fallbacks[key]();
+    return rowOf(key).byDefault;
+  };
+  // The game's codec, once its runtime is there: the text's values, and the text with
+  // one value set.
+  function withStrings(strings, fn) {
+    const ptrs = strings.map((str) => {
+      const n = Module.lengthBytesUTF8(str) + 1;
+      const p = Module._malloc(n);
+      Module.stringToUTF8(str, p, n);
+      return p;
+    });
+    try { return Module.UTF8ToString(fn(...ptrs)); } finally { ptrs.forEach((p) => Module._free(p)); }
+  }
+  const codec = {
+    read: (t) => JSON.parse(withStrings([t], (p) => Module._zabel_settings_read(p))),
+    write: (t, key, value) => withStrings([t, key], (p, k) => Module._zabel_settings_write(p, k, value)),
+  };
+
+  // Reads the kept text (the first start: the old keys), once the runtime is there;
+  // what was chosen before goes into it, and every control and listener learns its value.
+  function readSettings() {
+    let stored = null;
+    try { stored = localStorage.getItem(SETTINGS_KEY); } catch (e) { /* no storage: the defaults */ }
+    text = stored === null ? legacySettings() : stored;
+    Object.assign(kept, codec.read(text));
+    for (const [key, value] of Object.entries(pending)) putSetting(key, value);
+    if (stored === null || Object.keys(pending).length) saveSettings();
+    for (const row of ROWS) { showSetting(row); tell(row.key); }
+  }
+
+  // The settings of the builds before one text held them, each under a key of its own
+  // (zabel2.calm, zabel2.zoom, zabel2.mute and the speed's zabel2.<row key>): read once
+  // into the text. The build at the host's root owns those keys and drops them; a build
+  // under a path of its own leaves them to the others, as it leaves the old records.
+  function legacySettings() {
+    const old = [
+      ['zabel2.zoom', 'display/zoom', (v) => (v === 'auto' ? 0 : parseInt(v, 10))],
+      ['zabel2.mute', 'sound/enabled', (v) => (v === '1' ? 0 : v === '0' ? 1 : NaN)],
+      ['zabel2.calm', 'display/reducedFlashing', (v) => (v === '1' ? 1 : v === '0' ? 0 : NaN)],
+      ['zabel2.display/messageSpeed', 'display/messageSpeed', (v) => parseInt(v, 10)],
+    ];
+    let t = '';
+    try {
+      for (const [oldKey, key, value] of old) {
+        const v = localStorage.getItem(oldKey);
+        if (v === null) continue;
+        if (rowOf(key) && Number.isInteger(value(v))) t = codec.write(t, key, value(v));
+        if (AT_ROOT) localStorage.removeItem(oldKey);
+      }
+    } catch (e) {
+      // No storage: nothing was kept.
+    }
+    return t;
+  }
+  function saveSettings() {
+    try { localStorage.setItem(SETTINGS_KEY, text); } catch (e) { /* no room: kept while the page lives */ }
+  }
+  function putSetting(key, value) {
+    text = codec.write(text, key, value);
+    Object.keys(kept).forEach((k) => delete kept[k]);
+    Object.assign(kept, codec.read(text));
+  }
+  function tell(key) { for (const fn of listeners[key] || []) fn(setting(key)); }
+
+  // A control's value was chosen by the player.
+  function chooseSetting(key, value) {
+    if (text === null) { pending[key] = value; kept[key] = value; } else { putSetting(key, value); saveSettings(); }
+    showSetting(rowOf(key));
+    tell(key);
+  }
+
+  // The hooks of the two kinds: a switch (a check box, or a button pressed while the
+  // switch is off) and a choice (a select of the row's values).
+  function showSetting(row) {
+    const el = document.getElementById(row.id);
+    const value = setting(row.key);
+    if (row.kind === 'choice') { el.value = String(value); return; }
+    if (!row.button) { el.checked = !!value; return; }
+    const choice = row.choices.find((c) => c[0] === value);
+    el.setAttribute('aria-pressed', value ? 'false' : 'true');
+    el.textContent = `${row.button}: ${choice ? choice[1] : ''}`;
+  }
+  function wireSetting(row) {
+    const el = document.getElementById(row.id);
+    if (row.kind === 'choice') el.addEventListener('change', () => chooseSetting(row.key, parseInt(el.value, 10)));
+    else if (row.button) el.addEventListener('click', () => chooseSetting(row.key, setting(row.key) ? 0 : 1));
+    else el.addEventListener('change', () => chooseSetting(row.key, el.checked ? 1 : 0));
+  }
+  for (const row of ROWS) wireSetting(row);
+
+  const settings = {
+    get: setting,
+    choose: chooseSetting,
+    // `fn(value)` whenever the setting changes, and once the text has been read.
+    on(key, fn) { (listeners[key] = listeners[key] || []).push(fn); },
+    // The value of a setting the text does not hold, asked each time; returns what to
+    // call when that value changed (the control shows it, the listeners hear it).
+    fallback(key, fn) { fallbacks[key] = fn; showSetting(rowOf(key)); return () => { showSetting(rowOf(key)); tell(key); }; },
+    read: readSettings,
+    KEY: SETTINGS_KEY,
+  };
+
   // --- a page over plain HTTP ------------------------------------------------------------
   // Without a secure context (HTTP from a host name) the browser keeps no service worker
   // and offers no install: the game plays, but only while the host answers.
@@ -247,6 +369,7 @@
 
   Object.assign(window.Zabel = window.Zabel || {}, {
     claimRecords,
+    settings,
     RECORD_FILES, store, persistRecords, writeJournal, readJournal, dropJournal, scopedKey, SCOPE, DB_NAME,
   });
 })();

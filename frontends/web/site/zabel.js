@@ -17,7 +17,7 @@
 
   const $ = (id) => document.getElementById(id);
   // What the scripts before this one give the form (see their files).
-  const { el, muted, setMuted, answerBox, boxHasAnswer, pumpInFrame, cancelPumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
+  const { el, answerBox, boxHasAnswer, pumpInFrame, cancelPumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
     persistRecords, setUpAudio, setUpCanvas, buttonPictures, decodePictures } = window.Zabel;
 
   // --- the event queue and the waits ----------------------------------------------
@@ -181,16 +181,12 @@
 
   // The scale and the bar's layout: screen.js. The log and records windows: extras.js.
 
-  // --- the message speed: the extras' choice, kept in the browser -------------------
-  // The choices, the default and the stored value's key come from the settings rows
-  // (the page's markup is written from them).
-  function speedKey() { return `zabel2.${$('speed').dataset.key}`; }
+  // --- the message speed: a settings row (storage.js keeps it and its select) -------
+  const SPEED = 'display/messageSpeed';
   function applySpeed() {
-    const select = $('speed');
-    const kept = localStorage.getItem(speedKey());
-    if (kept !== null && Array.from(select.options).some((o) => o.value === kept)) select.value = kept;
-    if (Module.calledRun) Module._zabel_set_message_speed(parseInt(select.value, 10));
+    if (Module.calledRun) Module._zabel_set_message_speed(Zabel.settings.get(SPEED));
   }
+  Zabel.settings.on(SPEED, applySpeed);
 
   // --- import (records-io.js checks and asks first) -------------------------------
   let reloading = false;
@@ -282,9 +278,6 @@
       if (e.key === 'y' || e.key === 'Y') { e.preventDefault(); answerBox(0); }
       if (e.key === 'n' || e.key === 'N') { e.preventDefault(); answerBox(1); }
     });
-    $('mute').addEventListener('click', () => setMuted(!muted()));
-    $('zoom').addEventListener('change', () => { localStorage.setItem('zabel2.zoom', $('zoom').value); Zabel.layout(); });
-    $('speed').addEventListener('change', () => { localStorage.setItem(speedKey(), $('speed').value); applySpeed(); });
     for (const d of document.querySelectorAll('dialog.extra')) {
       d.querySelector('.close').addEventListener('click', () => d.close());
     }
@@ -321,6 +314,7 @@
 
   async function start() {
     const FS = Module.FS;
+    Zabel.settings.read();  // the game's codec reads them: its runtime is there now
     await Zabel.claimRecords();
     await store.open();
     const saved = await store.readAll();
@@ -343,7 +337,6 @@
     setUpAudio(FS);
     buttonPictures();
     await Promise.all([decodePictures(FS), fonts]);
-    setMuted(muted());
     Zabel.layout();
     started = true;
     $('re').focus();

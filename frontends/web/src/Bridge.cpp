@@ -9,6 +9,7 @@
 #include "records/RecordCheck.h"
 #include "records/RecordFiles.h"
 #include "session/Session.h"
+#include "session/SettingsIni.h"
 
 // clang-format off
 EM_JS(void, zw_set_caption, (int ctl, const char* tokens), { Zabel.setCaption(ctl, UTF8ToString(tokens)); });
@@ -256,6 +257,37 @@ EMSCRIPTEN_KEEPALIVE const char* zabel_read_save(const char* bytes, int size) {
   }
   json = "{\"name\":" + quoted(zabel::ToUtf8(rec.name)) + ",\"hiscore\":" + std::to_string(static_cast<int32_t>(rec.hiscore)) + "}";
   return json.c_str();
+}
+
+// The page's settings text (UTF-8, the INI text the desktop keeps in settings.ini): the
+// values it holds for the page's settings rows, as JSON {"key": value, …}; a row with no
+// value, or one it does not take, is left out, for the page to take its default (valid
+// until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_settings_read(const char* text) {
+  static std::string json;
+  const zabel::IniText ini = zabel::IniText::Parse(text ? text : "");
+  json = "{";
+  for (const zabel::SettingRow* row : zabel::SettingRowsOf(zabel::kPage)) {
+    const auto kept = ini.Get(row->key);
+    const auto value = kept ? zabel::SettingFromText(*row, *kept) : std::nullopt;
+    if (!value) continue;
+    json += std::string(json.size() > 1 ? "," : "") + "\"" + row->key + "\":" + std::to_string(*value);
+  }
+  json += "}";
+  return json.c_str();
+}
+
+// The page's settings text with the row `key` set to `value`, its other keys as they
+// were; the text unchanged for a key or a value the page's rows do not take (valid
+// until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_settings_write(const char* text, const char* key, int value) {
+  static std::string out;
+  zabel::IniText ini = zabel::IniText::Parse(text ? text : "");
+  for (const zabel::SettingRow* row : zabel::SettingRowsOf(zabel::kPage))
+    if (key && std::string_view(row->key) == key && zabel::Takes(*row, value))
+      ini.Set(row->key, zabel::SettingText(*row, value));
+  out = ini.Text();
+  return out.c_str();
 }
 
 }  // extern "C"

@@ -1,11 +1,10 @@
 // Writes the browser page's parts that come from the form's control table and the
 // session's texts, so the page and the desktop cannot drift apart:
 //   index.html  the page's template with the game area's markup, the help's sections and
-//               the choice of message speed and the switch of reduced flashing from
-//               the settings rows
+//               the settings' controls from the settings rows
 //   style.css   the styles' template with the place, colours and font of every control
 //   form.js     the list of the controls in the order of Ctl, those that take a click,
-//               and the game keys of the menu rows
+//               the game keys of the menu rows and the page's settings rows
 // Usage: formgen INDEX_TEMPLATE STYLE_TEMPLATE OUT_DIR
 // A template marks where each part goes with a line holding only its marker.
 #include <algorithm>
@@ -188,22 +187,63 @@ std::string HelpMarkup() {
   return out;
 }
 
-// The extras' choice of message speed, as the settings rows have it: the row's key
-// names the page's stored value, the default is the option selected at first.
-std::string SpeedMarkup() {
-  const SettingRow& row = SettingRowOf(Setting::MessageSpeed);
-  std::string out = "  <label>" + Html(row.text) + " <select id=\"speed\" data-key=\"" + Html(row.key) + "\">";
-  for (const SettingChoice& c : row.choices)
-    out += "<option value=\"" + std::to_string(c.value) + "\"" + (c.value == row.byDefault ? " selected" : "") + ">" +
-           Html(c.text) + "</option>";
-  return out + "</select></label>\n";
+// The page's settings controls, one per settings row the page offers, written by kind
+// as settings in storage.js wires them: a choice is a select of the row's values, a
+// switch a check box, or the button the row asks for (pressed while the switch is off,
+// as the mute button is). `buttons` picks the buttons, which stand with the bar's
+// buttons, or the others, which follow them.
+std::string SettingsMarkup(bool buttons) {
+  std::string out;
+  for (const SettingRow* row : SettingRowsOf(kPage)) {
+    const bool button = row->kind == SettingKind::Switch && row->pageButton;
+    if (button != buttons) continue;
+    const std::string id = PageId(*row);
+    if (button) {
+      std::string value;
+      for (const SettingChoice& c : row->choices)
+        if (c.value == row->byDefault) value = c.text;
+      out += "  <button id=\"" + id + "\" type=\"button\" aria-pressed=\"" + (row->byDefault ? "false" : "true") +
+             "\">" + Html(row->pageButton) + ": " + Html(value.c_str()) + "</button>\n";
+    } else if (row->kind == SettingKind::Switch) {
+      out += "  <label id=\"" + id + "-label\"><input type=\"checkbox\" id=\"" + id + "\"" +
+             (row->byDefault ? " checked" : "") + "> " + Html(row->text) + "</label>\n";
+    } else {
+      out += "  <label>" + Html(row->text) + " <select id=\"" + id + "\" data-key=\"" + Html(row->key) + "\">";
+      for (const SettingChoice& c : row->choices)
+        out += "<option value=\"" + std::to_string(c.value) + "\"" + (c.value == row->byDefault ? " selected" : "") +
+               ">" + Html(c.text) + "</option>";
+      out += "</select></label>\n";
+    }
+  }
+  return out;
 }
 
-// The extras' switch of reduced flashing, named as the settings rows (and the desktop's
-// menu) name it; extras.js wires it.
-std::string CalmMarkup() {
-  const SettingRow& row = SettingRowOf(Setting::ReducedFlashing);
-  return "  <label id=\"calm-label\"><input type=\"checkbox\" id=\"calm\"> " + Html(row.text) + "</label>\n";
+// A text as a JavaScript string literal.
+std::string Js(const char* utf8) {
+  std::string out = "'";
+  for (const char* p = utf8; *p; ++p) {
+    if (*p == '\'' || *p == '\\') out += '\\';
+    out += *p;
+  }
+  return out + "'";
+}
+
+// The settings rows the page offers, for storage.js's settings and the tests.
+std::string SettingsScript() {
+  std::string out = "  // The settings rows the page offers: storage.js builds and keeps their controls.\n  settings: [\n";
+  for (const SettingRow* row : SettingRowsOf(kPage)) {
+    out += "    { key: " + Js(row->key) + ", kind: '" + (row->kind == SettingKind::Switch ? "switch" : "choice") +
+           "', id: " + Js(PageId(*row).c_str()) + ", text: " + Js(row->text) + ", byDefault: " +
+           std::to_string(row->byDefault) + ", button: " + (row->pageButton ? Js(row->pageButton) : "null") +
+           ", choices: [";
+    bool first = true;
+    for (const SettingChoice& c : row->choices) {
+      out += std::string(first ? "" : ", ") + "[" + std::to_string(c.value) + ", " + Js(c.text) + "]";
+      first = false;
+    }
+    out += "] },\n";
+  }
+  return out + "  ],\n";
 }
 
 // --- the styles ---
@@ -293,8 +333,8 @@ std::string Script() {
   }
   // The page's own rows: the help (the page has no menu bar; its bar's button opens it).
   for (const MenuEntry& e : MenuEntries())
-    if (e.item == MenuItem::Help) out += "},\n  helpKey: '" + std::string(e.keys) + "',\n};\n";
-  return out;
+    if (e.item == MenuItem::Help) out += "},\n  helpKey: '" + std::string(e.keys) + "',\n";
+  return out + SettingsScript() + "};\n";
 }
 
 }  // namespace
@@ -308,8 +348,8 @@ int main(int argc, char** argv) {
     const std::string dir = argv[3];
     std::string index = Fill(Read(argv[1]), "<!-- @FORM@ -->", FormMarkup());
     index = Fill(index, "<!-- @HELP@ -->", HelpMarkup());
-    index = Fill(index, "<!-- @SPEED@ -->", SpeedMarkup());
-    index = Fill(index, "<!-- @CALM@ -->", CalmMarkup());
+    index = Fill(index, "<!-- @SETTING BUTTONS@ -->", SettingsMarkup(true));
+    index = Fill(index, "<!-- @SETTINGS@ -->", SettingsMarkup(false));
     Write(dir + "/index.html", index);
     Write(dir + "/style.css", Fill(Read(argv[2]), "/* @CONTROLS@ */", Styles()));
     Write(dir + "/form.js", Script());

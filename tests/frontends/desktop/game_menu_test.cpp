@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -72,9 +75,13 @@ struct MenuWindow {
     h.showLog = count("log");
     h.showHelp = count("help");
     h.showAbout = count("about");
-    h.setZoom = [this](int n) { ++hooks["zoom" + std::to_string(n)]; };
-    h.setSound = [this](bool on) { ++hooks[on ? "sound on" : "sound off"]; };
-    h.setReducedFlashing = [this](bool on) { ++hooks[on ? "calm on" : "calm off"]; };
+    h.setChoice = [this](const SettingRow& row, int n) {
+      if (row.setting == Setting::Zoom) ++hooks["zoom" + std::to_string(n)];
+    };
+    h.setSwitch = [this](const SettingRow& row, bool on) {
+      if (row.setting == Setting::Sound) ++hooks[on ? "sound on" : "sound off"];
+      if (row.setting == Setting::ReducedFlashing) ++hooks[on ? "calm on" : "calm off"];
+    };
     menu = std::make_unique<GameMenu>(bar, [this](Ctl c) { return buttons.at(c); }, SettingsValues{}, h);
     window.show();
     window.activateWindow();
@@ -157,6 +164,92 @@ TEST(GameMenu, EveryShortcutAgainstTheStateOfItsButton) {
     EXPECT_EQ(w.hooks, wantHooks) << what;
   }
   EXPECT_EQ(covered.size(), MenuRows().size()) << "every menu item has its row";
+}
+
+// Where an action sits in the bar: the titles of the menus down to it ("表示(&V)",
+// "拡大 — 次回起動から(&Z)"), or none for an action in no menu of the bar.
+std::vector<QString> PathTo(const QList<QAction*>& actions, const QAction* a) {
+  for (QAction* m : actions) {
+    if (m == a) return {QString()};
+    if (QMenu* sub = m->menu()) {
+      std::vector<QString> inner = PathTo(sub->actions(), a);
+      if (!inner.empty()) {
+        inner.insert(inner.begin(), sub->title());
+        return inner;
+      }
+    }
+  }
+  return {};
+}
+
+// Every menu row has its item somewhere in the bar, with its text and its key: a row no
+// code placed fails here.
+TEST(GameMenu, EveryMenuRowHasItsItemInTheBar) {
+  MenuWindow w;
+  for (const MenuRow& r : MenuRows()) {
+    SCOPED_TRACE(r.text);
+    QAction* a = w.menu->Action(r.item);
+    ASSERT_NE(a, nullptr) << "no item made";
+    EXPECT_EQ(a->text(), QString::fromUtf8(r.text));
+    EXPECT_EQ(a->shortcut(), r.keys);
+    const std::vector<QString> path = PathTo(w.bar->actions(), a);
+    ASSERT_FALSE(path.empty()) << "in no menu of the bar";
+    const char* menus[] = {"ゲーム(&G)", "表示(&V)", "ヘルプ(&H)"};
+    EXPECT_EQ(path.front(), QString::fromUtf8(menus[static_cast<int>(r.menu)]));
+  }
+}
+
+// The 表示 menu against the settings rows: each row of the desktop is there, a switch as
+// a check item, a choice as a submenu of exclusive check items, the default checked;
+// choosing one reaches the hook of its kind with the row and the value. A new row shows
+// here with no other edit.
+TEST(GameMenu, TheViewMenuHoldsEverySettingsRow) {
+  MenuWindow w;
+  std::vector<std::pair<std::string, int>> switched, chosen;
+  GameMenuHooks h;
+  h.setSwitch = [&](const SettingRow& row, bool on) { switched.emplace_back(row.key, on); };
+  h.setChoice = [&](const SettingRow& row, int v) { chosen.emplace_back(row.key, v); };
+  QMenuBar bar;
+  GameMenu menu(&bar, [&w](Ctl c) { return w.buttons.at(c); }, SettingsValues{}, h);
+  const QString view = QStringLiteral("表示(&V)");
+  for (const SettingRow* row : SettingRowsOf(kDesktop)) {
+    SCOPED_TRACE(row->key);
+    if (row->kind == SettingKind::Switch) {
+      QAction* a = menu.SettingAction(*row);
+      ASSERT_NE(a, nullptr);
+      const std::vector<QString> path = PathTo(bar.actions(), a);
+      ASSERT_EQ(path.size(), 2u);
+      EXPECT_EQ(path[0], view);
+      EXPECT_TRUE(a->isCheckable());
+      EXPECT_EQ(a->isChecked(), row->byDefault != 0);
+      EXPECT_EQ(a->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)"))), QString::fromUtf8(row->text));
+      a->trigger();
+      ASSERT_FALSE(switched.empty());
+      EXPECT_EQ(switched.back(), std::make_pair(std::string(row->key), row->byDefault == 0 ? 1 : 0));
+      continue;
+    }
+    for (const SettingChoice& c : row->choices) {
+      QAction* a = menu.SettingAction(*row, c.value);
+      ASSERT_NE(a, nullptr) << c.text;
+      const std::vector<QString> path = PathTo(bar.actions(), a);
+      ASSERT_EQ(path.size(), 3u) << c.text;
+      EXPECT_EQ(path[0], view);
+      EXPECT_EQ(path[1], QString::fromUtf8(row->menuText ? row->menuText : row->text));
+      EXPECT_EQ(a->text().remove(QLatin1Char('&')), QString::fromUtf8(c.text));
+      EXPECT_TRUE(a->isCheckable());
+      ASSERT_NE(a->actionGroup(), nullptr);
+      EXPECT_TRUE(a->actionGroup()->isExclusive());
+      EXPECT_EQ(a->isChecked(), c.value == row->byDefault) << c.text;
+    }
+    const SettingChoice& other = row->choices.back().value != row->byDefault ? row->choices.back() : row->choices.front();
+    QAction* a = menu.SettingAction(*row, other.value);
+    a->setEnabled(true);  // the zoom's larger choices wait for a screen that fits
+    a->trigger();
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen.back(), std::make_pair(std::string(row->key), other.value));
+    EXPECT_TRUE(a->isChecked());
+    EXPECT_FALSE(menu.SettingAction(*row, row->byDefault)->isChecked()) << "one choice at a time";
+  }
 }
 
 TEST(GameMenu, ItemsFollowTheirButtonsAsTheyChange) {

@@ -55,7 +55,7 @@ TEST(MessageSpeed, TheMenuChoicePacesTheFormsReveal) {
     SCOPED_TRACE("speed " + std::to_string(r.speed));
     form->Menu()->SpeedAction(r.speed)->trigger();
     EXPECT_TRUE(form->Menu()->SpeedAction(r.speed)->isChecked());
-    EXPECT_EQ(app::LoadSettings(app::SettingsPath(folder.path())).messageSpeed, r.speed) << "kept at once";
+    EXPECT_EQ(app::LoadSettings(app::SettingsPath(folder.path())).messageSpeed(), r.speed) << "kept at once";
     clock.sleeps.clear();
     form->ShowText(text);
     EXPECT_EQ(StepWaits(clock.sleeps), r.stepWaits);

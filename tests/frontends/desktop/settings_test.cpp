@@ -37,14 +37,27 @@ using test::RunChild;
 
 QString Str(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
+// Settings with the rows' values named, and the window places.
+SettingsValues Values(std::initializer_list<std::pair<Setting, int>> rows, std::optional<QPoint> windowPos = {},
+                      std::optional<QSize> windowSize = {}, std::map<std::string, QPoint> sidePlaces = {}) {
+  SettingsValues v;
+  for (const auto& [s, value] : rows) EXPECT_TRUE(v.rows.Set(s, value)) << value;
+  v.windowPos = windowPos;
+  v.windowSize = windowSize;
+  v.sidePlaces = std::move(sidePlaces);
+  return v;
+}
+
 TEST(Settings, RestoredAfterARestart) {
   test::TempDir dir;
   std::filesystem::create_directories(dir.path / "dat");
   const auto file = SettingsPath(dir.path);
   EXPECT_EQ(file, dir.path / "dat" / "settings.ini");
   EXPECT_EQ(LoadSettings(file), SettingsValues{}) << "no file: the defaults";
-  const SettingsValues chosen{3, false, true, 4, QPoint(120, -40), QSize(910, 782),
-                              {{"log", QPoint(-1300, 40)}, {"help", QPoint(2000, 7)}}};
+  const SettingsValues chosen = Values({{Setting::Zoom, 3}, {Setting::Sound, 0}, {Setting::ReducedFlashing, 1},
+                                        {Setting::MessageSpeed, 4}},
+                                       QPoint(120, -40), QSize(910, 782),
+                                       {{"log", QPoint(-1300, 40)}, {"help", QPoint(2000, 7)}});
   ASSERT_TRUE(SaveSettings(file, chosen));
   const std::string ini = test::ReadBytes(file);
   EXPECT_NE(ini.find("[display]"), std::string::npos) << ini;
@@ -64,8 +77,8 @@ TEST(SettingsChild, ReadsWhatTheFirstStartWrote) {
   if (!file || !expect) GTEST_SKIP() << "started by Settings.RestoredAfterARestart";
   const SettingsValues v = LoadSettings(file);
   ASSERT_TRUE(v.windowPos);
-  const std::string seen = std::to_string(v.zoom) + " " + (v.sound ? "1" : "0") + " " + (v.reducedFlashing ? "1" : "0") +
-                           " " + std::to_string(v.messageSpeed) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y()) +
+  const std::string seen = std::to_string(v.zoom()) + " " + (v.sound() ? "1" : "0") + " " + (v.reducedFlashing() ? "1" : "0") +
+                           " " + std::to_string(v.messageSpeed()) + " " + std::to_string(v.windowPos->x()) + " " + std::to_string(v.windowPos->y()) +
                            (v.windowSize ? " " + std::to_string(v.windowSize->width()) + "x" +
                                                std::to_string(v.windowSize->height())
                                          : "");
@@ -79,25 +92,25 @@ TEST(Settings, EachLoadReadsTheFileAsItIsNow) {
   test::TempDir dir;
   const auto file = dir / "settings.ini";
   SettingsValues v;
-  v.messageSpeed = 4;
+  v.rows.Set(Setting::MessageSpeed, 4);
   ASSERT_TRUE(SaveSettings(file, v));
   const auto time = std::filesystem::last_write_time(file);
-  ASSERT_EQ(LoadSettings(file).messageSpeed, 4);
-  v.messageSpeed = kInstantSpeed;
+  ASSERT_EQ(LoadSettings(file).messageSpeed(), 4);
+  v.rows.Set(Setting::MessageSpeed, kInstantSpeed);
   ASSERT_TRUE(SaveSettings(file, v));
   std::filesystem::last_write_time(file, time);
-  EXPECT_EQ(LoadSettings(file).messageSpeed, kInstantSpeed);
+  EXPECT_EQ(LoadSettings(file).messageSpeed(), kInstantSpeed);
 }
 
 TEST(Settings, DamagedFileOrValuesGiveTheDefaults) {
   test::TempDir dir;
   const SettingsValues defaults;
   SettingsValues calmOnly;
-  calmOnly.reducedFlashing = true;
+  calmOnly.rows.Set(Setting::ReducedFlashing, 1);
   SettingsValues quiet;
-  quiet.sound = false;
+  quiet.rows.Set(Setting::Sound, 0);
   SettingsValues instant;
-  instant.messageSpeed = kInstantSpeed;
+  instant.rows.Set(Setting::MessageSpeed, kInstantSpeed);
   const struct {
     const char* what;
     std::string bytes;
@@ -150,7 +163,9 @@ std::string InChild(const std::function<int()>& body) {
 // changes the old one. A save killed part-way leaves its temporary file, which the
 // next start's read removes.
 TEST(Settings, SavedLikeEveryFileOfTheGame) {
-  const SettingsValues chosen{2, false, true, kInstantSpeed, QPoint(5, 6), std::nullopt, {}};
+  const SettingsValues chosen = Values({{Setting::Zoom, 2}, {Setting::Sound, 0}, {Setting::ReducedFlashing, 1},
+                                        {Setting::MessageSpeed, kInstantSpeed}},
+                                       QPoint(5, 6));
   {
     SCOPED_TRACE("a named pipe");
     test::TempDir dir;
@@ -203,6 +218,39 @@ TEST(Settings, SavedLikeEveryFileOfTheGame) {
             "[window]\r\nx=5\r\ny=6\r\n");
 }
 
+// Every settings row of the desktop, changed in the menu, is kept in settings.ini and
+// checked in the next form's menu; the keys of the file that nothing reads (a newer
+// build's) and the side windows' places stay as they were. A new row is held here with
+// no other edit.
+TEST(Settings, EveryRowChosenInTheMenuIsKeptForTheNextStart) {
+  test::GameFolder folder;
+  const auto file = SettingsPath(folder.path());
+  test::WriteBytes(file, "[later]\r\nthing=kept\r\n\r\n[window_help]\r\nx=30\r\ny=40\r\n");
+  std::map<std::string, int> chosen;
+  {
+    TForm1 form(folder.path(), nullptr, 9u);
+    for (const SettingRow* row : SettingRowsOf(kDesktop)) {
+      const int other = row->choices.back().value != row->byDefault ? row->choices.back().value : row->choices.front().value;
+      QAction* a = form.Menu()->SettingAction(*row, other);
+      ASSERT_NE(a, nullptr) << row->key;
+      a->setEnabled(true);  // the offscreen screen offers no zoom above ×1
+      a->trigger();
+      chosen[row->key] = other;
+      EXPECT_EQ(LoadSettings(file).rows.Get(*row), other) << row->key << ": kept at once";
+    }
+  }
+  const std::string ini = test::ReadBytes(file);
+  EXPECT_NE(ini.find("[later]\r\nthing=kept\r\n"), std::string::npos) << ini;
+  TForm1 next(folder.path(), nullptr, 10u);
+  EXPECT_EQ(next.Settings().sidePlaces.at("help"), QPoint(30, 40));
+  for (const SettingRow* row : SettingRowsOf(kDesktop)) {
+    EXPECT_EQ(next.Settings().rows.Get(*row), chosen[row->key]) << row->key;
+    // A switch's item is checked while it is on; a choice's chosen item is checked.
+    const bool checked = row->kind == SettingKind::Switch ? chosen[row->key] != 0 : true;
+    EXPECT_EQ(next.Menu()->SettingAction(*row, chosen[row->key])->isChecked(), checked) << row->key;
+  }
+}
+
 // A setting that cannot be saved (a pipe in the file's place) is said once per
 // session, in the box the history's problems use; the game goes on with it, and the
 // close, which saves the window's place, neither waits nor asks.
@@ -226,7 +274,7 @@ TEST(Settings, AFailedSaveInTheMenuIsSaidOnceAndTheCloseGoesOn) {
   ASSERT_EQ(boxes().size(), 1u) << "once per session";
   EXPECT_NE(boxes()[0]->text().indexOf(QStringLiteral("settings.ini を保存できませんでした")), -1)
       << boxes()[0]->text().toStdString();
-  EXPECT_TRUE(form->Settings().sound) << "toggled twice: the game goes on with what was chosen";
+  EXPECT_TRUE(form->Settings().sound()) << "toggled twice: the game goes on with what was chosen";
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
@@ -258,7 +306,7 @@ TEST(Settings, AStartUsesTheLargestZoomThatFitsAndKeepsTheSavedOne) {
     std::filesystem::create_directories(dir.path / "dat");
     const auto file = SettingsPath(dir.path);
     SettingsValues v;
-    v.zoom = r.saved;
+    v.rows.Set(Setting::Zoom, r.saved);
     v.windowPos = QPoint(2000, 100);
     ASSERT_TRUE(SaveSettings(file, v));
     const std::string before = test::ReadBytes(file);
@@ -293,7 +341,7 @@ TEST(Settings, AStartUsesTheLargestZoomThatFitsAndKeepsTheSavedOne) {
 TEST(Settings, TheZoomMenuSaysWhenTheSavedZoomDidNotFit) {
   test::GameFolder folder;
   SettingsValues v;
-  v.zoom = 3;
+  v.rows.Set(Setting::Zoom, 3);
   ASSERT_TRUE(SaveSettings(SettingsPath(folder.path()), v));
   TForm1 form(folder.path(), nullptr, 1u);
   QAction* x3 = form.Menu()->Action(MenuItem::Zoom3);

@@ -470,9 +470,9 @@ TEST_F(WiringTest, SettingsWrittenByOneFormAreReadByTheNext) {
     EXPECT_TRUE(std::filesystem::exists(folder.dat("ex.dat"))) << "終了 went past FormClose";
   }
   auto form = std::make_unique<TForm1>(folder.path(), &clock, 12u);
-  EXPECT_EQ(form->Settings().zoom, 2);
-  EXPECT_FALSE(form->Settings().sound);
-  EXPECT_TRUE(form->Settings().reducedFlashing);
+  EXPECT_EQ(form->Settings().zoom(), 2);
+  EXPECT_FALSE(form->Settings().sound());
+  EXPECT_TRUE(form->Settings().reducedFlashing());
   EXPECT_EQ(form->Settings().windowPos, place);
   EXPECT_TRUE(form->Menu()->Action(MenuItem::Zoom2)->isChecked());
   EXPECT_FALSE(form->Menu()->Action(MenuItem::Sound)->isChecked());
@@ -520,7 +520,7 @@ TEST_F(WiringTest, ReducedFlashingTakesTheBlackFramesOutOfTheRealTitle) {
   for (bool reduced : {false, true}) {
     SCOPED_TRACE(reduced ? "reduced" : "plain");
     app::SettingsValues v;
-    v.reducedFlashing = reduced;
+    v.rows.Set(Setting::ReducedFlashing, reduced ? 1 : 0);
     ASSERT_TRUE(app::SaveSettings(app::SettingsPath(folder.path()), v));
     TForm1 form(folder.path(), &clock, 5u);
     form.show();

@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-import { keepShownTexts, launch, serve, testRunner } from './harness.mjs';
+import { keepSettings, keepShownTexts, launch, serve, testRunner } from './harness.mjs';
 
 const require = createRequire(new URL('../../../frontends/web/package.json', import.meta.url));
 const axePath = require.resolve('axe-core/axe.min.js');
@@ -147,7 +147,7 @@ await test('the window is whole on every screen: whole scales where they fit, a 
     [{ width: 1280, height: 720 }, '1', 1, 'laptop window at ×1'],
   ];
   for (const [vp, pick, want, note] of cases) {
-    const page = await open(browser, server.url, vp, (p) => p.evaluateOnNewDocument((z) => localStorage.setItem('zabel2.zoom', z), pick));
+    const page = await open(browser, server.url, vp, keepSettings(`[display]\r\nzoom=${pick === 'auto' ? 0 : pick}\r\n`));
     const g = await geometry(page);
     assertInside(g, note);
     if (Number.isInteger(want)) assert.equal(g.scale, want, `${note}: scale`);
@@ -164,7 +164,7 @@ await test('the window is whole on every screen: whole scales where they fit, a 
   }
   // ×4 on a 1280 px desktop: wider than the screen, it starts at the page's left edge
   // and every edge can be scrolled to.
-  const page = await open(browser, server.url, { width: 1280, height: 800 }, (p) => p.evaluateOnNewDocument(() => localStorage.setItem('zabel2.zoom', '4')));
+  const page = await open(browser, server.url, { width: 1280, height: 800 }, keepSettings('[display]\r\nzoom=4\r\n'));
   const g = await geometry(page);
   assert.equal(g.scale, 4);
   assert.ok(g.left >= 0 && g.scrollWidth >= g.right - 0.5, `×4: ${JSON.stringify(g)}`);
@@ -173,7 +173,7 @@ await test('the window is whole on every screen: whole scales where they fit, a 
   const cw = await page.evaluate(() => document.documentElement.clientWidth);
   assert.ok(Math.abs(r - cw) <= 1, `×4: the right edge scrolls into view (${r} of ${cw})`);
   // A resize to a phone's width takes the window along.
-  await page.evaluate(() => { localStorage.setItem('zabel2.zoom', 'auto'); });
+  await page.evaluate(() => { Zabel.settings.choose('display/zoom', 0); });
   await page.setViewport({ width: 400, height: 700 });
   await page.waitForFunction(() => Zabel.scale < 1);
   assertInside(await geometry(page), 'after a resize');
@@ -271,10 +271,121 @@ await test('reduced flashing: with reduced motion asked for, the title shows no 
   assert.equal(await page.$eval('#calm-label', (n) => n.textContent.trim()), 'タイトルの点滅を抑える');
   assert.equal(await page.$eval('#calm-label', (n) => n.contains(document.getElementById('calm'))), true);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-  await page.evaluate(() => localStorage.setItem('zabel2.calm', '0'));
+  await page.evaluate(() => Zabel.settings.choose('display/reducedFlashing', 0));
   assert.equal(await page.evaluate(() => Zabel.calm()), false);
-  await page.evaluate(() => localStorage.removeItem('zabel2.calm'));
+  await page.evaluate(() => localStorage.removeItem(Zabel.settings.KEY));
   await page.close();
+});
+
+// The page's settings controls against the settings rows the generator exported: one
+// control per row, of the row's kind, offering the row's values with its default
+// chosen; each one changed is kept in the one settings text and shown again after a
+// reload. A row the generator writes and the page does not build or keep fails here.
+await test('the settings: one control per row, of its kind, each kept in one text across a reload', async () => {
+  const b = await launch();
+  const page = await open(b, server.url);
+  const rows = await page.evaluate(() => window.ZabelForm.settings);
+  assert.ok(rows.length >= 4, `the page's rows: ${rows.map((r) => r.key)}`);
+  const shown = () => page.evaluate((rows) => rows.map((r) => {
+    const n = document.getElementById(r.id);
+    if (!n) return { key: r.key, missing: true };
+    if (r.kind === 'choice') {
+      return { key: r.key, tag: n.tagName, value: +n.value,
+        choices: Array.from(n.options).map((o) => [+o.value, o.textContent]) };
+    }
+    if (r.button) return { key: r.key, tag: n.tagName, value: n.getAttribute('aria-pressed') === 'true' ? 0 : 1, text: n.textContent };
+    return { key: r.key, tag: n.tagName, type: n.type, value: n.checked ? 1 : 0, label: n.parentElement.textContent.trim() };
+  }), rows);
+  const defaults = await shown();
+  // A control for a new row that only follows the system until chosen (reduced flashing)
+  // shows the system's value; this browser asks for no reduced motion, so every row's
+  // default is what the control shows.
+  rows.forEach((r, k) => {
+    const c = defaults[k];
+    assert.ok(!c.missing, `${r.key}: no control #${r.id}`);
+    assert.equal(c.value, r.byDefault, `${r.key}: the default`);
+    if (r.kind === 'choice') {
+      assert.equal(c.tag, 'SELECT', r.key);
+      assert.deepEqual(c.choices, r.choices, `${r.key}: the row's values`);
+    } else if (r.button) {
+      assert.equal(c.tag, 'BUTTON', r.key);
+      assert.equal(c.text, `${r.button}: ${r.choices.find((x) => x[0] === r.byDefault)[1]}`, r.key);
+    } else {
+      assert.deepEqual([c.tag, c.type, c.label], ['INPUT', 'checkbox', r.text], r.key);
+    }
+  });
+  // Every control changed to a value other than its default, as the player would.
+  const chosen = {};
+  for (const r of rows) {
+    if (r.kind === 'choice') {
+      const v = r.choices.map((x) => x[0]).find((x) => x !== r.byDefault);
+      await page.select(`#${r.id}`, String(v));
+      chosen[r.key] = v;
+    } else {
+      await page.click(`#${r.id}`);
+      chosen[r.key] = r.byDefault ? 0 : 1;
+    }
+  }
+  const stored = await page.evaluate(() => {
+    const keys = [];
+    for (let k = 0; k < localStorage.length; k++) keys.push(localStorage.key(k));
+    return { keys, text: localStorage.getItem(Zabel.settings.KEY) };
+  });
+  assert.deepEqual(stored.keys.filter((k) => !/journal|imported/.test(k)), ['zabel2.settings'], 'one key holds the settings');
+  for (const r of rows) {
+    const [group, name] = r.key.split('/');
+    const value = r.kind === 'switch' ? String(!!chosen[r.key]) : String(chosen[r.key]);
+    assert.match(stored.text, new RegExp(`\\[${group}\\]\\r\\n(?:[^[]*\\r\\n)?${name}=${value}\\r\\n`), `${r.key} in ${JSON.stringify(stored.text)}`);
+  }
+  await page.reload({ waitUntil: 'load' });
+  await started(page);
+  const after = await shown();
+  rows.forEach((r, k) => assert.equal(after[k].value, chosen[r.key], `${r.key}: kept across the reload`));
+  assert.equal(await page.evaluate(() => Zabel.sound().gain.gain.value), 0, 'the sound switch acts after the reload');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+  await b.close();
+});
+
+// The first start after the settings went into one text reads what the builds before
+// kept under keys of their own, writes it into the text and drops the old keys: the
+// player's choices stay. A value those builds could not have written is the default.
+await test('the settings kept under the old keys are read once into the one text, and the old keys dropped', async () => {
+  const b = await launch();
+  const page = await open(b, server.url);
+  const old = { 'zabel2.calm': '1', 'zabel2.zoom': '3', 'zabel2.mute': '1', 'zabel2.display/messageSpeed': '4' };
+  await page.evaluate((old) => {
+    localStorage.clear();
+    for (const [k, v] of Object.entries(old)) localStorage.setItem(k, v);
+  }, old);
+  const look = async () => {
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    return page.evaluate((keys) => ({
+      old: keys.map((k) => localStorage.getItem(k)),
+      calm: document.getElementById('calm').checked, zoom: document.getElementById('zoom').value, scale: Zabel.scale,
+      mute: document.getElementById('mute').getAttribute('aria-pressed'), gain: Zabel.sound().gain.gain.value,
+      speed: document.getElementById('speed').value, text: localStorage.getItem(Zabel.settings.KEY),
+    }), Object.keys(old));
+  };
+  const first = await look();
+  assert.deepEqual(first.old, [null, null, null, null], 'the old keys are gone');
+  assert.deepEqual([first.calm, first.zoom, first.scale, first.mute, first.gain, first.speed], [true, '3', 3, 'true', 0, '4']);
+  assert.equal(first.text, '[display]\r\nmessageSpeed=4\r\nreducedFlashing=true\r\nzoom=3\r\n\r\n[sound]\r\nenabled=false\r\n');
+  const second = await look();
+  assert.deepEqual(second, first, 'read from the one text at the next start');
+  // Old values no build wrote: the defaults, and the old keys dropped all the same.
+  await page.evaluate(() => {
+    localStorage.clear();
+    localStorage.setItem('zabel2.zoom', '7');
+    localStorage.setItem('zabel2.mute', 'yes');
+  });
+  const odd = await look();
+  assert.deepEqual([odd.old[1], odd.old[2], odd.zoom, odd.mute], [null, null, '0', 'false']);
+  assert.equal(odd.text, '');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+  await b.close();
 });
 
 await test('the log: each message with its day, colour and picture; it stays open while the game plays on', async () => {

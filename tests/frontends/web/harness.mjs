@@ -91,6 +91,15 @@ export async function openGame(browser, url) {
   return page;
 }
 
+// A `before` for a page to open: the page's settings text (INI, as settings.ini) is
+// `text` when its scripts start, under the key of the site's path.
+export function keepSettings(text) {
+  return (p) => p.evaluateOnNewDocument((t) => {
+    const scope = new URL('.', location.href).pathname;
+    localStorage.setItem(scope === '/' ? 'zabel2.settings' : `zabel2:${scope}.settings`, t);
+  }, text);
+}
+
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The suites' runner: `test(name, body)` runs one case (only those matching

@@ -615,7 +615,7 @@ await test('message speed: ×4 asks a quarter of the steps\' waits, 一瞬 none;
   assert.equal(4 * stepWaits(again), 20 * again.steps, 'the kept ×4 paces the reveals');
   assert.deepEqual(page.errors, []);
   // The tests after this one share the profile: they reveal at ×1 again.
-  await page.evaluate(() => localStorage.removeItem(`zabel2.${document.getElementById('speed').dataset.key}`));
+  await page.evaluate(() => Zabel.settings.choose('display/messageSpeed', 1));
   await page.close();
 });
 
@@ -973,7 +973,7 @@ await test('the extras outside the window: help, message log, mute and zoom, rem
   // Nothing of the window moved: the stage is the window at three times its size.
   assert.deepEqual(await page.$eval('#stage', (n) => [n.offsetWidth, n.offsetHeight]), [454 * 3, 349 * 3]);
   await page.click('#mute');
-  await page.select('#zoom', 'auto');
+  await page.select('#zoom', '0');  // 自動
   await page.close();
 });
 
