@@ -379,6 +379,26 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 }  // namespace
 
+namespace {
+
+// The toolkit tells its observers of every change of QAccessible::isActive.
+class ListenWatch : public QAccessible::ActivationObserver {
+ public:
+  ListenWatch() : listens_(QAccessible::isActive()) { QAccessible::installActivationObserver(this); }
+  void accessibilityActiveChanged(bool active) override { listens_ = active; }
+  bool Listens() const { return listens_; }
+
+ private:
+  bool listens_;
+};
+
+}  // namespace
+
+bool ReaderListens() {
+  static const ListenWatch* const watch = new ListenWatch;  // the toolkit keeps it in its list to the end
+  return watch->Listens();
+}
+
 void InstallAccessibility() {
   static bool installed = false;
   if (installed) return;

@@ -23,6 +23,11 @@ namespace zabel::app {
 
 void InstallAccessibility();
 
+// Whether a screen reader listens (QAccessible::isActive), as the toolkit last told
+// its activation observers: asked once per change of that state, not on every change
+// of a control. Needs the application object.
+bool ReaderListens();
+
 // How many of the screen's pixels a reader must be told for one of the toolkit's on
 // `w`'s screen: 1 where the bridge is exact (no zoom, or a bridge that scales itself).
 qreal ReaderScale(const QWidget* w);

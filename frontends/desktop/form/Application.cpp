@@ -23,6 +23,11 @@ QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& di
   return {};
 }
 
+std::optional<QByteArray> PreferredNoGlib(bool noGlibSet) {
+  if (noGlibSet) return std::nullopt;
+  return QByteArrayLiteral("1");
+}
+
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 QScreen* ScreenAtScreenPixel(const QPoint& p) {

@@ -27,6 +27,13 @@ namespace zabel::app {
 // QT_QPA_PLATFORM the player set is left as it is.
 QByteArray PreferredPlatform(const QByteArray& qpaPlatform, const QByteArray& display, const QByteArray& waylandDisplay);
 
+// The event dispatcher: Qt's own unless the player chose. The glib one costs about an
+// eighth of the game's CPU on its 5 ms and 10 ms timers and gives the game nothing (it
+// shows no GTK dialog); QT_NO_GLIB set in the environment, even empty, is the
+// player's choice and stays (set empty, the toolkit takes glib again). Returns the
+// value to set, or nothing to leave the environment as it is.
+std::optional<QByteArray> PreferredNoGlib(bool noGlibSet);
+
 // Whether the toolkit runs on Wayland (its platform "wayland" or "wayland-egl").
 bool OnWayland();
 

@@ -9,7 +9,13 @@ namespace zabel::app {
 FramePacer::FramePacer(QWidget* widget) : QObject(widget), widget_(widget) {
   due_.setSingleShot(true);
   due_.setTimerType(Qt::PreciseTimer);
-  connect(&due_, &QTimer::timeout, this, [this] { widget_->update(); });
+  connect(&due_, &QTimer::timeout, this, [this] {
+    if (shown_ && shown_()) {
+      waiting_ = false;  // the frames drawn meanwhile came back to the one on the screen
+      return;
+    }
+    widget_->update();
+  });
   widget_->installEventFilter(this);
 }
 
@@ -21,6 +27,7 @@ qint64 FramePacer::IntervalNs() const {
 
 void FramePacer::Request() {
   if (waiting_) return;  // the paint to come shows this change too
+  if (shown_ && shown_()) return;  // on the screen already
   waiting_ = true;
   const qint64 interval = IntervalNs();
   const qint64 since = sincePaint_.isValid() ? sincePaint_.nsecsElapsed() : interval;

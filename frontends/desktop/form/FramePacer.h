@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 class QWidget;
 
@@ -19,6 +20,10 @@ class FramePacer : public QObject {
 
   // What the widget shows changed: it is painted at the next refresh.
   void Request();
+  // Tells whether the screen already shows the widget's latest state: a change that
+  // comes back to what is on the screen asks for no paint, and a waiting paint that
+  // finds it there when due is left out.
+  void SetShown(std::function<bool()> shown) { shown_ = std::move(shown); }
   // True while a change waits for its paint.
   bool Waiting() const { return waiting_; }
   // The screen's refresh interval in nanoseconds (60 Hz when the screen does not say).
@@ -32,6 +37,7 @@ class FramePacer : public QObject {
   QElapsedTimer sincePaint_;
   QTimer due_;
   bool waiting_ = false;
+  std::function<bool()> shown_;
 };
 
 }  // namespace zabel::app

@@ -1,5 +1,6 @@
 #include "desktop/form/Gauge.h"
 
+#include "desktop/form/Accessible.h"
 #include <QAccessible>
 #include <QPainter>
 #include <algorithm>
@@ -45,7 +46,7 @@ void Gauge::Changed(int barWidthBefore) {
   // The score moves a little on every refresh; the bar only repaints when it moves,
   // and at most once per refresh of the screen.
   if (BarWidth() != barWidthBefore) pacer_->Request();
-  if (QAccessible::isActive()) {
+  if (ReaderListens()) {
     QAccessibleValueChangeEvent ev(this, progress_);
     QAccessible::updateAccessibility(&ev);
   }

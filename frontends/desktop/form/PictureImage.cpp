@@ -1,5 +1,6 @@
 #include "desktop/form/PictureImage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "records/CodePage.h"
@@ -8,7 +9,12 @@
 
 namespace zabel::app {
 
-PictureImage::PictureImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+PictureImage::PictureImage(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  // A frame drawn again from what was kept is the same image: when it is the one on
+  // the screen, the pacer paints nothing for it.
+  pacer_->SetShown([this] { return shown_ != 0 && picture_.cacheKey() == shown_; });
+}
 
 namespace {
 
@@ -55,6 +61,7 @@ void PictureImage::PictureChanged() {
 }
 
 void PictureImage::SurfaceChanged() {
+  shown_ = 0;
   const bool covers = !picture_.isNull() && !picture_.hasAlphaChannel() &&
                       (stretch_ || (picture_.width() >= width() && picture_.height() >= height()));
   setAttribute(Qt::WA_OpaquePaintEvent, covers);
@@ -128,8 +135,10 @@ void PictureImage::FillBlack() {
   SurfaceChanged();
 }
 
-void PictureImage::paintEvent(QPaintEvent*) {
+void PictureImage::paintEvent(QPaintEvent* e) {
+  shown_ = 0;
   if (picture_.isNull()) return;
+  if (QRegion(rect()).subtracted(e->region()).isEmpty()) shown_ = picture_.cacheKey();
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // The black frame is black wherever it lies: filled, not copied.

@@ -75,6 +75,9 @@ class PictureImage : public QWidget {
   QImage black_;               // the last whole black surface
   long framesDrawn_ = 0;
   FramePacer* pacer_ = new FramePacer(this);
+  // QImage::cacheKey of the picture a paint last put on the whole control, 0 when
+  // the screen may show anything else (a partial paint, a change of the surface).
+  qint64 shown_ = 0;
 };
 
 }  // namespace zabel::app

@@ -1,5 +1,8 @@
 #include "desktop/form/TextLabel.h"
 
+#include "desktop/form/Accessible.h"
+#include <cmath>
+
 #include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
@@ -220,7 +223,7 @@ void TextLabel::SetCaption(const std::string& cp932) {
     Invalidate();
     sincePaint_.start();
   }
-  if (QAccessible::isActive()) {
+  if (ReaderListens()) {
     QAccessibleEvent ev(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&ev);
   }
@@ -329,6 +332,37 @@ void TextLabel::paintEvent(QPaintEvent*) {
   // see DrawsChanged; a paint that comes all the same, from render(), draws nothing).
   if (!background_.isValid() && caption_.empty()) return;
   QPainter p(this);
+  const qreal dpr = devicePixelRatioF();
+  // Only an opaque label at a whole device pixel ratio is kept as painted: its pixels
+  // owe nothing to what lies beneath, and a copy lands on the same device pixels.
+  if (!background_.isValid() || background_.alpha() != 255 || caption_.size() > kKeptCaptionBytes || dpr != std::floor(dpr)) {
+    DrawCaption(p);
+    return;
+  }
+  const Look look{size(), dpr, font(), isEnabled() ? fontColour_ : palette().color(QPalette::Disabled, QPalette::WindowText),
+                  background_, wordWrap_, rightAligned_};
+  if (!(look == keptLook_)) {
+    keptPaints_.clear();
+    keptLook_ = look;
+  }
+  auto kept = std::find_if(keptPaints_.begin(), keptPaints_.end(), [this](const auto& k) { return k.first == caption_; });
+  if (kept == keptPaints_.end()) {
+    QPixmap image(size() * dpr);
+    image.setDevicePixelRatio(dpr);
+    {
+      QPainter ip(&image);
+      DrawCaption(ip);
+    }
+    if (keptPaints_.size() == kKeptLayouts) keptPaints_.pop_back();
+    kept = keptPaints_.insert(keptPaints_.begin(), {caption_, std::move(image)});
+  } else {
+    std::rotate(keptPaints_.begin(), kept, kept + 1);
+    kept = keptPaints_.begin();
+  }
+  p.drawPixmap(0, 0, kept->second);
+}
+
+void TextLabel::DrawCaption(QPainter& p) const {
   if (background_.isValid()) p.fillRect(rect(), background_);
   p.setFont(font());
   p.setPen(isEnabled() ? fontColour_ : palette().color(QPalette::Disabled, QPalette::WindowText));

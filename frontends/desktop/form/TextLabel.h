@@ -9,6 +9,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class QPainter;
 
 namespace zabel::app {
 
@@ -110,6 +113,20 @@ class TextLabel : public QWidget {
     bool operator==(const Shape&) const = default;
   };
   mutable Shape keptShape_;  // what the kept layouts were laid out for
+  // An opaque label's last few short captions as painted, newest first, for as long as
+  // everything else the paint depends on stays: a caption shown again is copied, not
+  // shaped and drawn again.
+  void DrawCaption(QPainter& p) const;
+  struct Look {
+    QSize size;
+    qreal dpr = 0;
+    QFont font;
+    QColor pen, background;
+    bool wordWrap = false, rightAligned = false;
+    bool operator==(const Look&) const = default;
+  };
+  Look keptLook_;
+  std::vector<std::pair<std::string, QPixmap>> keptPaints_;
 };
 
 }  // namespace zabel::app

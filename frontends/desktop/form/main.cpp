@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   const QByteArray platform =
       zabel::app::PreferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
   if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
+  if (const std::optional<QByteArray> noGlib = zabel::app::PreferredNoGlib(qEnvironmentVariableIsSet("QT_NO_GLIB")))
+    qputenv("QT_NO_GLIB", *noGlib);
   const QtMessageHandler previous = qInstallMessageHandler(HoldStartMessages);
   // Qt's scale factor, before the application exists: the saved zoom, or the largest
   // that fits the screen, which only an application object of its own can measure.

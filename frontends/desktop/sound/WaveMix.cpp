@@ -40,10 +40,10 @@ WaveMix::WaveMix() : WaveMix(&LoadSdlAudio) {}
 WaveMix::WaveMix(const SdlAudio* (*load)()) {
   opening_ = std::thread([this, load] {
     {
-      // The window's start-up first (its first frame comes 100-250 ms after the
-      // start), unless a call needs the device sooner.
+      // SDL and the libraries it brings are loaded for the first call that needs the
+      // device: a game that plays nothing (the title) never maps them.
       std::unique_lock<std::mutex> lock(start_mutex_);
-      start_.wait_for(lock, std::chrono::milliseconds(500), [this] { return start_state_ != StartState::kWaiting; });
+      start_.wait(lock, [this] { return start_state_ != StartState::kWaiting; });
       if (start_state_ == StartState::kCancelled) return;
       start_state_ = StartState::kWanted;
     }

@@ -3,10 +3,10 @@
 // channel 0 is still playing, and freed. Nothing here ever reports a failure to the
 // game: with no sound device every call succeeds silently or returns no handle.
 //
-// The device opens on a thread of its own, after the window's start-up (half a second)
-// or at the first call, whichever comes first, so that a window shows its first frame
-// before the sound system starts (which can take a while: without a session bus SDL
-// starts one). That thread is also where SDL2's library is loaded, where the build
+// The device opens on a thread of its own at the first call, so that a window shows its
+// first frame before the sound system starts (which can take a while: without a
+// session bus SDL starts one), and a game that plays nothing (the title) never maps
+// SDL and the libraries it brings. That thread is also where SDL2's library is loaded, where the build
 // loads it at run time (SdlAudio.h): without it the mixer is silent. Every call waits
 // for that opening to be over first, so the first sound is queued on an open device
 // and plays whole, in order.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 
@@ -197,6 +199,65 @@ TEST(LabelCaption, ACaptionShownAgainIsLaidOutForTheLabelAsItIsNow) {
     step.change();
     l.SetCaption(a);
     EXPECT_EQ(l.Lines(), fresh());
+  }
+}
+
+// The score label as it was always painted: its background, then each line that
+// shows drawn at its baseline.
+QImage PaintedTheOldWay(const TextLabel& l) {
+  QImage img(l.size(), QImage::Format_RGB32);
+  img.fill(l.Background());
+  QPainter p(&img);
+  p.setFont(l.font());
+  p.setPen(l.isEnabled() ? l.FontColour() : l.palette().color(QPalette::Disabled, QPalette::WindowText));
+  const QFontMetrics fm = l.fontMetrics();
+  const int pitch = l.LinePitch();
+  const int baseline = (fm.ascent() * pitch + fm.height() / 2) / fm.height();
+  int y = 0;
+  for (const QString& line : l.Lines()) {
+    const int x = l.RightAligned() ? l.width() - fm.horizontalAdvance(line) : 0;
+    p.drawText(x, y + baseline, line);
+    y += pitch;
+  }
+  return img;
+}
+
+// A caption shown again is painted from what was kept: on the screen it is what
+// drawing it afresh gives, for every change of the label in between.
+TEST(LabelCaption, ACaptionShownAgainLooksAsWhenItWasFirstDrawn) {
+  test::GameFolder folder;
+  app::TForm1 form(folder.path(), nullptr, 3u);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.TimerOf(Timer::Timer3)->stop();
+  TextLabel* l = form.Label(Ctl::score_l);
+  ASSERT_TRUE(l->Background().isValid());
+  const auto onScreen = [&] {
+    const QRect part(l->mapTo(&form, QPoint(0, 0)), l->size());
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(part);
+  };
+  const std::string a = sj("POINT:12,345点"), b = sj("POINT:12,346点");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the same label", [] {}},
+      {"another colour", [&] { l->SetFontColour(Qt::blue); }},
+      {"another background", [&] { l->SetBackground(QColor(0x20, 0x80, 0x20)); }},
+      {"disabled", [&] { l->setEnabled(false); }},
+      {"enabled, another font", [&] { l->setEnabled(true); l->setFont(app::UiFont(app::kPMincho, 12)); }},
+      {"right-aligned", [&] { l->SetRightAligned(true); }},
+      {"narrower", [&] { l->resize(l->width() - 40, l->height()); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::string* captions[] = {&a, &b, &a};
+    for (size_t i = 0; i < std::size(captions); ++i) {
+      l->SetCaption(*captions[i]);
+      if (i == 0) step.change();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen() == PaintedTheOldWay(*l); }, 2000))
+          << l->Text().toStdString();
+    }
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "AppTestSupport.h"
 #include "desktop/boxes/ConfirmBox.h"
+#include "desktop/form/Accessible.h"
 #include "desktop/extras/GameMenu.h"
 #include "desktop/extras/HelpWindow.h"
 #include "desktop/form/NameEdit.h"
@@ -236,6 +237,16 @@ class ReaderTest : public ::testing::Test {
   GameFolder folder;
   TForm1 form{folder.path(), nullptr, 1u};
 };
+
+// The controls ask whether a reader listens on every change of their own; the answer
+// follows every change of the toolkit's, without asking the platform each time.
+TEST(ReaderListening, FollowsEveryChangeOfTheToolkitsActivation) {
+  EXPECT_EQ(app::ReaderListens(), QAccessible::isActive());
+  for (bool listens : {true, false, true, false}) {
+    QAccessible::setActive(listens);
+    EXPECT_EQ(app::ReaderListens(), listens);
+  }
+}
 
 TEST_F(ReaderTest, MenusAtOneAsTheToolkitGivesThem) {
   ShowActive(form);

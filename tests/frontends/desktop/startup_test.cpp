@@ -162,6 +162,13 @@ TEST(WindowSystem, AWaylandSessionWithAnXServerIsAskedForX11First) {
   }
 }
 
+// Qt's own event dispatcher unless the player set QT_NO_GLIB (even empty, which
+// gives glib back).
+TEST(WindowSystem, QtsOwnEventDispatcherUnlessThePlayerChose) {
+  EXPECT_EQ(app::PreferredNoGlib(false), std::optional<QByteArray>(QByteArrayLiteral("1")));
+  EXPECT_EQ(app::PreferredNoGlib(true), std::nullopt);
+}
+
 TEST(FontCheck, WithAJapaneseFontNoBoxShows) {
   const QStringList families = app::JapaneseFontFamilies();
   ASSERT_FALSE(families.isEmpty()) << "install " << app::kFontPackages;

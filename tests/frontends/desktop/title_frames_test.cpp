@@ -268,5 +268,50 @@ TEST(TitleFrames, EveryTickDrawsAndNoMorePaintsReachTheScreenThanItRefreshes) {
             cg->Picture().convertToFormat(QImage::Format_RGB32).copy(cg->rect()));
 }
 
+// A frame drawn again while it is the one on the screen asks for no paint; any other
+// frame is painted, and the screen ends with the frame drawn last.
+TEST(TitleFrames, AFrameThatIsAlreadyOnTheScreenIsNotPaintedAgain) {
+  test::GameFolder folder;
+  test::FakeClock clock;
+  TForm1 form(folder.path(), &clock, 3u);
+  form.TimerOf(Timer::Timer3)->stop();  // the test draws the frames itself
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  PictureImage* cg = form.Image(Ctl::cg);
+  const QRect part = cg->geometry().translated(form.GameArea()->mapTo(&form, QPoint(0, 0)));
+  const auto onScreen = [&] {
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(part);
+  };
+  const auto latest = [cg] { return cg->Picture().convertToFormat(QImage::Format_RGB32).copy(cg->rect()); };
+  PaintTimes paints(cg);
+
+  form.PaintTitleFrame(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !cg->FrameWaiting() && !paints.at.empty(); }));
+  const QImage frame1 = latest();
+  EXPECT_EQ(onScreen(), frame1);
+  const size_t painted = paints.at.size();
+  form.PaintTitleFrame(1);
+  EXPECT_FALSE(cg->FrameWaiting()) << "a paint was asked for the frame on the screen";
+
+  // Black, then the frame on the screen again before the paint: nothing new shows.
+  form.PaintBlackFrame();
+  form.PaintTitleFrame(1);
+  ASSERT_TRUE(QTest::qWaitFor([cg] { return !cg->FrameWaiting(); }));
+  EXPECT_EQ(onScreen(), frame1);
+  EXPECT_LE(paints.at.size(), painted + 1);
+
+  for (int r : {-1, 2, 0, -1}) {
+    SCOPED_TRACE("frame " + std::to_string(r));
+    const size_t before = paints.at.size();
+    if (r < 0)
+      form.PaintBlackFrame();
+    else
+      form.PaintTitleFrame(r);
+    EXPECT_TRUE(cg->FrameWaiting()) << "a new frame asked for no paint";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cg->FrameWaiting() && paints.at.size() > before; }));
+    EXPECT_EQ(onScreen(), latest());
+  }
+}
+
 }  // namespace
 }  // namespace zabel

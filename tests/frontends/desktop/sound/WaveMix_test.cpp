@@ -7,6 +7,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -347,6 +351,38 @@ TEST_F(WaveMixTest, WithoutSdlsLibraryEveryCallIsHarmless) {
   mix.FreeWave(h);
   EXPECT_FALSE(mix.busy());
   EXPECT_EQ(mix.held(), 0u);
+}
+
+// SDL is loaded for the first call, however late it comes, and that call's sound
+// plays whole; a mixer never called never loads it.
+std::atomic<int> sdlLoads{0};
+const zabel::SdlAudio* CountedLoad() {
+  ++sdlLoads;
+  return zabel::LoadSdlAudio();
+}
+
+TEST_F(WaveMixTest, SdlIsLoadedForTheFirstCallOnly) {
+  UseDiskDriver();
+  std::string path = Write("a.wav", DeviceWave(3000, 1000));
+  sdlLoads = 0;
+  {
+    WaveMix unused(&CountedLoad);
+  }
+  EXPECT_EQ(sdlLoads, 0) << "a mixer that was never called loaded SDL";
+  {
+    WaveMix mix(&CountedLoad);
+    // Longer than the start-up ever waited before opening the device by itself.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(sdlLoads, 0) << "loaded before any call";
+    WaveMix::Handle h = mix.OpenWave(path);
+    EXPECT_EQ(sdlLoads, 1);
+    ASSERT_TRUE(mix.active());
+    ASSERT_NE(h, WaveMix::kNoHandle);
+    mix.Play(h);
+    PlayOut(mix);
+  }
+  std::vector<Stretch> expected{{1000, 3000}};
+  EXPECT_EQ(Sounded(Output()), expected) << "the first sound did not play whole";
 }
 
 // SDL's functions come from its shared library by name; a name that is not there
