@@ -27,15 +27,22 @@
     return cg.surface.getContext('2d');
   }
 
-  // The kept frame the canvas shows now (null: whatever else it shows).
-  let shownKept = null, shownStretch = false;
+  // What the canvas shows now, when it is a picture that never changes (a decoded
+  // picture or a kept frame): the canvas is left alone, nothing committed, when it is
+  // to show that again the same way. A 273 x 200 picture looks the same stretched.
+  let shown = null, shownStretch = false;
+  const unchanging = (p) => !!p && (p.kept === true || (typeof ImageBitmap !== 'undefined' && p instanceof ImageBitmap));
   function paintCg() {
-    shownKept = null;
+    const p = cg.picture;
+    if (p && p === shown && (cg.stretch === shownStretch || (p.width === 273 && p.height === 200))) return;
+    shown = unchanging(p) ? p : null;
+    shownStretch = cg.stretch;
     const x = cgCtx;
-    x.clearRect(0, 0, 273, 200);
-    if (!cg.picture) return;
-    if (cg.stretch) x.drawImage(cg.picture, 0, 0, 273, 200);
-    else x.drawImage(cg.picture, 0, 0);
+    // A kept frame covers the whole canvas with opaque pixels: nothing to clear first.
+    if (!(p && p.kept)) x.clearRect(0, 0, 273, 200);
+    if (!p) return;
+    if (cg.stretch) x.drawImage(p, 0, 0, 273, 200);
+    else x.drawImage(p, 0, 0);
   }
 
   function loadPicture(target, path) {
@@ -99,37 +106,41 @@
   }
   // Every tick draws its frame on the surface; the screen shows the latest one at its
   // next refresh, once per refresh, however many ticks came in between.
-  let titleShowing = 0, titleDrawn = false;
-  // A tick run by a turn inside an animation frame (the form's loop, below) is shown
-  // in that same frame, when the turn is over.
+  let titleDrawn = false;
+  // One animation-frame callback a frame does the frame's whole work: the turn of the
+  // form's loop that waits for the frame (the title's ticks due by then), then the
+  // title frame drawn last, shown in that same frame.
+  let frameAsked = 0, pumpAtFrame = false;
   let framePump = false, titleAtFrameEnd = false;
   let titleShownAt = -1, titleInTurn = false;
+  function askFrame() { if (!frameAsked) frameAsked = requestAnimationFrame(onFrame); }
+  function onFrame(frameTime) {
+    frameAsked = 0;
+    if (pumpAtFrame) {
+      pumpAtFrame = false;
+      framePump = true;
+      try { Zabel.runPump(); } finally { framePump = false; }
+    }
+    if (titleAtFrameEnd) { titleAtFrameEnd = false; showTitleNow(frameTime); }
+  }
   function showTitleFrame(title) {
     titleDrawn = titleDrawn || title;
     titleInTurn = true;
     Zabel.titleFramesDrawn = (Zabel.titleFramesDrawn || 0) + 1;
-    if (framePump) { titleAtFrameEnd = true; return; }
-    if (titleShowing) return;
-    titleShowing = requestAnimationFrame(showTitleNow);
+    titleAtFrameEnd = true;
+    if (!framePump) askFrame();
   }
   function showTitleNow(frameTime) {
-    if (titleShowing) { cancelAnimationFrame(titleShowing); titleShowing = 0; }
-    // The canvas is left alone when the frame to show is the kept one it shows.
-    if (!(cg.picture && cg.picture === shownKept && cg.stretch === shownStretch)) {
-      paintCg();
-      if (cg.picture && cg.picture.kept) { shownKept = cg.picture; shownStretch = cg.stretch; }
-    }
+    paintCg();  // nothing when the frame to show is the one the canvas shows
     // Two shows in one frame reach the screen as one.
     if (frameTime !== titleShownAt) Zabel.titleFramesShown = (Zabel.titleFramesShown || 0) + 1;
     titleShownAt = frameTime;
     if (titleDrawn && Zabel.firstTitleFrame === undefined) Zabel.firstTitleFrame = performance.now();
   }
-  // Runs a turn of the form's loop inside an animation frame.
-  function pumpInFrame(frameTime) {
-    framePump = true;
-    try { Zabel.runPump(); } finally { framePump = false; }
-    if (titleAtFrameEnd) { titleAtFrameEnd = false; showTitleNow(frameTime); }
-  }
+  // The next turn of the form's loop runs in the next animation frame (or not, when
+  // the loop takes the wait back).
+  function pumpInFrame() { pumpAtFrame = true; askFrame(); }
+  function cancelPumpInFrame() { pumpAtFrame = false; }
 
   async function decodePictures(FS) {
     const jobs = [];
@@ -173,7 +184,7 @@
 
   Object.assign(window.Zabel = window.Zabel || {}, {
     pictures, loadPicture, setStretch: (on) => { cg.stretch = on; paintCg(); }, titleFrame, blackFrame, blackFrames: 0,
-    pumpInFrame, decodePictures,
+    pumpInFrame, cancelPumpInFrame, decodePictures,
     // Whether the title drew a frame since the last ask (the form's loop paces its turns so).
     titleDrawnInTurn: () => { const t = titleInTurn; titleInTurn = false; return t; },
     buttonPictures, setUpCanvas,

@@ -17,7 +17,7 @@
 
   const $ = (id) => document.getElementById(id);
   // What the scripts before this one give the form (see their files).
-  const { el, answerBox, boxHasAnswer, pumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
+  const { el, answerBox, boxHasAnswer, pumpInFrame, cancelPumpInFrame, titleDrawnInTurn, store, RECORD_FILES,
     persistRecords, setUpAudio, setUpCanvas, buttonPictures, decodePictures } = window.Zabel;
 
   // --- the event queue and the waits ----------------------------------------------
@@ -52,7 +52,7 @@
   let pumpKicked = false;
   function cancelPumpWait() {
     if (pumpTimer) { clearTimeout(pumpTimer); pumpTimer = 0; }
-    if (pumpFrame) { cancelAnimationFrame(pumpFrame); pumpFrame = 0; }
+    if (pumpFrame) { cancelPumpInFrame(); pumpFrame = 0; }
   }
   function runPump() {
     if (!pumpIdle) return;
@@ -82,7 +82,7 @@
       // painted ten times a second) wait for a refresh interval in a timeout, which
       // wakes the page without making it render a frame.
       const title = titleDrawnInTurn();
-      if (title && !document.hidden) { pumpFrame = requestAnimationFrame((t) => { pumpFrame = 0; pumpInFrame(t); }); return; }
+      if (title && !document.hidden) { pumpFrame = 1; pumpInFrame(); return; }
       ms = FRAME_MS;
     }
     // Timers count whole milliseconds: rounding up spares a wakeup before the due time.

@@ -277,6 +277,13 @@ await test('reduced flashing: with reduced motion asked for, the title shows no 
   await page.close();
 });
 
+// The page makes its sound at the player's first gesture: opening and closing the help
+// is one that changes nothing else.
+async function firstGesture(page) {
+  await page.click('#help-open');
+  await page.click('#help .close');
+}
+
 // The page's settings controls against the settings rows the generator exported: one
 // control per row, of the row's kind, offering the row's values with its default
 // chosen; each one changed is kept in the one settings text and shown again after a
@@ -341,6 +348,7 @@ await test('the settings: one control per row, of its kind, each kept in one tex
   await started(page);
   const after = await shown();
   rows.forEach((r, k) => assert.equal(after[k].value, chosen[r.key], `${r.key}: kept across the reload`));
+  await firstGesture(page);
   assert.equal(await page.evaluate(() => Zabel.sound().gain.gain.value), 0, 'the sound switch acts after the reload');
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -361,6 +369,7 @@ await test('the settings kept under the old keys are read once into the one text
   const look = async () => {
     await page.reload({ waitUntil: 'load' });
     await started(page);
+    await firstGesture(page);
     return page.evaluate((keys) => ({
       old: keys.map((k) => localStorage.getItem(k)),
       calm: document.getElementById('calm').checked, zoom: document.getElementById('zoom').value, scale: Zabel.scale,

@@ -2,25 +2,27 @@
 //   1. everything the first visit downloads, raw and compressed (gzip -9, brotli);
 //   2. from navigation to the first title frame, on a local server, in headless
 //      Chromium, first visits (new profile each) and repeat visits;
-//   3. the idle cost of a running game in a visible tab against a bare page that runs
-//      an empty 10 ms setInterval, side by side in one browser: main-thread task
-//      time per second (CDP Performance.getMetrics, TaskDuration), in two browsers
-//      running at the same time so that both tabs are visible.
-//   4. the title screen in the same way, beside the same bare page;
+//   3. the CPU of a running game in a visible tab, the whole browser's (every process
+//      and thread), against a bare page changing a text label ten times a second;
+//   4. the title screen in the same way, against a bare page showing a 273 x 200
+//      canvas of cached frames at every refresh (both: see below);
 //   5. the reveal's pace in real time: the time from a message's first step to its
 //      last and to its announcement, against the 20 ms a step and 400 ms after that
 //      the form asks for (on a loaded machine the page's timers run late).
-// With BASE_SITE_DIR, 3 and 4 measure that site's game and title too, at the same
-// time (before and after side by side).
-// Usage: node web_bench.mjs SITE_DIR WORK_DIR [BASE_SITE_DIR]
+// With BASE_SITE_DIRs, 3 and 4 measure their games and titles too, in the same run
+// (before and after side by side).
+// Usage: node web_bench.mjs SITE_DIR WORK_DIR [BASE_SITE_DIR ...]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 import { launch, serve, sleep } from './harness.mjs';
 
-const [site, work, baseSite] = process.argv.slice(2).map((p) => path.resolve(p));
-const runs = Number(process.env.ZABEL_BENCH_RUNS || 5);
+const [site, work, ...baseSites] = process.argv.slice(2).map((p) => path.resolve(p));
+// Each site given after WORK_DIR is measured beside this one: `base` when one, else by its folder's name.
+const baseName = (dir) => (baseSites.length === 1 ? 'base' : path.basename(dir));
+// ZABEL_BENCH_RUNS=0 measures only the CPU of 3 and 4.
+const runs = Number(process.env.ZABEL_BENCH_RUNS ?? 5);
 const idleSeconds = Number(process.env.ZABEL_BENCH_IDLE_S || 10);
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
@@ -51,37 +53,116 @@ console.log(`| **all ${files.length} files** | ${kb(raw)} | ${kb(gz)} | ${kb(br)
 
 const server = await serve(site);
 
-// 2. Navigation to the first title frame.
-async function firstFrame(browser) {
+// 2. Navigation to the first title frame, this site and each base site in turn.
+async function firstFrame(browser, url) {
   const page = await browser.newPage();
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
   const t = await page.evaluate(() => Zabel.firstTitleFrame);
   await page.close();
   return t;
 }
-const cold = [], warm = [];
+const navServers = [server, ...(await Promise.all(baseSites.map((d) => serve(d))))];
+const navNames = ['this site', ...baseSites.map(baseName)];
+const cold = navServers.map(() => []), warm = navServers.map(() => []);
 for (let k = 0; k < runs; k++) {
-  const b = await launch();
-  cold.push(await firstFrame(b));
-  warm.push(await firstFrame(b));
-  await b.close();
+  for (const [j, sv] of navServers.entries()) {
+    const b = await launch();
+    cold[j].push(await firstFrame(b, sv.url));
+    warm[j].push(await firstFrame(b, sv.url));
+    await b.close();
+  }
 }
-console.log('\n## navigation to the first title frame (ms, performance.now() at the first title picture)');
-console.log(`first visit: median ${median(cold).toFixed(0)}, max ${Math.max(...cold).toFixed(0)} (${cold.map((t) => t.toFixed(0)).join(', ')})`);
-console.log(`repeat visit (service worker cache): median ${median(warm).toFixed(0)}, max ${Math.max(...warm).toFixed(0)} (${warm.map((t) => t.toFixed(0)).join(', ')})`);
+if (runs > 0) {
+  console.log('\n## navigation to the first title frame (ms, performance.now() at the first title picture; the sites in turn)');
+  for (const [j, name] of navNames.entries()) {
+    console.log(`${name}: first visit median ${median(cold[j]).toFixed(0)}, max ${Math.max(...cold[j]).toFixed(0)} (${cold[j].map((t) => t.toFixed(0)).join(', ')}); ` +
+      `repeat visit (service worker cache) median ${median(warm[j]).toFixed(0)}, max ${Math.max(...warm[j]).toFixed(0)} (${warm[j].map((t) => t.toFixed(0)).join(', ')})`);
+  }
+}
+for (const sv of navServers.slice(1)) await sv.close();
 
-// 3. Idle cost, side by side.
-const bareDir = fs.mkdtempSync(path.join(work, 'bare-'));
-fs.writeFileSync(path.join(bareDir, 'index.html'),
-  '<!doctype html><title>bare</title><p>bare</p><script>setInterval(() => {}, 10);</script>');
-const bare = await serve(bareDir);
-// One browser a page, so that every tab is visible, all measured at once: the game
-// running (after ＲｅＳＴＡＲＴ), the game on its title, the bare page; and the same
-// two of the base site when given.
-const baseServer = baseSite ? await serve(baseSite) : null;
-const pages = [];
+// 3 and 4. The idle game and the title against floors that do the same visible work
+// outside the project, CPU of the whole browser: every process the browser started
+// (found from its root's descendants in /proc: the browser, the renderer, the GPU
+// process, the network, storage and audio services), utime + stime of all their
+// threads, per second of real time. Every page lives in a browser of its own (so
+// every tab is visible), all at once; the measuring windows take the pages in turn,
+// round after round (A B A B …), so that before, after and floor share the load of
+// the machine. The main thread's task time (CDP) is printed beside it.
+// ZABEL_BENCH_ROUNDS=0 leaves this part out.
+const rounds = Number(process.env.ZABEL_BENCH_ROUNDS ?? 4);
+if (rounds > 0) {
+const floorDir = fs.mkdtempSync(path.join(work, 'floors-'));
+fs.copyFileSync(new URL('../../../data/cg/title.bmp', import.meta.url), path.join(floorDir, 'title.bmp'));
+// The title's floor: a 273 x 200 canvas showing one of four cached frames (the title
+// picture at three places, black) at every refresh. Both floors are shown at the
+// scale the game's page picks in the same viewport (?scale=), so that the screen
+// shows as many pixels of them.
+fs.writeFileSync(path.join(floorDir, 'title.html'), `<!doctype html><title>title floor</title>
+<body style="margin:0"><canvas id="c" width="273" height="200" style="transform-origin:0 0;image-rendering:pixelated"></canvas><script>
+document.getElementById('c').style.transform = \`scale(\${new URLSearchParams(location.search).get('scale') || 1})\`;
+(async () => {
+  const pic = await createImageBitmap(await (await fetch('title.bmp')).blob());
+  const frames = [[0, 0, 273, 200], [-5, 0, 283, 200], [0, -5, 273, 215], null].map((r) => {
+    const c = document.createElement('canvas'); c.width = 273; c.height = 200;
+    const x = c.getContext('2d');
+    x.fillStyle = '#000'; x.fillRect(0, 0, 273, 200);
+    if (r) x.drawImage(pic, r[0], r[1], r[2], r[3], 0, 0, r[2], r[3]);
+    return c;
+  });
+  const x = document.getElementById('c').getContext('2d');
+  const frame = () => { x.drawImage(frames[Math.floor(Math.random() * 4)], 0, 0); requestAnimationFrame(frame); };
+  requestAnimationFrame(frame);
+  window.floorReady = true;
+})();
+</script>`);
+// The idle game's floor: a text label changed ten times a second.
+fs.writeFileSync(path.join(floorDir, 'idle.html'), `<!doctype html><title>idle floor</title>
+<body style="margin:0"><p id="l" style="transform-origin:0 0;margin:0">0</p><script>
+const l = document.getElementById('l');
+l.style.transform = \`scale(\${new URLSearchParams(location.search).get('scale') || 1})\`;
+setInterval(() => { l.textContent = String(Math.floor(Math.random() * 1e7)); }, 100);
+window.floorReady = true;
+</script>`);
+const floors = await serve(floorDir);
+const baseServers = await Promise.all(baseSites.map((d) => serve(d)));
+const windowSeconds = Number(process.env.ZABEL_BENCH_WINDOW_S || 5);
+const ticksPerSecond = 100;  // USER_HZ on Linux
+// Every process of the tree rooted at `root`: pid -> {cpu ticks, kind}.
+function processTree(root) {
+  const parent = new Map();
+  const stats = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const s = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = s.slice(s.lastIndexOf(')') + 2).split(' ');
+      parent.set(+d, +f[1]);
+      stats.set(+d, +f[11] + +f[12]);  // utime + stime of every thread, living or ended
+    } catch { /* gone meanwhile */ }
+  }
+  const out = new Map();
+  const inTree = (pid) => { for (let p = pid; p > 1; p = parent.get(p)) if (p === root) return true; return false; };
+  for (const [pid, ticks] of stats) {
+    if (!inTree(pid)) continue;
+    let kind = 'browser';
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+      const type = cmd.find((a) => a.startsWith('--type='));
+      const sub = cmd.find((a) => a.startsWith('--utility-sub-type='));
+      if (type) kind = type.slice(7) + (sub ? `:${sub.slice(19).split('.')[0]}` : '');
+    } catch { /* gone meanwhile */ }
+    out.set(pid, { ticks, kind });
+  }
+  return out;
+}
+const subjects = [];
+// ZABEL_BENCH_PAGES=title (or game) measures those pages and their floor only.
+const only = process.env.ZABEL_BENCH_PAGES ? new RegExp(process.env.ZABEL_BENCH_PAGES) : null;
+const wanted = (name) => !only || only.test(name) || (/title/.test(name) && only.test('title')) || (/game|idle/.test(name) && only.test('game'));
 async function open(name, url, start) {
+  if (!wanted(name)) return;
   const b = await launch();
   const page = await b.newPage();
   await page.goto(url, { waitUntil: 'load' });
@@ -92,39 +173,79 @@ async function open(name, url, start) {
       await page.waitForFunction(() => !Zabel.isBusy());
     }
     await page.mouse.move(0, 0);  // the pointer rests outside the window, as a player's may
+  } else {
+    await page.waitForFunction(() => window.floorReady);
   }
-  pages.push({ name, browser: b, page, session: await page.createCDPSession() });
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  subjects.push({ name, browser: b, page, session, root: b.process().pid, cpu: [], task: [], kinds: new Map(), procs: 0 });
 }
-await open('game', server.url, 'restart');
 await open('title', server.url, 'title');
-if (baseServer) {
-  await open('base game', baseServer.url, 'restart');
-  await open('base title', baseServer.url, 'title');
-}
-await open('bare', bare.url, null);
-await sleep(1000);
-for (const p of pages) await p.session.send('Performance.enable');
+for (const [k, b] of baseServers.entries()) await open(`${baseName(baseSites[k])} title`, b.url, 'title');
+let scale = 2;
+if (subjects.length) scale = await subjects[0].page.evaluate(() => Zabel.scale);
+else { const probe = await launch(); const p = await probe.newPage(); await p.goto(server.url, { waitUntil: 'load' }); await p.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined); scale = await p.evaluate(() => Zabel.scale); await probe.close(); }
+await open('title floor', `${floors.url}title.html?scale=${scale}`, null);
+await open('game', server.url, 'restart');
+for (const [k, b] of baseServers.entries()) await open(`${baseName(baseSites[k])} game`, b.url, 'restart');
+await open('idle floor', `${floors.url}idle.html?scale=${scale}`, null);
+await sleep(2000);
 const metric = async (s) => Object.fromEntries((await s.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-const results = [];
-for (let round = 0; round < 3; round++) {
-  const before = await Promise.all(pages.map((p) => metric(p.session)));
-  await sleep(idleSeconds * 1000);
-  const after = await Promise.all(pages.map((p) => metric(p.session)));
-  results.push(after.map((a, k) => (a.TaskDuration - before[k].TaskDuration) / (a.Timestamp - before[k].Timestamp)));
+const load0 = fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+for (let round = 0; round < rounds; round++) {
+  // Each round in the other order, so that no page always follows the same one.
+  const order = round % 2 ? [...subjects].reverse() : subjects;
+  for (const s of order) {
+    const t0 = process.hrtime.bigint();
+    const tree0 = processTree(s.root);
+    const m0 = await metric(s.session);
+    await sleep(windowSeconds * 1000);
+    const tree1 = processTree(s.root);
+    const m1 = await metric(s.session);
+    const wall = Number(process.hrtime.bigint() - t0) / 1e9;
+    let total = 0;
+    for (const [pid, p] of tree1) {
+      // A process started during the window counts from nothing.
+      const d = (p.ticks - (tree0.get(pid)?.ticks ?? 0)) / ticksPerSecond / wall;
+      total += d;
+      s.kinds.set(p.kind, (s.kinds.get(p.kind) || 0) + d / rounds);
+    }
+    s.procs = Math.max(s.procs, tree1.size);
+    s.cpu.push(total);
+    s.task.push((m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp));
+  }
 }
-const visible = await Promise.all(pages.map((p) => p.page.evaluate(() => document.visibilityState)));
-console.log(`\n## idle cost of the running game and of the title (main-thread task time, per cent of one core; tabs ${visible.join('/')})`);
-const bareAt = pages.length - 1;
-for (const r of results) {
-  console.log(pages.map((p, k) => `${p.name} ${(r[k] * 100).toFixed(2)} %${k === bareAt ? '' : ` (${(r[k] / r[bareAt]).toFixed(2)}x)`}`).join('  '));
+const load1 = fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+const visible = await Promise.all(subjects.map((s) => s.page.evaluate(() => document.visibilityState)));
+const pc = (v) => `${(v * 100).toFixed(2)} %`;
+const range = (a) => { const s = [...a].sort((x, y) => x - y); return `${s[0].toFixed(2)} / ${median(s).toFixed(2)} / ${s[s.length - 1].toFixed(2)}`; };
+console.log(`\n## the title and the idle game at scale ${scale}, whole browser (CPU of every process and thread, per cent of one core; ${rounds} rounds of ${windowSeconds} s a page, A B A B; tabs ${visible.join('/')}; load average ${load0} before, ${load1} after on ${(await import('node:os')).cpus().length} cores)`);
+console.log('| page | whole browser, each round | main thread (CDP task time) | processes | by process kind (mean) |\n|---|---|---|---|---|');
+for (const s of subjects) {
+  const kinds = [...s.kinds].sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${pc(v)}`).join(', ');
+  console.log(`| ${s.name} | ${s.cpu.map(pc).join(', ')} | ${s.task.map(pc).join(', ')} | ${s.procs} | ${kinds} |`);
+}
+const byName = Object.fromEntries(subjects.map((s) => [s.name, s]));
+// Each round's page against the floor measured next to it in the same round.
+const ratio = (a, b) => byName[a].cpu.map((v, k) => v / byName[b].cpu[k]);
+console.log('\nratios to the floor, min / median / max over the rounds:');
+const named = ['', ...baseSites.map((d) => `${baseName(d)} `)];
+for (const [a, b] of [...named.map((n) => [`${n}title`, 'title floor']), ...named.map((n) => [`${n}game`, 'idle floor'])]) {
+  if (byName[a] && byName[b]) console.log(`${a} / ${b}: ${range(ratio(a, b))}`);
+}
+// The same page of two sites against each other, round by round.
+for (const n of named.slice(1)) {
+  for (const what of ['title', 'game']) if (byName[what]) console.log(`${what} / ${n}${what}: ${range(ratio(what, `${n}${what}`))}`);
 }
 
-const browsers = pages.map((p) => p.browser);
-if (baseServer) await baseServer.close();
-for (const br of browsers) await br.close();
+for (const s of subjects) await s.browser.close();
+for (const b of baseServers) await b.close();
+await floors.close();
+fs.rmSync(floorDir, { recursive: true, force: true });
+}
 
 // 5. The reveal in real time.
-{
+if (runs > 0) {
   const b = await launch();
   const page = await b.newPage();
   await page.goto(server.url, { waitUntil: 'load' });
@@ -164,6 +285,4 @@ for (const br of browsers) await br.close();
   }
 }
 
-await bare.close();
 await server.close();
-fs.rmSync(bareDir, { recursive: true, force: true });

@@ -193,6 +193,77 @@ await test('the title: the page wakes once a refresh and runs every 5 ms tick du
   await page.close();
 });
 
+await test('one animation-frame callback a frame does the page\'s work, from the load through the title and the restart', async () => {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // Counts the page's callbacks by the frame they ran in (not the test driver's own:
+  // its waits poll in animation frames).
+  await page.evaluateOnNewDocument(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.testRaf = raf;
+    window.callbacksByFrame = new Map();
+    window.requestAnimationFrame = (f) => {
+      if (/pptr:/.test(new Error().stack)) return raf(f);
+      return raf((t) => { callbacksByFrame.set(t, (callbacksByFrame.get(t) || 0) + 1); f(t); });
+    };
+  });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  const frames = (n) => page.evaluate((n) => new Promise((resolve) => {
+    let k = 0;
+    const count = () => { if (++k < n) testRaf(count); else resolve(); };
+    testRaf(count);
+  }), n);
+  await frames(60);
+  await page.click('#re');
+  await idle(page);
+  await frames(10);
+  const seen = await page.evaluate(() => ({ frames: callbacksByFrame.size, most: Math.max(...callbacksByFrame.values()),
+    crowded: [...callbacksByFrame.values()].filter((n) => n > 1).length, turns: Zabel.turns }));
+  assert.ok(seen.frames >= 30, `the title ran in the frames: ${JSON.stringify(seen)}`);
+  assert.equal(seen.most, 1, `frames with more than one callback: ${JSON.stringify(seen)}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+await test('the image\'s canvas is not drawn again to show what it shows; what it shows is the same', async () => {
+  const page = await browser.newPage();
+  // Counts what is drawn on the image's canvas.
+  await page.evaluateOnNewDocument(() => {
+    window.cgDraws = 0;
+    const proto = CanvasRenderingContext2D.prototype;
+    for (const m of ['drawImage', 'clearRect', 'fillRect', 'putImageData']) {
+      const f = proto[m];
+      proto[m] = function (...a) { if (this.canvas.id === 'cg') cgDraws++; return f.apply(this, a); };
+    }
+  });
+  await page.goto(fast, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  await page.click('#re');
+  await idle(page);
+  const r = await page.evaluate(() => {
+    const pixels = () => Array.from(document.getElementById('cg').getContext('2d').getImageData(0, 0, 273, 200).data).join();
+    const step = (what) => { const d0 = cgDraws, p0 = pixels(); what(); return { draws: cgDraws - d0, same: pixels() === p0 }; };
+    const a = '/game/cg/boss.bmp', b = '/game/cg/hi.bmp';
+    const size = [Zabel.pictures.get(a).width, Zabel.pictures.get(a).height];
+    return {
+      size,
+      first: step(() => Zabel.loadPicture(0, a)),
+      again: step(() => Zabel.loadPicture(0, a)),
+      stretchOff: step(() => Zabel.setStretch(false)),
+      stretchOn: step(() => Zabel.setStretch(true)),
+      other: step(() => Zabel.loadPicture(0, b)),
+      back: step(() => Zabel.loadPicture(0, a)),
+    };
+  });
+  assert.deepEqual(r.size, [273, 200]);
+  // A new picture is drawn; the same picture, or its stretch at the canvas's own size, is not.
+  assert.ok(r.other.draws > 0 && !r.other.same && r.back.draws > 0, JSON.stringify(r));
+  for (const k of ['again', 'stretchOff', 'stretchOn']) assert.deepEqual(r[k], { draws: 0, same: true }, `${k}: ${JSON.stringify(r)}`);
+  await page.close();
+});
+
 let finalRecord = null;
 await test('a whole game: new record, name typed, OK, reload: the high score and the name come back', async () => {
   const page = await openGame(browser, fast);
@@ -696,15 +767,51 @@ await test('the sounds of a game play one after the other, after the first click
   // As a browser holds sound back until the first gesture (headless Chromium does not).
   const fresh = await launch();
   const page = await openGame(fresh, server.url);
-  await page.evaluate(() => Zabel.sound().ctx.suspend());
+  await page.evaluate(() => Zabel.sound() && Zabel.sound().ctx.suspend());
   await page.click('#re');
   await idle(page);
   await page.click('#bouken_b');
   await settle(page);
-  const r = await page.evaluate(async () => { await Zabel.sound().queue.chain; return { state: Zabel.sound().ctx.state, log: Zabel.sound().queue.log }; });
-  assert.equal(r.state, 'running');
+  // The context's clock ran past the second sound's start: nothing held it back.
+  await page.waitForFunction(() => { const a = Zabel.sound(); return a.queue.log.length >= 2 && a.ctx.currentTime > a.queue.log[1].at; }, { timeout: 20000 });
+  const r = await page.evaluate(async () => { await Zabel.sound().queue.chain; return { log: Zabel.sound().queue.log }; });
   assert.deepEqual(r.log.slice(0, 2).map((e) => e.path), ['/game/dat/1.wav', '/game/dat/start.wav']);
   for (let k = 1; k < r.log.length; k++) assert.ok(r.log[k].at >= r.log[k - 1].at + r.log[k - 1].duration - 1e-6);
+  await fresh.close();
+});
+
+await test('the sound context: made at the first gesture, suspended while nothing plays, a queued sound starts at once', async () => {
+  const fresh = await launch();
+  const page = await openGame(fresh, server.url);
+  assert.equal(await page.evaluate(() => Zabel.sound()), null, 'no context before the first gesture');
+  await page.click('#re');
+  await idle(page);
+  // The restart's sounds play, then the queue is empty and the context rests.
+  const rests = () => page.waitForFunction(() => { const a = Zabel.sound(); return a && a.queue.playing === 0 && a.ctx.state === 'suspended'; }, { timeout: 20000 });
+  await rests();
+  const heard = await page.evaluate(() => Zabel.sound().queue.log.length);
+  assert.ok(heard >= 1, 'the restart played its sound');
+  for (const names of [['/game/dat/1.wav'], ['/game/dat/teki.wav', '/game/dat/hp.wav']]) {
+    const asked = await page.evaluate((names) => {
+      const a = Zabel.sound();
+      const clock = a.ctx.currentTime, logged = a.queue.log.length, resumes = a.queue.resumes.length;
+      for (const n of names) Zabel.playWave(n);
+      return { clock, logged, resumes };
+    }, names);
+    await page.waitForFunction((asked, n) => { const q = Zabel.sound().queue; return q.log.length >= asked.logged + n && q.resumes.length > asked.resumes; }, { timeout: 20000 }, asked, names.length);
+    const r = await page.evaluate((asked) => {
+      const q = Zabel.sound().queue;
+      return { log: q.log.slice(asked.logged), resumed: q.resumes[asked.resumes] };
+    }, asked);
+    assert.deepEqual(r.log.map((e) => e.path), names);
+    // The first starts where the resting clock stood, within one frame of the clock
+    // running again; the one after it when it ends.
+    assert.ok(r.log[0].at - asked.clock <= 1 / 60, JSON.stringify({ asked, r }));
+    assert.ok(r.log[0].at <= r.resumed + 1 / 60, JSON.stringify({ asked, r }));
+    for (let k = 1; k < r.log.length; k++) assert.ok(Math.abs(r.log[k].at - (r.log[k - 1].at + r.log[k - 1].duration)) < 1e-6);
+    await rests();
+  }
+  assert.deepEqual(page.errors, []);
   await fresh.close();
 });
 
@@ -904,6 +1011,9 @@ await test('the extras outside the window: help, message log, mute and zoom, rem
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => Zabel.firstTitleFrame !== undefined);
   assert.equal(await page.$eval('#mute', (n) => n.getAttribute('aria-pressed')), 'true');
+  // The sound is made at the first gesture: opening the help is one.
+  await page.click('#help-open');
+  await page.click('#help .close');
   assert.equal(await page.evaluate(() => Zabel.sound().gain.gain.value), 0);
   assert.equal(await page.evaluate(() => Zabel.scale), 3);
   // Nothing of the window moved: the stage is the window at three times its size.
