@@ -11,6 +11,7 @@
 
 #include "records/CodePage.h"
 #include "records/CodePageTable.h"
+#include "records/Utf8.h"
 
 namespace zabel {
 namespace {
@@ -32,26 +33,6 @@ std::string Hex(std::string_view bytes) {
 std::string Bytes(std::initializer_list<int> bytes) {
   std::string s;
   for (int b : bytes) s += static_cast<char>(b);
-  return s;
-}
-
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
   return s;
 }
 
@@ -126,7 +107,7 @@ TEST(CodePageAgreement, EveryUnicodeCharacterEncodesAlike) {
   int encoded = 0;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;  // no UTF-8 for them; broken UTF-8 is below
-    const std::string text = Utf8(c);
+    const std::string text = Utf8Of(c);
     CompareEncoding(text, d);
     std::string bytes;
     if (TryToCp932(text, bytes) && !bytes.empty()) {

@@ -1,23 +1,17 @@
-#include <cstdint>
-#include <unordered_map>
-
 #include "records/CodePage.h"
+#include "records/PerCharacter.h"
 
 namespace zabel {
 
 const std::string& DrawnCharacter(std::string_view bytes) {
-  static std::unordered_map<uint16_t, std::string> known;
-  const uint16_t key = bytes.size() == 2
-                           ? static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
-                                                   static_cast<unsigned char>(bytes[1]))
-                           : static_cast<unsigned char>(bytes[0]);
-  auto it = known.find(key);
-  if (it != known.end()) return it->second;
-  std::string text = ToUtf8(bytes);
-  // No control character has a glyph: the replacement mark stands for it, as for a
-  // byte that does not decode.
-  if (text.empty() || (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x20)) text = "\xEF\xBF\xBD";
-  return known.emplace(key, std::move(text)).first->second;
+  static PerCharacter<std::string> known;
+  return known.Get(bytes, [](std::string_view b) {
+    std::string text = ToUtf8(b);
+    // No control character has a glyph: the replacement mark stands for it, as for a
+    // byte that does not decode.
+    if (text.empty() || (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x20)) text = "\xEF\xBF\xBD";
+    return text;
+  });
 }
 
 size_t DrawnLength(std::string_view s) {

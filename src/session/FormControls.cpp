@@ -48,8 +48,47 @@ constexpr bool IndexedByCtl() {
 }
 static_assert(IndexedByCtl(), "the rows of the layout follow the order of Ctl");
 
+// A control's place in the game area: a control of the new-record box lies at the
+// box's place plus its own.
+struct Place {
+  int left, top, width, height;
+  bool Holds(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+};
+Place PlaceOf(Ctl c) {
+  const ControlRow& r = kControls[static_cast<size_t>(c)];
+  Place p{r.left, r.top, r.width, r.height};
+  if (r.inBox) {
+    p.left += RowOf(Ctl::entry_box).left;
+    p.top += RowOf(Ctl::entry_box).top;
+  }
+  return p;
+}
+
+// Where a control that is a window of its own stands in the stack of the game area's
+// windows, the lowest first: in the order of the table, but the shop button stands
+// under the training button, and the controls of the new-record box over the box.
+double StackPlace(Ctl c) {
+  const ControlRow& r = kControls[static_cast<size_t>(c)];
+  if (r.inBox) return StackPlace(Ctl::entry_box) + (static_cast<double>(c) + 1) / (kControlCount + 1);
+  if (c == Ctl::shop_b) return StackPlace(Ctl::tokkun_b) - 0.5;
+  return static_cast<double>(c);
+}
+
 }  // namespace
 
 const std::array<ControlRow, kControlCount>& FormControls() { return kControls; }
+
+bool Uncovered(Ctl c, const std::function<bool(Ctl)>& shown) {
+  // The centre as the toolkit takes it: the middle pixel, the upper left one of four.
+  const Place p = PlaceOf(c);
+  const int x = p.left + (p.width - 1) / 2, y = p.top + (p.height - 1) / 2;
+  if (!Place{0, 0, kGameAreaWidth, kGameAreaHeight}.Holds(x, y)) return false;
+  // Labels, images and gauges are drawn under every window: only a window covers one.
+  for (const ControlRow& r : kControls) {
+    if (r.ctl == c || !Windowed(r.kind) || !shown(r.ctl)) continue;
+    if (StackPlace(r.ctl) > StackPlace(c) && PlaceOf(r.ctl).Holds(x, y)) return false;
+  }
+  return true;
+}
 
 }  // namespace zabel

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "game/FormTexts.h"
 #include "game/GameWindow.h"
@@ -70,10 +71,22 @@ inline constexpr int32_t kGaugeStartProgress = 30;
 inline constexpr int kGameAreaWidth = 454;
 inline constexpr int kGameAreaHeight = 349;
 
+// While the refresh runs the score label changes on every tick (its random term): a
+// front end paints it at most once in this many milliseconds, the last score at once
+// when the refresh stops. The page has it from the generated form script.
+inline constexpr int kScorePaintIntervalMs = 100;
+
 // What is drawn over what: labels, images and gauges in their listed order, each over
 // the ones before; buttons, the box and the edit above all of them.
 inline bool Windowed(Kind k) {
   return k == Kind::Button || k == Kind::PictureButton || k == Kind::GroupBox || k == Kind::Edit;
 }
+
+// Whether a click can reach control `c` where it lies, given which controls are shown
+// (`shown`, each with the box it lies in): its centre lies in the game area (the reset
+// button lies past the bottom edge) and no control shown is drawn over it there (the
+// training button lies over the shop button). Whether `c` takes a click at all is the
+// session's to say: Session::Reachable asks both.
+bool Uncovered(Ctl c, const std::function<bool(Ctl)>& shown);
 
 }  // namespace zabel

@@ -1,9 +1,28 @@
 #include "session/Session.h"
 
+#include <utility>
+
 #include "records/CodePage.h"
 #include "records/FileError.h"
 
 namespace zabel {
+
+namespace {
+
+// Raises a flag for as long as it lives, then puts back what the flag was.
+class Raised {
+ public:
+  explicit Raised(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+  ~Raised() { flag_ = was_; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
 
 void (Game::*ClickHandler(Ctl c))() {
   switch (c) {
@@ -38,7 +57,10 @@ Session::Session(GameFolders folders, GameWindow& window, Random& random, Hooks 
             if (hooks_.schedule) hooks_.schedule();
             else gate_.Drain();
           },
-          [this] { return hooks_.close ? hooks_.close() : (game_.FormClose(), true); },
+          [this] {
+            const Raised closing(closing_);  // the close that Close() must not refuse
+            return hooks_.close ? hooks_.close() : (game_.FormClose(), true);
+          },
           [this] {
             if (hooks_.closeWindow) hooks_.closeWindow();
           },
@@ -56,15 +78,20 @@ void Session::Start() {
   history_.Load();
 }
 
-bool Session::Takes(Ctl c) const {
+bool Session::TakesClick(Ctl c) const {
   if (!Shown(c) || !Enabled(c)) return false;
   return !RowOf(c).inBox || (Shown(Ctl::entry_box) && Enabled(Ctl::entry_box));
 }
 
+bool Session::Reachable(Ctl c) const {
+  return TakesClick(c) &&
+         Uncovered(c, [this](Ctl d) { return Shown(d) && (!RowOf(d).inBox || Shown(Ctl::entry_box)); });
+}
+
 void Session::Click(Ctl c) {
   void (Game::*handler)() = ClickHandler(c);
-  if (!handler || !Takes(c)) return;
-  gate_.Click([this, handler] { (game_.*handler)(); }, [this, c] { return Takes(c); });
+  if (!handler || !TakesClick(c)) return;
+  gate_.Click([this, handler] { (game_.*handler)(); }, [this, c] { return TakesClick(c); });
 }
 
 void Session::Tick(Timer t) {
@@ -107,6 +134,50 @@ Session::After Session::StoreOpenRecord() {
   seen.events.recordName = named.events.recordName;
   seen.wroteHistory = seen.wroteHistory || named.wroteHistory;
   return seen;
+}
+
+Session::Closing Session::Close(bool storeRecord) {
+  Closing c;
+  if (Busy() && !closing_) {
+    c.busy = true;
+    return c;
+  }
+  const Raised closing(closing_);
+  // Every error is caught here, so the gate's own guard never sees one: what it
+  // would show in its error box, the front end shows in the close's own.
+  gate_.Run([&] {
+    bool storing = storeRecord;
+    try {
+      if (storeRecord) c.seen = StoreOpenRecord();
+      storing = false;
+      game_.FormClose();
+    } catch (const std::exception& e) {
+      c.error = ErrorMessageOf(e);
+      c.storeFailed = storing;
+    }
+    // A record that the close saved at last gets its name (a failed try changes
+    // nothing the watch sees, but for a record that it stored before it failed).
+    const After after = WatchRun();
+    if (after.events.started) c.seen.events.started = true;
+    if (after.events.ended) c.seen.events.ended = after.events.ended;
+    if (after.events.recordName) c.seen.events.recordName = after.events.recordName;
+    c.seen.wroteHistory = c.seen.wroteHistory || after.wroteHistory;
+  });
+  if (c.error && state_.record_unsaved)
+    c.unsavedRecord = state_.tmy.name + sj("さん　") + GroupedNumberText(state_.tmy.hiscore) + sj("点");
+  return c;
+}
+
+bool Session::StoreRecordNow() {
+  if (Busy() || !Shown(Ctl::entry_box)) return false;
+  gate_.Run([this] {
+    try {
+      StoreOpenRecord();
+    } catch (const std::exception&) {
+      // The record stays unsaved: the next save, or the close, tries it again.
+    }
+  });
+  return true;
 }
 
 std::string Session::EntryText() const {

@@ -52,8 +52,8 @@ class Session : private GameWindow {
   struct Hooks {
     // Calls Session::Drain() soon from the front end's loop, not from inside the caller.
     std::function<void()> schedule;
-    // Runs the close (the rules' close through Session::RunClose, with the front end's
-    // box when it fails): true when the window may close.
+    // Runs the close (Session::Close, with the front end's box when it fails): true when
+    // the window may close.
     std::function<bool()> close;
     // Closes the window for good, after a close that had to wait succeeded.
     std::function<void()> closeWindow;
@@ -79,8 +79,6 @@ class Session : private GameWindow {
   // A close request. True: the window may close now. False: it stays open for now;
   // when the close had to wait, Hooks::closeWindow follows once it succeeds.
   bool RequestClose();
-  // The rules' close, FormClose (for Hooks::close): throws what it throws.
-  void RunClose() { game_.FormClose(); }
   // Runs what waited in the gate (Hooks::schedule calls for it).
   void Drain() { gate_.Drain(); }
 
@@ -103,6 +101,39 @@ class Session : private GameWindow {
   // save that fails leaves the record unsaved, for the rules' close to try again (look
   // once more after it): throws what the save throws.
   After StoreOpenRecord();
+  // --- the close ---
+  // What one try of the close leaves for the front end to show.
+  struct Closing {
+    // A handler or a reveal runs: nothing was done. The front end tries again once it
+    // is over (a close that comes through RequestClose waits in the gate instead).
+    bool busy = false;
+    // What the run watch saw: the record stored, its name in the history.
+    After seen;
+    // The close failed: the text of the error that ended it, for the front end's box.
+    // The window stays open until a try succeeds or the player closes without saving.
+    std::optional<std::string> error;
+    // With an error, the record the failed save left unsaved, as the box names it
+    // ("name さん　n点"); empty when there is none.
+    std::string unsavedRecord;
+    // With an error: it came from the store of the open record, so the rules' close
+    // has not run (the next try runs it, and it saves the record once more).
+    bool storeFailed = false;
+    bool Closed() const { return !busy && !error; }
+  };
+  // One try of the close: a record whose new-record box is still up stored first
+  // (StoreOpenRecord; not when `storeRecord` is false: the page is only hidden, and
+  // the player may still type a name), then the rules' close, FormClose, then the run
+  // watch looks once more, so that a record whose save the close retried gets its name
+  // in the history. A failed save leaves the record unsaved for the next try. Runs
+  // inside the gate as a handler does: a click meanwhile waits. Refused while a handler
+  // runs (other than the close that RequestClose runs through Hooks::close).
+  Closing Close(bool storeRecord = true);
+  // A record whose new-record box is still up, stored now as the close stores it, without
+  // the close (before the browser's import replaces the records). False when no box is
+  // up or a handler runs. A failed save leaves the record unsaved (the next save or the
+  // close tries it again); the history gets the record's name either way.
+  bool StoreRecordNow();
+
   // A problem with the history file since the last call, for a message box.
   std::optional<std::string> TakeHistoryError() { return history_.TakeError(); }
 
@@ -128,7 +159,10 @@ class Session : private GameWindow {
   bool Enabled(Ctl c) const { return enabled_[Index(c)]; }
   // Whether a click on `c` reaches its handler now: the control and the box it lies in
   // shown and enabled.
-  bool Takes(Ctl c) const;
+  bool TakesClick(Ctl c) const;
+  // Whether a click can reach `c` now (a key of the menu, a stand-in button of the
+  // page): it takes one, and no control shown lies over it (Uncovered).
+  bool Reachable(Ctl c) const;
 
   // The gate: a reveal runs inside it, a close hurries it.
   bool Busy() const { return gate_.Busy(); }
@@ -183,6 +217,7 @@ class Session : private GameWindow {
   std::array<bool, kControlCount> shown_{};
   std::array<bool, kControlCount> enabled_{};
   bool storingAtClose_ = false;  // inside StoreOpenRecord
+  bool closing_ = false;         // inside Close, or the close that RequestClose runs
   MessageLog log_;
   uint32_t messageColour_ = colour::white;  // the colour SetMessageColour set last
   std::string cgPicture_;  // the file of the last LoadPicture that did not fail

@@ -121,7 +121,7 @@ std::optional<int> SettingFromText(const SettingRow& row, std::string_view text)
   } else {
     v = ParseInt(text);
   }
-  if (v && !Takes(row, *v)) return std::nullopt;
+  if (v && !HasChoice(row, *v)) return std::nullopt;
   return v;
 }
 
@@ -154,7 +154,7 @@ int SettingValues::Get(const SettingRow& row) const {
 bool SettingValues::Set(Setting s, int value) { return Set(SettingRowOf(s, front_), value); }
 
 bool SettingValues::Set(const SettingRow& row, int value) {
-  if (!Takes(row, value) || !(row.fronts & front_)) return false;
+  if (!HasChoice(row, value) || !(row.fronts & front_)) return false;
   values_[row.key] = value;
   return true;
 }

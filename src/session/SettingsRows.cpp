@@ -36,7 +36,7 @@ const SettingRow& SettingRowOf(Setting s, unsigned front) {
   return *it;
 }
 
-bool Takes(const SettingRow& row, int value) {
+bool HasChoice(const SettingRow& row, int value) {
   return std::any_of(row.choices.begin(), row.choices.end(), [value](const SettingChoice& c) { return c.value == value; });
 }
 

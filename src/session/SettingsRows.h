@@ -57,7 +57,7 @@ std::vector<const SettingRow*> SettingRowsOf(unsigned front);
 // The named setting's row (one of the front's rows, for a name two rows share).
 const SettingRow& SettingRowOf(Setting s, unsigned front = kDesktop);
 // Whether `value` is one of the row's choices.
-bool Takes(const SettingRow& row, int value);
+bool HasChoice(const SettingRow& row, int value);
 // The choice's text, or "" for a value the setting does not take.
 std::string ChoiceText(Setting s, int value);
 // The page's id of the row's control.

@@ -89,7 +89,7 @@ TEST(SettingsRows, EveryRowIsWhole) {
       EXPECT_TRUE(keys.insert(key).second) << key << " twice";
       const size_t slash = key.find('/');
       EXPECT_TRUE(slash != std::string::npos && slash > 0 && slash + 1 < key.size() && key.find('/', slash + 1) == std::string::npos) << key;
-      EXPECT_TRUE(Takes(*r, r->byDefault)) << key;
+      EXPECT_TRUE(HasChoice(*r, r->byDefault)) << key;
       if (r->kind == SettingKind::Switch) {
         ASSERT_EQ(r->choices.size(), 2u) << key;
         EXPECT_EQ(r->choices[0].value, 0) << key;
@@ -109,7 +109,7 @@ TEST(SettingsRows, TheMenuRowsOfSettingsNameTheirRows) {
       if (std::string(r->key) == e.setting) row = r;
     ASSERT_NE(row, nullptr) << e.text << ": no row " << e.setting;
     if (row->kind == SettingKind::Choice) {
-      EXPECT_TRUE(Takes(*row, e.value)) << e.text;
+      EXPECT_TRUE(HasChoice(*row, e.value)) << e.text;
     }
   }
 }

@@ -21,6 +21,7 @@
 
 #include "records/CodePage.h"
 #include "records/CodePageTable.h"
+#include "records/Utf8.h"
 
 namespace {
 
@@ -45,26 +46,6 @@ std::string Hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%0*X", digits, value);
   return text;
-}
-
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
 }
 
 // The characters of well-formed UTF-8 (what ToUtf8 gives).
@@ -187,7 +168,7 @@ void ReadCharacters(Table& t) {
   bool inDropped = false;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const std::string text = Utf8(c);
+    const std::string text = zabel::Utf8Of(c);
     const std::string substituted = zabel::sj(text);
     std::string strict;
     bool encodes = zabel::TryToCp932(text, strict);

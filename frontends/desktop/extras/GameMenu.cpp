@@ -43,15 +43,6 @@ std::vector<ShortcutInfo> ShortcutList() {
   return out;
 }
 
-bool Reachable(const QPushButton* b) {
-  if (!b || b->isHidden() || !b->isEnabled()) return false;
-  const QWidget* parent = b->parentWidget();
-  if (!parent) return true;
-  if (!b->isVisibleTo(parent->window())) return false;
-  const QWidget* top = parent->childAt(b->geometry().center());
-  return top == b || (top && b->isAncestorOf(top));
-}
-
 namespace {
 
 // The menu row that is `row`'s switch, or its choice `value`; none for a row whose
@@ -81,8 +72,10 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
       QPushButton* b = button(*r.button);
       buttons_[r.item] = b;
       if (b) b->installEventFilter(this);
-      connect(a, &QAction::triggered, this, [b] {
-        if (Reachable(b)) b->click();  // checked again: the state may have changed since the menu opened
+      const Ctl c = *r.button;
+      controls_[r.item] = c;
+      connect(a, &QAction::triggered, this, [this, b, c] {
+        if (b && Reaches(c)) b->click();  // checked again: the state may have changed since the menu opened
       });
     }
   }
@@ -190,7 +183,7 @@ void GameMenu::Sync() {
   for (const auto& [item, b] : buttons_) {
     QAction* a = actions_.at(item);
     a->setVisible(b && !b->isHidden());
-    a->setEnabled(Reachable(b));
+    a->setEnabled(b && Reaches(controls_.at(item)));
   }
 }
 

@@ -60,10 +60,8 @@ struct GameMenuHooks {
   std::function<void(const SettingRow&, bool)> setSwitch;
   std::function<void(const SettingRow&, int)> setChoice;
   std::function<bool(int)> zoomFits;             // whether the window at zoom n fits its screen
+  std::function<bool(Ctl)> reachable;            // whether a click can reach the button now (the session's rule)
 };
-
-// True when a click can reach `b`: shown, enabled, and the topmost control at its centre.
-bool Reachable(const QPushButton* b);
 
 class GameMenu : public QObject {
   Q_OBJECT
@@ -104,8 +102,12 @@ class GameMenu : public QObject {
   void AddChoice(QMenu* menu, const SettingRow& row, int value);
 
   std::map<MenuItem, QAction*> actions_;
+  // Whether a click can reach the button of `c` now, as the session says.
+  bool Reaches(Ctl c) const { return hooks_.reachable && hooks_.reachable(c); }
+
   std::map<std::pair<std::string, int>, QAction*> settingActions_;  // by row key and value (a switch: 1)
   std::map<MenuItem, QPushButton*> buttons_;
+  std::map<MenuItem, Ctl> controls_;
   GameMenuHooks hooks_;
 };
 

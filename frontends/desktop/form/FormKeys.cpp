@@ -3,11 +3,10 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "desktop/extras/GameMenu.h"
-
 namespace zabel::app {
 
-FormKeys::FormKeys(QWidget* box, QPushButton* ok, QObject* parent) : QObject(parent), box_(box), ok_(ok) {}
+FormKeys::FormKeys(QWidget* box, QPushButton* ok, std::function<bool()> okReachable, QObject* parent)
+    : QObject(parent), box_(box), ok_(ok), okReachable_(std::move(okReachable)) {}
 
 void FormKeys::Watch(QWidget* w) { w->installEventFilter(this); }
 
@@ -19,7 +18,7 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event) {
   if (key->isAutoRepeat()) return true;  // held down: it pressed once already
   auto* w = qobject_cast<QWidget*>(watched);
   if (w && box_->isAncestorOf(w)) {
-    if (Reachable(ok_)) ok_->click();
+    if (okReachable_()) ok_->click();
     return true;
   }
   if (auto* b = qobject_cast<QPushButton*>(watched)) {

@@ -5,6 +5,7 @@
 // action. The buttons' clicks then go through the handler gate like any click.
 #pragma once
 #include <QObject>
+#include <functional>
 
 class QPushButton;
 class QWidget;
@@ -15,8 +16,9 @@ class FormKeys : public QObject {
   Q_OBJECT
 
  public:
-  // `box` is the new-record box, `ok` its OK !!! button.
-  FormKeys(QWidget* box, QPushButton* ok, QObject* parent);
+  // `box` is the new-record box, `ok` its OK !!! button; `okReachable` tells whether a
+  // click can reach it now (the session's rule).
+  FormKeys(QWidget* box, QPushButton* ok, std::function<bool()> okReachable, QObject* parent);
   // Watches the key presses that reach `w` (a button of the game area or the edit).
   void Watch(QWidget* w);
 
@@ -26,6 +28,7 @@ class FormKeys : public QObject {
  private:
   QWidget* box_;
   QPushButton* ok_;
+  std::function<bool()> okReachable_;
 };
 
 }  // namespace zabel::app

@@ -21,8 +21,6 @@ namespace zabel::app {
 
 namespace {
 
-constexpr int kScorePaintIntervalMs = 100;
-
 // The title animation's destination rectangles, (left, top)-(right, bottom) with
 // right and bottom exclusive.
 const QRect kTitleRects[3] = {

@@ -8,10 +8,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-#include <cstdint>
-#include <unordered_map>
 
 #include "records/CodePage.h"
+#include "records/PerCharacter.h"
 
 namespace zabel::app {
 namespace {
@@ -28,14 +27,8 @@ struct Token {
 // One character of the code page as drawn, as a QString; the Qt strings are kept as
 // well, for the same reason DrawnCharacter keeps its answers.
 QString Decode(std::string_view bytes) {
-  static std::unordered_map<uint16_t, QString> known;
-  const uint16_t key = bytes.size() == 2
-                           ? static_cast<uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
-                                                   static_cast<unsigned char>(bytes[1]))
-                           : static_cast<unsigned char>(bytes[0]);
-  auto it = known.find(key);
-  if (it != known.end()) return it->second;
-  return known.emplace(key, QString::fromStdString(DrawnCharacter(bytes))).first->second;
+  static PerCharacter<QString> known;
+  return known.Get(bytes, [](std::string_view b) { return QString::fromStdString(DrawnCharacter(b)); });
 }
 
 // One character at `i` (never past `end`): a lead byte with its trail byte is one

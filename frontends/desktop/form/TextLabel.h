@@ -54,6 +54,7 @@ class TextLabel : public QWidget {
   // is painted at once when the last paint is at least `ms` old, otherwise it waits
   // for FlushPaint. 0 (the default) paints every change; setting 0 paints what waits.
   void SetPaintInterval(int ms);
+  int PaintInterval() const { return paintInterval_; }
   // Paints a waiting caption once the interval has passed since the last paint.
   void FlushPaint();
   bool PaintWaiting() const { return paintWaiting_; }

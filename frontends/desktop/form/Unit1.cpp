@@ -36,7 +36,6 @@
 #include "desktop/form/RunningGame.h"
 #include "desktop/form/TextLabel.h"
 #include "records/CodePage.h"
-#include "records/FileError.h"
 
 namespace zabel::app {
 
@@ -238,7 +237,6 @@ void TForm1::closeEvent(QCloseEvent* e) {
       if (sidePlacer_) sidePlacer_->KeepOpenPlaces();
     }
     SaveSettingsNow(/*quietly=*/true);
-    WatchRun();  // a record whose save the close retried gets its name in the history
     e->accept();
     return;
   }
@@ -247,35 +245,14 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 bool TForm1::TryClose() {
-  // The new-record box still open: the record was earned, so the close stores it
-  // under the name in the box, as OK !!! would, before the achievements (the session
-  // watches the run's end first, and stands in the box's start name for none).
-  bool storeRecord = true;
+  // The session stores a record whose new-record box is still open (the record was
+  // earned) and runs the rules' close; a try that fails leaves the box that offers
+  // to try again.
   for (;;) {
-    std::string message;
-    try {
-      if (storeRecord) {
-        storeRecord = false;  // tried once: a failed save stays unsaved, and the rules' close tries it again
-        Session::After stored;
-        try {
-          stored = session_.StoreOpenRecord();
-        } catch (...) {
-          Report(stored);  // a problem of the history, all the same
-          throw;
-        }
-        Report(stored);
-      }
-      session_.RunClose();
-      return true;
-    } catch (const std::exception& e) {
-      message = ErrorMessageOf(e);
-    }
-    std::string record;
-    const GameState& state = session_.state();
-    if (state.record_unsaved) {
-      record = state.tmy.name + sj("さん　") + GroupedNumberText(state.tmy.hiscore) + sj("点");
-    }
-    CloseBox box(message, record, this);
+    const Session::Closing closing = session_.Close();
+    Report(closing.seen);
+    if (!closing.error) return true;
+    CloseBox box(*closing.error, closing.unsavedRecord, this);
     switch (box.Ask()) {
       case CloseChoice::Retry: continue;
       case CloseChoice::CloseWithoutSaving: return true;
@@ -390,10 +367,12 @@ void TForm1::BuildMenu() {
     SaveSettingsNow();
   };
   h.zoomFits = [this](int n) { return ZoomFits(n); };
+  h.reachable = [this](Ctl c) { return session_.Reachable(c); };
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
 
   // Enter on a button, and anywhere in the new-record box.
-  auto* keys = new FormKeys(Control(Ctl::entry_box), Button(Ctl::Button2), this);
+  auto* keys = new FormKeys(Control(Ctl::entry_box), Button(Ctl::Button2),
+                            [this] { return session_.Reachable(Ctl::Button2); }, this);
   for (QWidget* w : controls_)
     if (qobject_cast<QPushButton*>(w) || w == Edit()) keys->Watch(w);
 
@@ -462,8 +441,6 @@ void TForm1::SaveSettingsNow(bool quietly) {
 void TForm1::AfterHandlers() {
   if (const std::optional<Session::After> after = session_.AfterHandlers()) Report(*after);
 }
-
-void TForm1::WatchRun() { Report(session_.WatchRun()); }
 
 void TForm1::Report(const Session::After& after) {
   if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);

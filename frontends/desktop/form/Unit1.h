@@ -144,8 +144,8 @@ class TForm1 : public QWidget, public GameWindow {
   bool event(QEvent* e) override;
 
  private:
-  // The close: the rules' close, and when it fails the box that offers to try again or to
-  // close without saving. True when the window may close.
+  // The close: the session's close, and when it fails the box that offers to try again
+  // or to close without saving. True when the window may close.
   bool TryClose();
   // A second start asked for the window: shown, restored, raised and activated.
   void BringForward();
@@ -165,9 +165,6 @@ class TForm1 : public QWidget, public GameWindow {
   // After the outermost handler of the form returned (never inside one, as in a tick
   // during a question): tells the run watch, and feeds the log and the history.
   void AfterHandlers();
-  // Tells the run watch what the form shows now (also inside a handler: the close's
-  // own store of the record), and feeds the log and the history.
-  void WatchRun();
   // What the run watch saw, around the game: the log, the history's problem box, an
   // open records window.
   void Report(const Session::After& after);

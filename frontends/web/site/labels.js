@@ -5,7 +5,7 @@
 
 (() => {
   const CTL = window.ZabelForm.controls;
-  const SCORE_PAINT_MS = 100;
+  const SCORE_PAINT_MS = window.ZabelForm.scorePaintMs;  // the session's, through the generated form script
 
   const $ = (id) => document.getElementById(id);
   const nodes = [];

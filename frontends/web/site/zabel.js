@@ -286,12 +286,18 @@
   }
 
   // The game keys of the menu rows (form.js), as on the desktop: a key alone clicks its
-  // button while a click can reach it (shown, enabled, not covered: the shop lies under
-  // the training button) and queues like a click; a held key plays once. Typing in the
-  // name box and the question box keep their keys; the panels take the game's keys, as
-  // the desktop's windows of the menu do. The help's key opens the help.
+  // button while a click can reach it and queues like a click; a held key plays once.
+  // Typing in the name box and the question box keep their keys; the panels take the
+  // game's keys, as the desktop's windows of the menu do. The help's key opens the help.
+  // Whether a click can reach a button is the session's to say, from the form's state
+  // (shown, enabled, not covered: the shop lies under the training button), as for the
+  // desktop's menu. The page adds what only it can see: the button is laid out, and
+  // nothing the page put over the game area (a panel, the menu) takes the click at its
+  // centre.
   function reachable(b) {
-    if (!b || b.hidden || b.disabled || !b.getClientRects().length) return false;
+    const i = b ? CTL.indexOf(b.id) : -1;
+    if (i < 0 || !Module.calledRun || Module._zabel_reachable(i) !== 1) return false;
+    if (b.hidden || b.disabled || !b.getClientRects().length) return false;
     const r = b.getBoundingClientRect();
     const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
     return !!top && b.contains(top);

@@ -284,7 +284,7 @@ EMSCRIPTEN_KEEPALIVE const char* zabel_settings_write(const char* text, const ch
   static std::string out;
   zabel::IniText ini = zabel::IniText::Parse(text ? text : "");
   for (const zabel::SettingRow* row : zabel::SettingRowsOf(zabel::kPage))
-    if (key && std::string_view(row->key) == key && zabel::Takes(*row, value))
+    if (key && std::string_view(row->key) == key && zabel::HasChoice(*row, value))
       ini.Set(row->key, zabel::SettingText(*row, value));
   out = ini.Text();
   return out.c_str();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -51,10 +50,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
       session_(gameDir_, *this, random_,
                Session::Hooks{
                    {},  // no click waits in the gate: the page holds them until the turn is over
-                   [this] {
-                     session_.RunClose();
-                     return true;
-                   },
+                   {},  // the page closes through CloseNow, never through the gate's close
                    {},
                    [] {
                      const std::time_t now = std::time(nullptr);
@@ -95,45 +91,29 @@ void WebForm::Pump() {
   js::PumpDone(RunDueTimers(kIdleWaitMs));
 }
 
-void WebForm::UpdateBusy() { js::SetBusy(handlerDepth_ > 0 || revealDepth_ > 0); }
-
-void WebForm::Guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    ShowError(ErrorMessageOf(e));
-  } catch (...) {
-    // The rules and the records throw only std::exception's kind. Anything else
-    // would leave the page's event loop for good and stop the game: it ends here and
-    // is said on the console, as the desktop's handler gate does.
-    std::fputs("zabel2: a handler ended with an exception of unknown type\n", stderr);
-  }
-}
+// The page reads the word only while the form sleeps (a reveal's step, a box's wait) or
+// idles between turns: it is set before each sleep and after each handler, from the
+// session's gate, which knows whether a handler or a reveal runs.
+void WebForm::UpdateBusy() { js::SetBusy(session_.Busy()); }
 
 void WebForm::Handle(const std::function<void()>& handler, bool tick) {
-  ++handlerDepth_;
+  handler();  // through the session's gate, which guards it
   UpdateBusy();
-  Guarded(handler);
-  --handlerDepth_;
-  UpdateBusy();
-  if (handlerDepth_ == 0) {
-    // A timer tick writes no record file; the history may have been written by the run
-    // that it ended.
-    const bool wrote = WatchRun();
-    if (!tick || wrote) js::PersistRecords();
-  }
+  // A tick inside a box of a handler: the handler's own end looks at the run.
+  if (session_.Busy()) return;
+  // A timer tick writes no record file; the history may have been written by the run
+  // that it ended.
+  const bool wrote = WatchRun();
+  if (!tick || wrote) js::PersistRecords();
 }
 
 bool WebForm::WatchRun() {
   const std::optional<Session::After> after = session_.AfterHandlers();
   if (after && after->events.started) js::RunStarted();
-  if (std::optional<std::string> problem = session_.TakeHistoryError()) {
-    ++handlerDepth_;
-    UpdateBusy();
-    ShowMessage(*problem);
-    --handlerDepth_;
-    UpdateBusy();
-  }
+  // The box is a handler of its own, so that the page calls in no close meanwhile.
+  if (std::optional<std::string> problem = session_.TakeHistoryError())
+    session_.gate().Run([&] { ShowMessage(*problem); });
+  UpdateBusy();
   return after && after->wroteHistory;
 }
 
@@ -167,7 +147,12 @@ std::string WebForm::RecordsJson() const { return web::RecordsJson(session_.Reco
 
 void WebForm::Dispatch(int ev) {
   if (ev == kCloseEvent) {
-    Handle([this] { session_.RunClose(); });
+    // A close the page could not run at once, or one that failed while the page was
+    // hidden: tried again now that a box can say what went wrong.
+    Handle([this] {
+      const Session::Closing closing = session_.Close(/*storeRecord=*/false);
+      if (closing.error) session_.gate().Run([&] { ShowError(*closing.error); });
+    });
     return;
   }
   if (ev == kImportEvent) {
@@ -181,7 +166,7 @@ void WebForm::Click(Ctl c) {
   // A click waits in line in the page while an action runs; when its turn comes, a
   // control that no longer takes it (as the session knows from the orders) drops it
   // without a turn of its own.
-  if (!ClickHandler(c) || !session_.Takes(c)) return;
+  if (!ClickHandler(c) || !session_.TakesClick(c)) return;
   js::ClickHandled();
   Handle([this, c] { session_.Click(c); });
 }
@@ -192,7 +177,7 @@ void WebForm::Import() {
   const std::filesystem::path from("/import");
   const std::filesystem::path my = from / "my.dat", ex = from / "ex.dat", runs = from / "history.dat";
   bool ok = false;
-  Handle([&] {
+  Handle([&] { session_.gate().Run([&] {
     PlayerRecord check;
     if (std::filesystem::exists(my)) LoadSaveFile(my, check);
     if (std::filesystem::exists(ex)) LoadAchievementFile(ex, check);
@@ -205,7 +190,7 @@ void WebForm::Import() {
       }
     }
     ok = true;
-  });
+  }); });
   if (ok) {
     for (const auto& p : {my, ex, runs}) {
       if (!std::filesystem::exists(p)) continue;
@@ -245,45 +230,33 @@ double WebForm::RunDueTimers(double idleMs) {
 }
 
 void WebForm::SetMessageSpeed(int speed) {
-  if (Takes(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;
+  if (HasChoice(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;
 }
 
 int WebForm::CloseNow(bool leaving) {
-  if (handlerDepth_ > 0 || revealDepth_ > 0) return 1;
-  // No box can open now: a failure to write is shown by the loop when the page comes back.
-  if (leaving) StoreOpenRecord();
-  try {
-    session_.RunClose();
-  } catch (const FileError&) {
+  Session::Closing closing = session_.Close(leaving);
+  if (closing.busy) return 1;
+  // No box can open on a page being hidden. Where the desktop's box would offer to try
+  // again after a failed store of the record, the close tries at once (the rules'
+  // close saves the record left unsaved); any other failure is shown by the loop when
+  // the page comes back.
+  if (closing.storeFailed) closing = session_.Close(/*storeRecord=*/false);
+  if (closing.error) {
     js::QueueEvent(kCloseEvent);
     return 1;
   }
-  session_.WatchRun();  // a record whose save the close retried gets its name in the history
   js::PersistRecords();
   return 0;
 }
 
-bool WebForm::StoreOpenRecord() {
-  if (handlerDepth_ > 0 || revealDepth_ > 0 || !session_.Shown(Ctl::entry_box)) return false;
-  // The record was earned: stored once (a failed save stays unsaved, and the rules'
-  // close tries it again); the history gets the record's name either way.
-  // The session watches the run's end first, so the history and my.dat agree.
-  try {
-    session_.StoreOpenRecord();
-  } catch (const std::exception&) {
-  }
-  return true;
-}
+bool WebForm::StoreOpenRecord() { return session_.StoreRecordNow(); }
 
 // --- presentation ---
 
 void WebForm::ShowText(const std::string& text) {
-  ++revealDepth_;
-  UpdateBusy();
+  UpdateBusy();  // the session's gate holds the reveal
   RevealText(text, [this](const std::string& shown) { SetCaption(Ctl::moji_l, shown); }, clock_, {},
              RevealStepMs(messageSpeed_));
-  --revealDepth_;
-  UpdateBusy();
   js::MessageShown(ToUtf8(text));
 }
 
@@ -392,6 +365,7 @@ void WebForm::SetTimerEnabled(Timer t, bool on) {
 }
 
 int WebForm::WaitForBox() {
+  UpdateBusy();  // a box is always a handler's, or a handler of its own
   for (;;) {
     const BoxAnswer a = js::BoxAnswered();
     if (a != BoxAnswer::None) return static_cast<int>(a);

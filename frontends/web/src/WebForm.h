@@ -60,6 +60,10 @@ class WebForm : public GameWindow {
   // default name when the box is empty), as the close stores it, and the box goes:
   // before an import replaces the records. False when no box is open or a handler runs.
   bool StoreOpenRecord();
+  // Whether a click can reach control `ctl` now, as the session decides it.
+  bool Reachable(int ctl) const {
+    return ctl >= 0 && ctl < kCtlCount && session_.Reachable(static_cast<Ctl>(ctl));
+  }
 
   // --- GameWindow ---
   void ShowText(const std::string& text) override;
@@ -121,9 +125,9 @@ class WebForm : public GameWindow {
     int drawn = -1;     // the bar's width as the page last drew it
   };
 
-  // Runs one handler at the boundary: a file error shows the error box.
-  void Guarded(const std::function<void()>& handler);
-  // `tick`: a timer's tick, which writes no record file of its own.
+  // Runs `handler` (one that goes through the session's gate, which guards it), then,
+  // after the outermost one, the run watch and the store of the record files. `tick`: a
+  // timer's tick, which writes no record file of its own.
   void Handle(const std::function<void()>& handler, bool tick = false);
   void Dispatch(int event);
   void Click(Ctl c);
@@ -150,9 +154,7 @@ class WebForm : public GameWindow {
   std::array<GaugeState, kCtlCount> gauges_{};
   TimerState timer2_;
   TimerState timer3_;
-  int revealDepth_ = 0;
   int messageSpeed_ = SettingRowOf(Setting::MessageSpeed).byDefault;
-  int handlerDepth_ = 0;
 };
 
 using zabel::IntroText;   // the start texts of moji_l and state_l

@@ -37,6 +37,10 @@ EMSCRIPTEN_KEEPALIVE int zabel_store_open_record() {
   return 1;
 }
 
+// Whether a click can reach control `ctl` now (the session's rule, as the desktop's
+// menu asks it): 1 when it can.
+EMSCRIPTEN_KEEPALIVE int zabel_reachable(int ctl) { return form && form->Reachable(ctl) ? 1 : 0; }
+
 // The bytes a typed text takes in the code page; -1 when some character has no form there.
 EMSCRIPTEN_KEEPALIVE int zabel_cp932_bytes(const char* utf8) {
   std::string out;

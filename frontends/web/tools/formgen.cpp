@@ -334,6 +334,8 @@ std::string Script() {
   // The page's own rows: the help (the page has no menu bar; its bar's button opens it).
   for (const MenuEntry& e : MenuEntries())
     if (e.item == MenuItem::Help) out += "},\n  helpKey: '" + std::string(e.keys) + "',\n";
+  out += "  // While the refresh runs, the score label is painted at most once in this many ms.\n"
+         "  scorePaintMs: " + std::to_string(kScorePaintIntervalMs) + ",\n";
   return out + SettingsScript() + "};\n";
 }
 

@@ -23,6 +23,7 @@
 #include "support/Files.h"
 
 #include "desktop/extras/GameMenu.h"
+#include "session/FormControls.h"
 
 namespace zabel::app {
 namespace {
@@ -81,6 +82,12 @@ struct MenuWindow {
     h.setSwitch = [this](const SettingRow& row, bool on) {
       if (row.setting == Setting::Sound) ++hooks[on ? "sound on" : "sound off"];
       if (row.setting == Setting::ReducedFlashing) ++hooks[on ? "calm on" : "calm off"];
+    };
+    // The session's rule over these buttons' states, as the form's session keeps them.
+    h.reachable = [this](Ctl c) {
+      const QPushButton* b = buttons.at(c);
+      return !b->isHidden() && b->isEnabled() &&
+             Uncovered(c, [this](Ctl d) { return buttons.count(d) && !buttons.at(d)->isHidden(); });
     };
     menu = std::make_unique<GameMenu>(bar, [this](Ctl c) { return buttons.at(c); }, SettingsValues{}, h);
     window.show();

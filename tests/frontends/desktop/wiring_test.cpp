@@ -185,6 +185,32 @@ TEST_F(WiringTest, ShortcutsOfTheRealFormRunTheButtonsHandlersOnlyWhenAClickCoul
   EXPECT_TRUE(timer2->isActive()) << "the refresh goes on";
 }
 
+// Whether a click can reach a button is the session's rule, from the orders: a button
+// that only its widget makes clickable takes no shortcut, and its menu item stays off.
+TEST_F(WiringTest, AShortcutReachesAButtonOnlyWhereTheSessionSaysAClickCan) {
+  auto form = Open();
+  form->Button(Ctl::bouken_b)->setEnabled(true);  // the widget alone: the rules left it disabled
+  QApplication::processEvents();
+  EXPECT_FALSE(form->Menu()->Action(MenuItem::Bouken)->isEnabled());
+  const std::string before = form->Label(Ctl::moji_l)->Caption();
+  QTest::keyClick(form.get(), Qt::Key_B);
+  EXPECT_EQ(form->Label(Ctl::moji_l)->Caption(), before) << "B reached the adventure";
+  EXPECT_TRUE(form->Menu()->Action(MenuItem::Restart)->isEnabled());
+}
+
+// The score's paint pace is the session's: while the refresh runs the real form paces
+// the score label at it, and paints every change again once the refresh stops.
+TEST_F(WiringTest, TheScoreIsPacedAtTheSessionsPaintInterval) {
+  auto form = Open();
+  app::TextLabel* score = form->Label(Ctl::score_l);
+  EXPECT_EQ(score->PaintInterval(), 0);
+  QTest::mouseClick(form->Button(Ctl::re), Qt::LeftButton);
+  ASSERT_TRUE(form->TimerOf(Timer::Timer2)->isActive());
+  EXPECT_EQ(score->PaintInterval(), kScorePaintIntervalMs);
+  form->Orders().SetTimerEnabled(Timer::Timer2, false);
+  EXPECT_EQ(score->PaintInterval(), 0);
+}
+
 // Enter in the name edit of the new-record box presses OK !!!; letters typed there
 // stay in the edit and reach no button.
 TEST_F(WiringTest, EnterInTheNewRecordBoxPressesOk) {

@@ -668,6 +668,39 @@ await test('while the refresh runs the score is painted at most ten times a seco
   await page.close();
 });
 
+// The pace is the session's, as the generator wrote it into the form script, and the
+// page has no number of its own: a page handed another pace paints at that one.
+await test('the score is painted at the pace of the generated form script', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    let form;
+    Object.defineProperty(window, 'ZabelForm', {
+      configurable: true,
+      get: () => form,
+      set: (f) => { form = f; window.generatedPace = f.scorePaintMs; f.scorePaintMs = 400; },
+    });
+  });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Zabel && window.Zabel.firstTitleFrame !== undefined, { timeout: 20000 });
+  const generated = await page.evaluate(() => window.generatedPace);
+  assert.ok(Number.isInteger(generated) && generated > 0, `the form script's pace: ${generated}`);
+  await page.click('#re');
+  await idle(page);
+  const paints = await page.evaluate(() => new Promise((resolve) => {
+    const node = document.querySelector('#score_l .lines');
+    const seen = [];
+    const watch = new MutationObserver(() => {
+      seen.push(performance.now());
+      if (seen.length === 5) { watch.disconnect(); resolve(seen); }
+    });
+    watch.observe(node, { subtree: true, childList: true, characterData: true });
+  }));
+  for (let k = 1; k < paints.length; k++) {
+    assert.ok(paints[k] - paints[k - 1] >= 390, `paints ${(paints[k] - paints[k - 1]).toFixed(1)} ms apart`);
+  }
+  await page.close();
+});
+
 await test('the question box: the refresh keeps ticking under it; No keeps the game, Yes restarts', async () => {
   const page = await openGame(browser, fast);
   await page.click('#re');
@@ -940,6 +973,19 @@ await test('the game keys of the menu rows click their buttons while a click rea
   await page.evaluate(() => { document.getElementById('tokkun_b').hidden = true; });
   await page.keyboard.press('F1');
   assert.equal(await page.$eval('#help', (d) => d.open), true, 'F1 opened no help');
+  await page.close();
+});
+
+// Whether a click can reach a button is the session's rule, from the form's state: a
+// button that only the page's markup makes clickable takes no key and no stand-in press.
+await test('a game key reaches a button only where the session says a click can', async () => {
+  const page = await openGame(browser, server.url);
+  const reaches = (id) => page.evaluate((id) => Zabel.reachable(document.getElementById(id)), id);
+  assert.equal(await reaches('re'), true, 'the restart on the title');
+  await page.evaluate(() => { document.getElementById('bouken_b').disabled = false; });  // the markup alone
+  assert.equal(await reaches('bouken_b'), false, 'the adventure the session holds disabled');
+  await page.keyboard.press('b');
+  assert.equal(await page.evaluate(() => Zabel.queueLength() + (Zabel.isBusy() ? 1 : 0)), 0, 'B reached it');
   await page.close();
 });
 
