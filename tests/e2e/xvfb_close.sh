@@ -11,10 +11,8 @@ game_dir=$1
 wm_delete=$2
 here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-for tool in xdotool xdpyinfo import compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
 . "$here/xvfb_lib.sh"
+need_tools xdotool xdpyinfo import compare
 
 game_folder e2e-close "$game_dir"
 touch -d '2001-01-01 00:00' "$game/dat/ex.dat"

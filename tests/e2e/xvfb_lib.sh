@@ -17,9 +17,19 @@
 #   start_game           starts Xvfb and the game copied by game_folder; sets game_pid
 #   wait_game_end <tenths>  waits that long at most for the game to end; sets status
 #                        (empty: it still runs) and clears game_pid once it ended
+#   need_tools <tool...>  ends the script with a failure naming a tool that is missing
+#   start_openbox        starts Openbox on the Xvfb display and waits until it manages
+#                        the screen; sets wm_pid
 
 game_caption='^ザベルザベルミルト２ !!　ver1\.0$'
 xvfb_pid=""
+
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+  done
+}
 
 until_true() {
   local limit=$1; shift
@@ -140,4 +150,10 @@ wait_game_end() {
     fi
     sleep 0.1
   done
+}
+
+start_openbox() {
+  openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  wm_pid=$!
+  until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "Openbox did not start"
 }

@@ -12,10 +12,8 @@ game_dir=$1
 wm_delete=$2
 here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-for tool in xdotool xdpyinfo xwininfo xprop; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
 . "$here/xvfb_lib.sh"
+need_tools xdotool xdpyinfo xwininfo xprop
 
 game_folder e2e-window "$game_dir"
 start_xvfb "$tmp/xvfb.log" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }

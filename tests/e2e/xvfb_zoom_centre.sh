@@ -9,19 +9,15 @@ game_dir=$1
 wm_delete=$2
 here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-for tool in xdotool xwininfo xprop openbox; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
 . "$here/xvfb_lib.sh"
+need_tools xdotool xwininfo xprop openbox
 
 game_folder e2e-zoom-centre "$game_dir"
 printf '[display]\r\nzoom=1\r\n[window]\r\nx=732\r\ny=346\r\n' >"$game/dat/settings.ini"
 start_xvfb "$tmp/xvfb.log" 1920x1080x24 || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR || true
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
+start_openbox
 trap 'kill "$wm_pid" 2>/dev/null || true; game_folder_cleanup' EXIT
-until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "Openbox did not start"
 
 geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'; }
 zoom_saved() { tr -d '\r' <"$game/dat/settings.ini" | sed -n 's/^zoom=//p'; }

@@ -9,10 +9,8 @@ game_dir=$1
 wm_delete=$2
 here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-for tool in xdotool xwininfo xprop openbox; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
 . "$here/xvfb_lib.sh"
+need_tools xdotool xwininfo xprop openbox
 
 game_folder e2e-zoom-fits "$game_dir"
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR || true
@@ -23,9 +21,7 @@ for row in "800x600 454" "1280x1024 908"; do
   read -r screen width <<<"$row"
   printf '[display]\r\nzoom=3\r\n' >"$game/dat/settings.ini"
   start_xvfb "$tmp/xvfb.log" "${screen}x24" || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
-  openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-  wm_pid=$!
-  until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "Openbox did not start"
+  start_openbox
   (cd "$tmp" && exec env -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy "$game/zabel2") >"$tmp/game.log" 2>&1 &
   game_pid=$!
   wid=$(find_game_window "$game_pid" 20) || fail "$screen: no window with the game's caption"

@@ -10,10 +10,8 @@ game_dir=$1
 wm_delete=$2
 here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-for tool in xdotool xwininfo xprop openbox; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
 . "$here/xvfb_lib.sh"
+need_tools xdotool xwininfo xprop openbox
 
 game_folder e2e-zoom-place "$game_dir"
 # Far right and low on a 1280 x 1024 screen: at ×2 (640 x 512 of the toolkit's pixels)
@@ -21,10 +19,8 @@ game_folder e2e-zoom-place "$game_dir"
 printf '[display]\r\nzoom=2\r\n[window]\r\nx=300\r\ny=250\r\n' >"$game/dat/settings.ini"
 start_xvfb "$tmp/xvfb.log" 1280x1024x24 || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR || true
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
+start_openbox
 trap 'kill "$wm_pid" 2>/dev/null || true; game_folder_cleanup' EXIT
-until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "Openbox did not start"
 
 help_window() { xdotool search --onlyvisible --name '^遊び方 - ' 2>/dev/null | head -n1 || true; }
 # F1 until the help shows: once it does, the game has handled every event before it,
