@@ -26,13 +26,17 @@ void HeldKeys::Install() {
   if (!AskForRepeatsWithoutReleases()) return;
   keys = new HeldKeys(qApp);
   qApp->installEventFilter(keys);
+  // A key let go while a box of the game took or gave back the focus may send its
+  // release to a window already gone: checked against the keyboard whenever the focus
+  // moves between the game's windows (a key held across a box stays down).
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, keys, [](QWindow*) { keys->CheckKeysStillDown(); });
 }
 
 bool HeldKeys::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::ApplicationStateChange) {
     // A key let go in another program's window sent its release there.
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive) down_ = KeysStillDown(down_);
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) CheckKeysStillDown();
     return false;
   }
   if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;

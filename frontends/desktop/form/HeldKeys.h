@@ -25,12 +25,19 @@
 
 namespace zabel::app {
 
+// Of `keys` (X key codes, as the key events' native scan codes), those the keyboard
+// holds down now.
+QSet<quint32> KeysStillDown(const QSet<quint32>& keys);
+
 class HeldKeys : public QObject {
  public:
   explicit HeldKeys(QObject* parent = nullptr) : QObject(parent) {}
 
   // On X11, repeats without releases and the filter on the application. Once.
   static void Install();
+
+  // Forgets the keys the keyboard no longer holds down.
+  void CheckKeysStillDown() { down_ = KeysStillDown(down_); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,8 +50,5 @@ class HeldKeys : public QObject {
 // On X11: asks the server to send a held key's repeats as presses alone. False where
 // the server or the platform cannot (then the toolkit's own guess stands).
 bool AskForRepeatsWithoutReleases();
-// Of `keys` (X key codes, as the key events' native scan codes), those the keyboard
-// holds down now.
-QSet<quint32> KeysStillDown(const QSet<quint32>& keys);
 
 }  // namespace zabel::app
