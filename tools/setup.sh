@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev libgl-dev libsdl2-dev libicu-dev libxcb1-dev
+  qt6-base-dev libgl-dev libsdl2-dev libicu-dev libxcb1-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox
