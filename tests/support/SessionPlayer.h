@@ -32,7 +32,7 @@ inline constexpr const char* kRunDate = "2027-01-02 15:30";
 struct PlayStyle {
   uint64_t seed = 1;
   uint32_t player = 1;        // the player's own dice
-  std::string name = "ゆうしゃ";  // UTF-8: typed into the new-record box
+  std::string name = "ゆうしゃ";  // UTF-8: typed into the new-record box; empty: the box is left up
   bool tipsFirst = false;     // TIPS, then OK !!! with the box emptied, before the name
 };
 
@@ -59,7 +59,7 @@ class SessionPlayer {
       After();
       Ticks(Pick(4));
     }
-    if (session.Shown(Ctl::entry_box)) {
+    if (session.Shown(Ctl::entry_box) && !style_.name.empty()) {
       if (style_.tipsFirst) {
         session.Click(Ctl::Button3);
         After();
@@ -71,7 +71,7 @@ class SessionPlayer {
       session.Click(Ctl::Button2);
       After();
     }
-    session.Close();
+    session.Close(false);  // the window closed; a box still up keeps its record unstored
   }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(player_); }
