@@ -4,6 +4,7 @@
 // hold the rules to what they gave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -227,6 +228,7 @@ TEST(RecordedRun, PlayedHeadlessItGivesTheSameMessagesAndTheSameFiles) {
 // dropped those ticks would end elsewhere.
 TEST(RecordedRun, RunsThatEndEveryWayPlayBackTheSame) {
   int finals = 0, deaths = 0;
+  size_t longest = 0;
   for (uint64_t seed = 10; seed < 22; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     test::PlayStyle style;
@@ -235,7 +237,10 @@ TEST(RecordedRun, RunsThatEndEveryWayPlayBackTheSame) {
     test::SessionPlayer p(style);
     p.Play();
     ASSERT_FALSE(p.Kept().empty());
-    const auto replay = ParseReplay(FileBytes(p.Kept()), nullptr);
+    const std::string text = FileBytes(p.Kept());
+    EXPECT_LT(text.size(), 8192u);
+    longest = std::max(longest, text.size());
+    const auto replay = ParseReplay(text, nullptr);
     ASSERT_TRUE(replay);
     const RunEnding ending = p.session.History().runs().back().ending;
     (ending == RunEnding::Died ? deaths : finals) += 1;
@@ -248,6 +253,7 @@ TEST(RecordedRun, RunsThatEndEveryWayPlayBackTheSame) {
   }
   EXPECT_GT(finals, 0);
   EXPECT_GT(deaths, 0);
+  std::cout << "the longest replay: " << longest << " bytes\n";
 }
 
 // Without a folder the headless player writes nothing anywhere.
