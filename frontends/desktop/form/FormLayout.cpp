@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "desktop/form/Application.h"
-#include "desktop/form/Colour.h"
+#include "desktop/base/Application.h"
+#include "desktop/base/Colour.h"
 #include "desktop/boxes/EntryBox.h"
 #include "desktop/form/Gauge.h"
 #include "desktop/form/NameEdit.h"
