@@ -252,8 +252,25 @@
   const pending = {};     // chosen before the game's codec was there
   let text = null;        // null until the codec has read it
 
+  // The game's codec comes with its runtime, after the page's first paint. Until then a
+  // choice (the zoom above all, which the first paint lays out) is read from the same
+  // kept text by a plain look at its lines, "[group]" and "name=value", taking only a
+  // value among the row's own; the codec's reading replaces every one of them.
+  const early = {};
+  try {
+    let group = '';
+    for (const line of (localStorage.getItem(SETTINGS_KEY) || '').split(/\r\n|\r|\n/)) {
+      const head = /^\[(.*)\]$/.exec(line.trim());
+      if (head) { group = head[1]; continue; }
+      const pair = /^([^=]+)=(-?\d+)$/.exec(line.trim());
+      const row = pair && rowOf(`${group}/${pair[1].trim()}`);
+      if (row && row.kind === 'choice' && row.choices.some((c) => c[0] === +pair[2])) early[row.key] = +pair[2];
+    }
+  } catch (e) { /* no storage: the defaults */ }
+
   const setting = (key) => {
     if (key in kept) return kept[key];
+    if (text === null && key in early) return early[key];
     if (fallbacks[key]) return fallbacks[key]();
     return rowOf(key).byDefault;
   };
