@@ -1,6 +1,8 @@
-// The records in the browser's IndexedDB: the record files read back at start-up and
-// each changed one saved after the form has written it; and the journal, where a page
-// that is going away keeps what its last saves may not have stored.
+// What the page keeps in the browser: the record files in IndexedDB, read back at
+// start-up and each changed one saved after the form has written it; the journal, where
+// a page that is going away keeps what its last saves may not have stored; the lock
+// that lets one tab play; and the settings, one INI text in localStorage read and
+// written by the game's own codec. All of it under names of the site's own path.
 'use strict';
 
 (() => {
@@ -252,10 +254,11 @@
   const pending = {};     // chosen before the game's codec was there
   let text = null;        // null until the codec has read it
 
-  // The game's codec comes with its runtime, after the page's first paint. Until then a
-  // choice (the zoom above all, which the first paint lays out) is read from the same
-  // kept text by a plain look at its lines, "[group]" and "name=value", taking only a
-  // value among the row's own; the codec's reading replaces every one of them.
+  // The game's codec comes with its runtime, which may load after the page's first
+  // paint (a slow network). Until then a choice (the zoom above all, which the first
+  // paint lays out) is read from the same kept text by a plain look at its lines,
+  // "[group]" and "name=value", taking only a value among the row's own; the codec's
+  // reading replaces every one of them.
   const early = {};
   try {
     let group = '';
