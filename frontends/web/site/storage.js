@@ -364,6 +364,7 @@
     else el.addEventListener('change', () => chooseSetting(row.key, el.checked ? 1 : 0));
   }
   for (const row of ROWS) wireSetting(row);
+  for (const key of Object.keys(early)) showSetting(rowOf(key));  // the early choices show at once too
 
   const settings = {
     get: setting,

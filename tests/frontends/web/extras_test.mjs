@@ -197,7 +197,10 @@ await test('the first paint is at the saved zoom: no jump once the game has load
       const stage = document.getElementById('stage');
       const note = () => stageWidths.push(stage.getBoundingClientRect().width);
       new ResizeObserver(note).observe(stage);
-      requestAnimationFrame(() => { window.firstFrame = { width: stage.getBoundingClientRect().width, runtime: !!(window.Module && Module.calledRun) }; });
+      requestAnimationFrame(() => {
+        window.firstFrame = { width: stage.getBoundingClientRect().width, zoom: document.getElementById('zoom').value,
+          runtime: !!(window.Module && Module.calledRun) };
+      });
     });
   });
   let release;
@@ -210,7 +213,7 @@ await test('the first paint is at the saved zoom: no jump once the game has load
   release();
   await started(page);
   const seen = await page.evaluate(() => ({ widths: stageWidths, scale: Zabel.scale }));
-  assert.deepEqual(first, { width: 908, runtime: false }, 'the first frame, painted before the runtime came');
+  assert.deepEqual(first, { width: 908, zoom: '2', runtime: false }, 'the first frame, painted before the runtime came');
   assert.equal(seen.scale, 2);
   assert.deepEqual([...new Set(seen.widths)], [908], `the window's widths from the first paint on: ${seen.widths}`);
   assert.deepEqual(errors, []);
