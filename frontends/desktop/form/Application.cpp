@@ -8,9 +8,11 @@
 
 #include "desktop/form/Placement.h"
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStringList>
 
 #include "desktop/form/HeldKeys.h"
+#include "desktop/form/PictureImage.h"
 
 namespace zabel::app {
 
@@ -68,8 +70,11 @@ void InstallFontSubstitutions() {
 }
 
 QIcon AppIcon() {
+  // The format named: QIcon::addFile would have the image reader load the gif, ico and
+  // jpeg plugins to guess it.
   QIcon icon;
-  for (const char* size : {"48", "256"}) icon.addFile(QStringLiteral(":/icons/zabel2-%1.png").arg(QLatin1String(size)));
+  for (const char* size : {"48", "256"})
+    icon.addPixmap(QPixmap::fromImage(ReadImageAs(QStringLiteral(":/icons/zabel2-%1.png").arg(QLatin1String(size)), "png")));
   return icon;
 }
 

@@ -1,5 +1,8 @@
 #include "desktop/form/PictureImage.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -29,6 +32,26 @@ std::string PathText(const std::filesystem::path& path) {
 
 }  // namespace
 
+QImage ReadImageAs(const QString& file, const char* format, const std::string* bytes) {
+  QBuffer buffer;
+  QImageReader reader;
+  if (bytes) {
+    buffer.setData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    reader.setDevice(&buffer);
+  } else {
+    reader.setFileName(file);
+  }
+  reader.setFormat(format);
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+QImage DecodePicture(const std::string& bytes) {
+  QImage img = ReadImageAs(QString(), "bmp", &bytes);
+  if (img.isNull()) img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  return img;
+}
+
 void PictureImage::Load(const std::filesystem::path& path) {
   // The bytes through the records layer's reader, which refuses a named pipe, a folder
   // or a device at once (a pipe would hold the toolkit's own open until a writer came),
@@ -42,9 +65,8 @@ void PictureImage::Load(const std::filesystem::path& path) {
     if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) throw PictureError(e);
     throw PictureError(PathText(path));
   }
-  QImage img;
-  if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-    throw PictureError(PathText(path));
+  QImage img = DecodePicture(bytes);
+  if (img.isNull()) throw PictureError(PathText(path));
   picture_ = std::move(img);
   PictureChanged();
 }

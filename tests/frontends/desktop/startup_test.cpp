@@ -12,11 +12,16 @@
 #include <QTextBrowser>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "desktop/form/Application.h"
 #include "desktop/extras/HelpWindow.h"
 #include "desktop/extras/RecordsWindow.h"
+#include "desktop/form/FormLayout.h"
+#include "desktop/form/PictureImage.h"
 #include "desktop/form/Unit1.h"
 #include "records/GameFolders.h"
 #include "support/FakeClock.h"
@@ -212,6 +217,43 @@ TEST(FontCheck, WithoutJapaneseFontsOneBoxNamesThePackages) {
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=FontCheck.WithoutJapaneseFontsOneBoxNamesThePackages")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// The game names the format of every icon and picture it loads, so that the image
+// reader loads none of its format plugins to guess one: in a program of its own (this
+// one again, whose start set the game's icon), after the controls are built with their
+// button pictures and a picture of cg/ is decoded as the picture control and the
+// message log decode it, none is mapped. (The menu bar's own extension icon, which the
+// toolkit's style loads from its resources, still asks them: the window is not built.)
+void LoadTheGamesPictures() {
+  test::GameFolder folder;
+  QWidget area;
+  app::BuildControls(&area);
+  std::ifstream in(folder.path() / "cg" / "title.bmp", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(app::DecodePicture(bytes).isNull());
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  std::vector<std::string> plugins;
+  while (std::getline(maps, line))
+    if (line.find("/imageformats/") != std::string::npos) plugins.push_back(line.substr(line.rfind('/') + 1));
+  EXPECT_TRUE(plugins.empty()) << plugins.front();
+}
+
+TEST(ImageFormats, NoFormatPluginIsLoadedToGuessOne) {
+  if (std::getenv("ZABEL_IMAGE_FORMATS_CHILD")) return LoadTheGamesPictures();
+  if (!QFileInfo::exists(QStringLiteral("/proc/self/maps"))) GTEST_SKIP() << "no /proc/self/maps here";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZABEL_IMAGE_FORMATS_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ImageFormats.*")});
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString out = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
