@@ -57,6 +57,11 @@ QString GameVersion();
 // Qt would append it to the window caption.
 void SetUpApplication();
 
+// The toolkit's style wrapped so that the icons the style itself reads (the menu bar's
+// extension button) are read with their format named, as the game's own are: no
+// image format plugin is loaded to guess one. SetUpApplication calls it first.
+void UseStyleWithNamedFormats();
+
 // The game's icon, built into the program (48 and 256 pixels); SetUpApplication sets
 // it on the application, so that every window shows it, however the game started.
 QIcon AppIcon();
