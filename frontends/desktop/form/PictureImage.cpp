@@ -1,11 +1,9 @@
 #include "desktop/form/PictureImage.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "desktop/base/Application.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
 #include "records/TextReader.h"
@@ -31,26 +29,6 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-QImage ReadImageAs(const QString& file, const char* format, const std::string* bytes) {
-  QBuffer buffer;
-  QImageReader reader;
-  if (bytes) {
-    buffer.setData(bytes->data(), static_cast<qsizetype>(bytes->size()));
-    reader.setDevice(&buffer);
-  } else {
-    reader.setFileName(file);
-  }
-  reader.setFormat(format);
-  reader.setAutoDetectImageFormat(false);
-  return reader.read();
-}
-
-QImage DecodePicture(const std::string& bytes) {
-  QImage img = ReadImageAs(QString(), "bmp", &bytes);
-  if (img.isNull()) img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-  return img;
-}
 
 void PictureImage::Load(const std::filesystem::path& path) {
   // The bytes through the records layer's reader, which refuses a named pipe, a folder

@@ -18,15 +18,6 @@
 
 namespace zabel::app {
 
-// A picture file's bytes decoded: as a bitmap first (every picture of cg/ is one), so
-// that the image reader loads no format plugin to guess; any other format as before.
-QImage DecodePicture(const std::string& bytes);
-
-// An image of a format the game names, read without asking the format plugins (an
-// image reader given a format still loads every plugin to ask whether it knows the
-// file better): `file` a path (the resources' too) or, when `bytes` is given, those.
-QImage ReadImageAs(const QString& file, const char* format, const std::string* bytes = nullptr);
-
 class PictureImage : public QWidget {
   Q_OBJECT
 

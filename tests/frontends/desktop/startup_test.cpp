@@ -21,11 +21,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/extras/HelpWindow.h"
 #include "desktop/extras/RecordsWindow.h"
 #include "desktop/form/FormLayout.h"
-#include "desktop/form/PictureImage.h"
 #include "desktop/form/Unit1.h"
 #include "records/GameFolders.h"
 #include "support/FakeClock.h"

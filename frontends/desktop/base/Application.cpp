@@ -1,6 +1,8 @@
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QDir>
 #include <QProxyStyle>
 #include <QFontDatabase>
@@ -10,13 +12,12 @@
 #include <cstring>
 #include <vector>
 
-#include "desktop/form/Placement.h"
+#include "desktop/base/Placement.h"
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStringList>
 
-#include "desktop/form/HeldKeys.h"
-#include "desktop/form/PictureImage.h"
+#include "desktop/base/HeldKeys.h"
 
 namespace zabel::app {
 
@@ -85,6 +86,26 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitutions(QString::fromUtf8(s.formName), s.families);
     QFont::insertSubstitutions(QString::fromLatin1(s.windowsName), s.families);
   }
+}
+
+QImage ReadImageAs(const QString& file, const char* format, const std::string* bytes) {
+  QBuffer buffer;
+  QImageReader reader;
+  if (bytes) {
+    buffer.setData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    reader.setDevice(&buffer);
+  } else {
+    reader.setFileName(file);
+  }
+  reader.setFormat(format);
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+QImage DecodePicture(const std::string& bytes) {
+  QImage img = ReadImageAs(QString(), "bmp", &bytes);
+  if (img.isNull()) img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  return img;
 }
 
 QIcon AppIcon() {
