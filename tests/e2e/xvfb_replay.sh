@@ -98,11 +98,9 @@ answer() {
 }
 ten_turns_from_seed() {
   local out=$1
-  # ゲーム → 種を決めて始める…
-  xdotool windowfocus --sync "$wid" key alt+g 2>/dev/null || true
-  until_true 5 sh -c "xdotool search --onlyvisible --class zabel2 2>/dev/null | wc -l | grep -qv '^[01]$'" || true
-  xdotool key SEEDKEY
-  until_true 10 test -n "$(window_named '^種を決めて始める')" || fail "the seed box did not open"
+  # ゲーム → 種を決めて始める… (Ctrl+E)
+  open_seed_box() { xdotool windowfocus --sync "$wid" key ctrl+e 2>/dev/null || true; until_true 1 test -n "$(window_named '^種を決めて始める')"; }
+  until_true 20 open_seed_box || fail "Ctrl+E opened no seed box"
   box=$(window_named '^種を決めて始める')
   xdotool windowfocus --sync "$box" type "$seed"
   xdotool windowfocus --sync "$box" key Return

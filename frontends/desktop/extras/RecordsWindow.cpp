@@ -129,7 +129,8 @@ RecordsWindow::RecordsWindow(QWidget* parent, RecordsHooks hooks)
   layout->addWidget(chart_, 2);
 
   heading(names.historyHeading);
-  history_->setHeaderLabels(columns(names.historyColumns));
+  // The rows' columns, then each run's seed.
+  history_->setHeaderLabels(columns(names.historyColumns) << QStringLiteral("種"));
   history_->setRootIsDecorated(false);
   history_->setAccessibleName(U(names.historyName));
   layout->addWidget(history_, 3);
@@ -144,7 +145,7 @@ RecordsWindow::RecordsWindow(QWidget* parent, RecordsHooks hooks)
   // The kept replays: the last finished runs, each as its presses from its seed.
   heading("再生")->setBuddy(replays_);
   replays_->setObjectName(QStringLiteral("KeptReplays"));
-  replays_->setHeaderLabels({QStringLiteral("日時"), QStringLiteral("種"), QStringLiteral("得点")});
+  replays_->setHeaderLabels({QStringLiteral("日時"), QStringLiteral("種"), QStringLiteral("得点"), QStringLiteral("記録")});
   replays_->setRootIsDecorated(false);
   replays_->setAccessibleName(QStringLiteral("残してある再生"));
   layout->addWidget(replays_, 2);
@@ -201,27 +202,29 @@ void RecordsWindow::ShowRecords(const RecordsRows& rows) {
   for (const RecordsRows::Run& run : rows.history) {
     auto* item = new QTreeWidgetItem(history_);
     for (int c = 0; c < 6; ++c) item->setText(c, U(run.cells[static_cast<size_t>(c)]));
+    item->setText(6, U(run.seedText));
     item->setTextAlignment(1, Qt::AlignRight);
   }
-  for (int c = 0; c < 6; ++c) history_->resizeColumnToContents(c);
+  for (int c = 0; c < 7; ++c) history_->resizeColumnToContents(c);
   runs_ = rows.history;
   chart_->SetRows(rows);
   SyncButtons();
 }
 
-void RecordsWindow::ShowReplays(const std::vector<KeptReplay>& replays) {
+void RecordsWindow::ShowReplays(const std::vector<Session::KeptReplay>& replays) {
   const std::string chosen = ChosenReplay();
   kept_ = replays;
   replays_->clear();
-  for (const KeptReplay& r : kept_) {
+  for (const Session::KeptReplay& r : kept_) {
     auto* item = new QTreeWidgetItem(replays_);
     item->setText(0, U(r.date));
     item->setText(1, U(SeedText(r.seed)));
     item->setText(2, QString::number(r.score));
     item->setTextAlignment(2, Qt::AlignRight);
+    if (r.record) item->setText(3, QStringLiteral("★") + U(r.name));
     if (r.file == chosen) replays_->setCurrentItem(item);
   }
-  for (int c = 0; c < 3; ++c) replays_->resizeColumnToContents(c);
+  for (int c = 0; c < 4; ++c) replays_->resizeColumnToContents(c);
   SyncButtons();
 }
 

@@ -65,7 +65,7 @@ class RecordsWindow : public QWidget {
   // Shows the session's rows (Session::Records: the record in play and the runs).
   void ShowRecords(const RecordsRows& rows);
   // Shows the kept replays, newest first (Session::KeptReplays).
-  void ShowReplays(const std::vector<KeptReplay>& replays);
+  void ShowReplays(const std::vector<Session::KeptReplay>& replays);
   // While a replay plays, every control but 「停止」 is locked.
   void SetPlaying(bool playing);
   // Where the records are kept, shown at the bottom: the game folder they lie in
@@ -119,7 +119,7 @@ class RecordsWindow : public QWidget {
   QPushButton* remove_;
   QLabel* status_;
   std::vector<RecordsRows::Run> runs_;  // as the history shows them
-  std::vector<KeptReplay> kept_;        // as the replays' list shows them
+  std::vector<Session::KeptReplay> kept_;        // as the replays' list shows them
 };
 
 // Tells the player once that the history could not be read or saved (a code page 932

@@ -116,7 +116,25 @@ void ReplayControls::StartSeed(uint64_t seed) {
   session_.StartSeeded(seed);
 }
 
-bool ReplayControls::Play(Replay replay) {
+void ReplayControls::Play(Replay replay) {
+  // The playback starts its own run: one in play is asked for first, as ＲｅＳＴＡＲＴ asks.
+  if (session_.state().played && !session_.PlayingBack()) {
+    auto* box = new QMessageBox(QMessageBox::Question, AppTitle(),
+                                QStringLiteral("再生すると、いまのゲームは消えます。再生しますか？"),
+                                QMessageBox::Yes | QMessageBox::No, form_);
+    box->setObjectName(QStringLiteral("PlayOverRunBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::No);
+    connect(box, &QMessageBox::finished, this, [this, replay = std::move(replay)](int answer) mutable {
+      if (answer == QMessageBox::Yes) PlayNow(std::move(replay));
+    });
+    box->open();
+    return;
+  }
+  PlayNow(std::move(replay));
+}
+
+bool ReplayControls::PlayNow(Replay replay) {
   if (!session_.StartPlayback(std::move(replay))) {
     Tell(QStringLiteral("ゲームが動いている間は再生を始められません。いまの場面が終わってからどうぞ"));
     return false;

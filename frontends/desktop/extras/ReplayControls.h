@@ -46,8 +46,11 @@ class ReplayControls : public QObject {
   // Starts a run from `seed` (its question as ever).
   void StartSeed(uint64_t seed);
 
-  // Plays a replay in the window. False, with a box that says why, when it cannot start.
-  bool Play(Replay replay);
+  // Plays a replay in the window; over a run in play, once the player said yes to
+  // losing it.
+  void Play(Replay replay);
+  // Plays it now. False, with a box that says why, when it cannot start.
+  bool PlayNow(Replay replay);
   // After anything the session ran: the mark and the locks follow the playback.
   void Sync();
 

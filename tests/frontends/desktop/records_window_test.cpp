@@ -135,8 +135,8 @@ TEST(RecordsWindow, TheChosenRunsSeedIsStartedAgainAndCopied) {
   EXPECT_FALSE(w.againButton()->isEnabled());
 }
 
-std::vector<KeptReplay> Kept() {
-  std::vector<KeptReplay> kept(2);
+std::vector<Session::KeptReplay> Kept() {
+  std::vector<Session::KeptReplay> kept(2);
   kept[0].file = "b.replay";
   kept[0].date = "2027-01-02 10:00";
   kept[0].seed = 7;
