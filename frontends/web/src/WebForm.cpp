@@ -12,6 +12,7 @@
 #include "records/FileError.h"
 #include "records/RecordFiles.h"
 #include "session/Endings.h"
+#include "session/Seeds.h"
 
 namespace zabel::web {
 
@@ -47,7 +48,9 @@ void WebClock::Sleep(int ms) {
 WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
     : gameDir_(std::move(gameDir)),
       random_(seed),
-      session_(gameDir_, *this, random_,
+      clockRandom_(seed),
+      seedBase_(seed),
+      session_(gameDir_, *this, random_, clockRandom_,
                Session::Hooks{
                    {},  // no click waits in the gate: the page holds them until the turn is over
                    {},  // the page closes through CloseNow, never through the gate's close
@@ -59,6 +62,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
                        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
                      return std::string(date);
                    },
+                   [this] { return ClockSeedOf(seedBase_++); },
                }) {
   js::ShareState();
   session_.SetReducedFlashing(js::ReducedFlashing());

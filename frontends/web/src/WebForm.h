@@ -145,7 +145,9 @@ class WebForm : public GameWindow {
   bool WatchRun();
 
   std::filesystem::path gameDir_;
-  SeededRandom random_;
+  SeededRandom random_;       // the run's draws, seeded at each restart
+  SeededRandom clockRandom_;  // the title's frames and the score label's flicker
+  uint64_t seedBase_;         // the seeds of the runs the player does not seed count from it
   WebClock clock_;
   Session session_;
   std::array<std::string, kCtlCount> captions_;
