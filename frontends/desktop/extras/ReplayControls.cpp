@@ -21,8 +21,14 @@
 
 namespace zabel::app {
 
-ReplayControls::ReplayControls(Session& session, QWidget* form, QWidget* area, QMenuBar* bar)
-    : QObject(form), session_(session), form_(form), area_(area), mark_(new QWidget(bar)) {
+ReplayControls::ReplayControls(Session& session, QWidget* form, QWidget* area, QMenuBar* bar,
+                               std::function<void()> afterHandlers)
+    : QObject(form),
+      session_(session),
+      afterHandlers_(std::move(afterHandlers)),
+      form_(form),
+      area_(area),
+      mark_(new QWidget(bar)) {
   // Beside the menus, outside the game area: the game area plays the replay as the
   // run played, and only the bar says that it is one.
   mark_->setObjectName(QStringLiteral("playback_mark"));
@@ -39,7 +45,7 @@ ReplayControls::ReplayControls(Session& session, QWidget* form, QWidget* area, Q
   line->addWidget(markStop_);
   connect(markStop_, &QPushButton::clicked, this, [this] {
     session_.StopPlayback();
-    Sync();
+    After();
   });
   bar->setCornerWidget(mark_, Qt::TopRightCorner);
   mark_->hide();
@@ -70,7 +76,7 @@ RecordsHooks ReplayControls::Hooks() {
   };
   h.stop = [this] {
     session_.StopPlayback();
-    Sync();
+    After();
   };
   h.exportKept = [this](const std::string& file, const QString& path) {
     std::string error;
@@ -113,7 +119,8 @@ void ReplayControls::StartDaily() {
 
 void ReplayControls::StartSeed(uint64_t seed) {
   if (session_.PlayingBack()) return;  // the playback owns the game until it ends or is stopped
-  session_.StartSeeded(seed);
+  session_.StartSeeded(seed);  // ＲｅＳＴＡＲＴ runs now when nothing else does
+  After();
 }
 
 void ReplayControls::Play(Replay replay) {
@@ -139,8 +146,13 @@ bool ReplayControls::PlayNow(Replay replay) {
     Tell(QStringLiteral("ゲームが動いている間は再生を始められません。いまの場面が終わってからどうぞ"));
     return false;
   }
-  Sync();
+  After();
   return true;
+}
+
+void ReplayControls::After() {
+  if (afterHandlers_) afterHandlers_();
+  Sync();
 }
 
 void ReplayControls::Sync() {

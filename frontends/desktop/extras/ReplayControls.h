@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -31,8 +32,10 @@ class ReplayControls : public QObject {
 
  public:
   // `form` is the game window (the boxes' parent), `area` its game area, `bar` its
-  // menu bar.
-  ReplayControls(Session& session, QWidget* form, QWidget* area, QMenuBar* bar);
+  // menu bar. `afterHandlers` is the form's look after the outermost handler (the run
+  // watch, the log of a new run, the history): called after each call into the session
+  // that may have run a handler, as after a click.
+  ReplayControls(Session& session, QWidget* form, QWidget* area, QMenuBar* bar, std::function<void()> afterHandlers);
   // The records window's hooks: its seed and replay controls act through these.
   RecordsHooks Hooks();
   // The records window that shows the kept replays and is locked while one plays.
@@ -66,7 +69,11 @@ class ReplayControls : public QObject {
   void Tell(const QString& text);
   void RefreshReplays();
 
+  // The form's look after the handlers, then the mark and the locks.
+  void After();
+
   Session& session_;
+  std::function<void()> afterHandlers_;
   QWidget* form_;
   QWidget* area_;
   RecordsWindow* records_ = nullptr;

@@ -348,7 +348,7 @@ void TForm1::BuildMenu() {
   log_ = new MessageLogModel(session_.Log(), gameDir_ / "cg", this);
   logWindow_ = new MessageLogWindow(log_, this);
   helpWindow_ = new HelpWindow(folders_, this);
-  replays_ = new ReplayControls(session_, this, area_, menuBar_);
+  replays_ = new ReplayControls(session_, this, area_, menuBar_, [this] { AfterHandlers(); });
   recordsWindow_ = new RecordsWindow(this, replays_->Hooks());
   replays_->SetRecordsWindow(recordsWindow_);
   recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);

@@ -24,6 +24,7 @@
 #include "records/CodePage.h"
 #include "session/HeadlessPlayer.h"
 #include "session/Replay.h"
+#include "session/Seeds.h"
 #include "support/FakeClock.h"
 #include "support/Files.h"
 

@@ -87,15 +87,19 @@ TEST(Seeds, TheSameSeedTwiceGivesTheSameMessages) {
   TForm1 form(folder.path(), &clock, 5u);
   form.show();
   std::vector<std::vector<std::string>> runs;
+  std::vector<PlayerRecord> after;
   for (int run = 0; run < 2; ++run) {
     form.Replays()->StartSeed(987654321);
-    QTRY_COMPARE(form.session().RunSeed(), std::optional<uint64_t>(987654321));
+    // The restart has run once the seed is the run's and the log starts empty.
+    QTRY_VERIFY(form.session().RunSeed() == std::optional<uint64_t>(987654321) && form.session().Log().entries().empty());
     form.state().tmy.hp = form.state().tmy.maxhp = 5000;  // no death in ten turns
     for (int turn = 0; turn < 10; ++turn) form.Button(Ctl::bouken_b)->click();
     runs.push_back(Messages(form));
+    after.push_back(form.state().tmy);
   }
-  ASSERT_GE(runs[0].size(), 10u);
+  ASSERT_GE(runs[0].size(), 5u) << "some turns tell nothing in the log";
   EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(after[0], after[1]) << "the same gold, experience and days";
 }
 
 }  // namespace
