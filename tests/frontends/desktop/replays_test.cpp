@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "desktop/extras/GameMenu.h"
 #include "desktop/extras/RecordsWindow.h"
 #include "desktop/extras/ReplayControls.h"
+#include "desktop/form/NameEdit.h"
 #include "desktop/form/Unit1.h"
 #include "records/CodePage.h"
 #include "session/HeadlessPlayer.h"
@@ -66,6 +68,14 @@ Replay Load(const fs::path& p) {
   std::optional<Replay> r = ParseReplay(test::ReadBytes(p), &error);
   EXPECT_TRUE(r) << p << ": " << error;
   return r ? *r : Replay{};
+}
+
+// A replay of a few turns from seed 4242: enough to play for a while.
+Replay FewTurns() {
+  Replay r;
+  r.seed = 4242;
+  for (int i = 0; i < 30; ++i) r.steps.push_back(ReplayStep::ClickOn(Ctl::bouken_b));
+  return r;
 }
 
 // A temporary folder of its own, removed afterwards.
@@ -119,6 +129,71 @@ TEST(Replays, EveryFixturePlaysInTheWindowAsTheHeadlessPlayerPlaysIt) {
   }
 }
 
+// The history line of the only run in `dir`, without its date (the headless player's
+// is "0000-00-00 00:00": the replay keeps no clock).
+std::string RunLineWithoutDate(const fs::path& dir) {
+  const std::string all = test::ReadBytes(dir / "history.dat");
+  const size_t second = all.find("\r\n");
+  EXPECT_NE(second, std::string::npos);
+  std::string line = all.substr(second + 2);
+  EXPECT_EQ(line.find("\r\n"), line.size() - 2) << "one run";
+  return line.substr(line.find('\t'));
+}
+
+// A run played in the window by clicks, to its end and a record under a Japanese name:
+// the replay it kept, played headless into an empty folder, writes the same my.dat,
+// ex.dat and 結果.txt, and the same history line, seed and all.
+TEST(Replays, ARunPlayedInTheWindowIsKeptAndPlaysTheSameHeadless) {
+  test::GameFolder game;
+  TempDir window("zabel_live_window"), headless("zabel_live_headless");
+  test::FakeClock clock;
+  test::ModalDriver modals;
+  auto form = std::make_unique<TForm1>(FoldersOf(game.path(), window.path), &clock, 1u);
+  form->show();
+  form->Menu()->SpeedAction(kInstantSpeed)->trigger();
+  QTimer* timer2 = form->TimerOf(Timer::Timer2);
+  long ticks = 0;
+  QObject::connect(timer2, &QTimer::timeout, [&ticks] { ++ticks; });
+  form->Button(Ctl::re)->click();
+  const PlayerRecord& t = form->state().tmy;
+  int presses = 0;
+  for (; presses < 3000 && form->Button(Ctl::bouken_b)->isEnabled(); ++presses) {
+    // A refresh tick between two presses, as while a player thinks: ticks that change
+    // the run stand in the replay.
+    const long before = ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > before || !timer2->isActive(); }, 5000));
+    if (!form->Button(Ctl::bouken_b)->isEnabled()) break;
+    Ctl press = Ctl::bouken_b;
+    if (form->Button(Ctl::tokkun_b)->isVisible() && t.gold >= 20) press = Ctl::tokkun_b;
+    else if (t.hp * 3 <= t.maxhp && t.mp >= 2) press = Ctl::magic_b;
+    else if (t.gold >= 200 && !form->Button(Ctl::tokkun_b)->isVisible()) press = Ctl::shop_b;
+    form->Button(press)->click();
+  }
+  ASSERT_GT(presses, 10);
+  QTRY_VERIFY(form->Control(Ctl::entry_box)->isVisible());  // the shipped record is 0: any run beats it
+  form->Edit()->SetEntryText(sj("ザベル"));
+  form->Button(Ctl::Button2)->click();
+  QTRY_COMPARE(form->session().KeptReplays().size(), 1u);
+  const Session::KeptReplay kept = form->session().KeptReplays()[0];
+  EXPECT_TRUE(kept.record);
+  EXPECT_EQ(kept.name, "ザベル");
+  EXPECT_EQ(std::optional<uint64_t>(kept.seed), form->session().RunSeed());
+  std::string error;
+  const std::optional<Replay> replay = form->session().LoadKeptReplay(kept.file, &error);
+  ASSERT_TRUE(replay) << error;
+  form->close();  // the close writes ex.dat
+  form.reset();
+
+  const HeadlessRun run = PlayHeadless(*replay, game.path(), headless.path);
+  EXPECT_TRUE(run.fitted);
+  for (const char* f : {"my.dat", "ex.dat"})
+    EXPECT_EQ(test::ReadBytes(window.path / f), test::ReadBytes(headless.path / f)) << f;
+  const fs::path result = fs::path(u8"結果.txt");
+  EXPECT_EQ(test::ReadBytes(window.path / result), test::ReadBytes(headless.path / result)) << "結果.txt";
+  EXPECT_EQ(RunLineWithoutDate(window.path), RunLineWithoutDate(headless.path));
+  EXPECT_NE(RunLineWithoutDate(window.path).find("\t" + SeedText(kept.seed) + "\r\n"), std::string::npos);
+}
+
 // A file chosen in the records window's open dialog.
 void ChooseFile(app::RecordsWindow* w, const fs::path& file) {
   w->openButton()->click();
@@ -132,8 +207,6 @@ void ChooseFile(app::RecordsWindow* w, const fs::path& file) {
 // The kept replay as the records window plays it: the game locked, the menu's items
 // that would reach it off, 「停止」 on the mark; exported byte for byte; removed.
 TEST(Replays, TheRecordsWindowPlaysStopsExportsAndRemovesAKeptReplay) {
-  const std::vector<fs::path> fixtures = Fixtures();
-  ASSERT_FALSE(fixtures.empty());
   test::GameFolder game;
   test::FakeClock clock;
   test::ModalDriver modals;
@@ -142,13 +215,13 @@ TEST(Replays, TheRecordsWindowPlaysStopsExportsAndRemovesAKeptReplay) {
   const fs::path kept = form.session().ReplayFolder();
   fs::create_directories(kept);
   const std::string name = "20270102-1530-00001234.replay";
-  fs::copy_file(fixtures.front(), kept / name);
+  std::ofstream(kept / name, std::ios::binary) << ReplayText(FewTurns());
 
   form.Menu()->Action(MenuItem::Records)->trigger();
   app::RecordsWindow* w = form.Records();
   QTRY_VERIFY(w->isVisible());
   ASSERT_EQ(w->replays()->topLevelItemCount(), 1);
-  EXPECT_EQ(w->replays()->topLevelItem(0)->text(1), QString::fromStdString(SeedText(Load(fixtures.front()).seed)));
+  EXPECT_EQ(w->replays()->topLevelItem(0)->text(1), QStringLiteral("4242"));
   w->replays()->setCurrentItem(w->replays()->topLevelItem(0));
   w->playButton()->click();  // no run in play: no question
   ASSERT_TRUE(form.session().PlayingBack());
@@ -193,11 +266,9 @@ TEST(Replays, TheRecordsWindowPlaysStopsExportsAndRemovesAKeptReplay) {
 // A replay file opened from the records window: a damaged one is refused with its one
 // line, and nothing plays; a good one over a run in play asks first, and No keeps the run.
 TEST(Replays, AnOpenedFileIsCheckedAndARunInPlayIsAskedFor) {
-  const std::vector<fs::path> fixtures = Fixtures();
-  ASSERT_FALSE(fixtures.empty());
   test::GameFolder game;
   TempDir files("zabel_replay_open");
-  const std::string good = test::ReadBytes(fixtures.front());
+  const std::string good = ReplayText(FewTurns());
   const struct {
     const char* name;
     std::string bytes;
