@@ -63,8 +63,8 @@ for f in my.dat 結果.txt; do
   cmp "$dat/$f" "$empty/$f" || fail "$f: the window's and the headless player's differ"
 done
 headless_run=$(tail -n1 "$empty/history.dat" | tr -d '\r')
-# The history line without its date (the headless player's is the time it played).
-[ "$(printf '%s' "$run" | cut -f2-)" = "$(printf '%s' "$headless_run" | cut -f2-)" ] ||
+# The headless player dates the run as its replay says the window dated it.
+[ "$run" = "$headless_run" ] ||
   fail "the history lines differ: window '$run', headless '$headless_run'"
 seed=$(field "$run" 8)
 [ -n "$seed" ] || fail "the history line has no seed: $run"

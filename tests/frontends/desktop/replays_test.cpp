@@ -96,7 +96,34 @@ GameFolders FoldersOf(const fs::path& game, const fs::path& records) {
   GameFolders f = GameFolders::Beside(game);
   f.records = f.result = f.settings = records;
   f.besideGame = false;
+  EXPECT_TRUE(PrepareGameFolders(f)) << "the starting records, as a start puts them there";
   return f;
+}
+
+// `replay` played in the window, at the fastest message speed, from the starting records
+// of `game`, against the headless player from the same records.
+void ExpectTheWindowPlaysAsHeadless(const test::GameFolder& game, const Replay& replay) {
+  TempDir headless("zabel_replay_headless"), window("zabel_replay_window");
+  const HeadlessRun expected = PlayHeadless(replay, game.path(), headless.path);
+  ASSERT_TRUE(expected.fitted);
+
+  test::FakeClock clock;
+  test::ModalDriver modals;
+  RecordingForm form(FoldersOf(game.path(), window.path), &clock, 1u);
+  form.show();
+  form.Menu()->SpeedAction(kInstantSpeed)->trigger();
+  ASSERT_TRUE(form.Replays()->PlayNow(replay));
+  EXPECT_TRUE(form.Replays()->PlayingMark()->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!form.session().PlayingBack(), 120000);
+  EXPECT_FALSE(form.Replays()->PlayingMark()->isVisible());
+  form.close();  // the close writes ex.dat, as the headless player's does
+
+  EXPECT_EQ(form.messages, expected.messages);
+  for (const char* f : {"my.dat", "ex.dat"})
+    EXPECT_EQ(test::ReadBytes(window.path / f), test::ReadBytes(headless.path / f)) << f;
+  const fs::path result = fs::path(u8"結果.txt");
+  EXPECT_EQ(test::ReadBytes(window.path / result), test::ReadBytes(headless.path / result)) << "結果.txt";
+  EXPECT_TRUE(modals.seen().empty()) << "a playback opens no box: " << modals.seen()[0].text.toStdString();
 }
 
 TEST(Replays, EveryFixturePlaysInTheWindowAsTheHeadlessPlayerPlaysIt) {
@@ -105,39 +132,19 @@ TEST(Replays, EveryFixturePlaysInTheWindowAsTheHeadlessPlayerPlaysIt) {
   test::GameFolder game;
   for (const fs::path& file : fixtures) {
     SCOPED_TRACE(file.filename().string());
-    const Replay replay = Load(file);
-    TempDir headless("zabel_replay_headless"), window("zabel_replay_window");
-    const HeadlessRun expected = PlayHeadless(replay, game.path(), headless.path);
-    ASSERT_TRUE(expected.fitted);
-
-    test::FakeClock clock;
-    test::ModalDriver modals;
-    RecordingForm form(FoldersOf(game.path(), window.path), &clock, 1u);
-    form.show();
-    form.Menu()->SpeedAction(kInstantSpeed)->trigger();
-    ASSERT_TRUE(form.Replays()->PlayNow(replay));
-    EXPECT_TRUE(form.Replays()->PlayingMark()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.session().PlayingBack(), 120000);
-    EXPECT_FALSE(form.Replays()->PlayingMark()->isVisible());
-
-    EXPECT_EQ(form.messages, expected.messages);
-    for (const char* f : {"my.dat", "ex.dat"})
-      EXPECT_EQ(test::ReadBytes(window.path / f), test::ReadBytes(headless.path / f)) << f;
-    const fs::path result = fs::path(u8"結果.txt");
-    EXPECT_EQ(test::ReadBytes(window.path / result), test::ReadBytes(headless.path / result)) << "結果.txt";
-    EXPECT_TRUE(modals.seen().empty()) << "a playback opens no box: " << modals.seen()[0].text.toStdString();
+    ExpectTheWindowPlaysAsHeadless(game, Load(file));
   }
 }
 
-// The history line of the only run in `dir`, without its date (the headless player's
-// is "0000-00-00 00:00": the replay keeps no clock).
-std::string RunLineWithoutDate(const fs::path& dir) {
+// The history line of the only run in `dir` (the headless player dates it as the
+// replay's outcome says the run was dated).
+std::string RunLine(const fs::path& dir) {
   const std::string all = test::ReadBytes(dir / "history.dat");
   const size_t second = all.find("\r\n");
   EXPECT_NE(second, std::string::npos);
   std::string line = all.substr(second + 2);
   EXPECT_EQ(line.find("\r\n"), line.size() - 2) << "one run";
-  return line.substr(line.find('\t'));
+  return line;
 }
 
 // A run played in the window by clicks, to its end and a record under a Japanese name:
@@ -190,8 +197,11 @@ TEST(Replays, ARunPlayedInTheWindowIsKeptAndPlaysTheSameHeadless) {
     EXPECT_EQ(test::ReadBytes(window.path / f), test::ReadBytes(headless.path / f)) << f;
   const fs::path result = fs::path(u8"結果.txt");
   EXPECT_EQ(test::ReadBytes(window.path / result), test::ReadBytes(headless.path / result)) << "結果.txt";
-  EXPECT_EQ(RunLineWithoutDate(window.path), RunLineWithoutDate(headless.path));
-  EXPECT_NE(RunLineWithoutDate(window.path).find("\t" + SeedText(kept.seed) + "\r\n"), std::string::npos);
+  EXPECT_EQ(RunLine(window.path), RunLine(headless.path));
+  EXPECT_NE(RunLine(window.path).find("\t" + SeedText(kept.seed) + "\r\n"), std::string::npos);
+
+  // And played back in the window, it plays as headless.
+  ExpectTheWindowPlaysAsHeadless(game, *replay);
 }
 
 // A file chosen in the records window's open dialog.
