@@ -6,8 +6,8 @@
 #include <QListView>
 #include <QVBoxLayout>
 
-#include "desktop/form/Application.h"
-#include "desktop/form/Colour.h"
+#include "desktop/base/Application.h"
+#include "desktop/base/Colour.h"
 #include "records/FileError.h"
 #include "records/TextReader.h"
 

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "records/CodePage.h"
 #include "session/Seeds.h"
 

@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "AppTestSupport.h"
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/extras/HelpWindow.h"
 #include "desktop/extras/RecordsWindow.h"
 #include "desktop/form/Unit1.h"

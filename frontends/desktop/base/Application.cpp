@@ -1,4 +1,4 @@
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -6,11 +6,11 @@
 #include <QScreen>
 #include <vector>
 
-#include "desktop/form/Placement.h"
+#include "desktop/base/Placement.h"
 #include <QMessageBox>
 #include <QStringList>
 
-#include "desktop/form/HeldKeys.h"
+#include "desktop/base/HeldKeys.h"
 
 namespace zabel::app {
 
