@@ -14,7 +14,7 @@
 
 #include "desktop/extras/RecordsWindow.h"
 #include "desktop/extras/SeedBox.h"
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "session/Replay.h"
 #include "session/Seeds.h"
 #include "session/Session.h"

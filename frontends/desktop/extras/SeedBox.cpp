@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "session/Seeds.h"
 
 namespace zabel::app {
