@@ -116,14 +116,21 @@ void ExpectTheWindowPlaysAsHeadless(const test::GameFolder& game, const Replay& 
   EXPECT_TRUE(form.Replays()->PlayingMark()->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(!form.session().PlayingBack(), 120000);
   EXPECT_FALSE(form.Replays()->PlayingMark()->isVisible());
-  form.close();  // the close writes ex.dat, as the headless player's does
+  // The rules' close writes ex.dat, as the headless player's does; like it, it leaves
+  // a record whose box is still up (a replay that ends there) unstored.
+  ASSERT_TRUE(form.session().Close(/*storeRecord=*/false).Closed());
 
   EXPECT_EQ(form.messages, expected.messages);
   for (const char* f : {"my.dat", "ex.dat"})
     EXPECT_EQ(test::ReadBytes(window.path / f), test::ReadBytes(headless.path / f)) << f;
   const fs::path result = fs::path(u8"結果.txt");
   EXPECT_EQ(test::ReadBytes(window.path / result), test::ReadBytes(headless.path / result)) << "結果.txt";
-  EXPECT_TRUE(modals.seen().empty()) << "a playback opens no box: " << modals.seen()[0].text.toStdString();
+  // The player reads the plain boxes the run opened (the score's explanation); its
+  // questions are answered from the replay, and no file failed.
+  for (const test::SeenBox& b : modals.seen()) {
+    EXPECT_NE(b.className, "zabel::app::ConfirmBox") << b.text.toStdString();
+    EXPECT_NE(b.icon, QMessageBox::Critical) << b.text.toStdString();
+  }
 }
 
 TEST(Replays, EveryFixturePlaysInTheWindowAsTheHeadlessPlayerPlaysIt) {
