@@ -29,7 +29,7 @@ namespace {
 QIcon ButtonPicture(const char* name) {
   const QString path = QStringLiteral(":/icons/%1.bmp").arg(QLatin1String(name));
   if (!QFile::exists(path)) return QIcon();
-  QImage img(path);
+  const QImage img = ReadImageAs(path, "bmp");  // named, so that no format plugin is loaded to guess it
   if (img.isNull()) return QIcon();
   QPixmap pm = QPixmap::fromImage(img);
   pm.setMask(QBitmap::fromImage(img.createMaskFromColor(img.pixel(0, img.height() - 1), Qt::MaskInColor)));
