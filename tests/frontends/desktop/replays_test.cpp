@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include <QTreeWidget>
 #include <memory>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -240,8 +242,13 @@ TEST(Replays, TheRecordsWindowPlaysStopsExportsAndRemovesAKeptReplay) {
   ASSERT_EQ(w->replays()->topLevelItemCount(), 1);
   EXPECT_EQ(w->replays()->topLevelItem(0)->text(1), QStringLiteral("4242"));
   w->replays()->setCurrentItem(w->replays()->topLevelItem(0));
+  const QSize size = form.size();
+  const QRect area = form.GameArea()->geometry();
   w->playButton()->click();  // no run in play: no question
   ASSERT_TRUE(form.session().PlayingBack());
+  form.layout()->activate();
+  EXPECT_EQ(form.size(), size) << "the mark takes no room of its own: the window keeps its size";
+  EXPECT_EQ(form.GameArea()->geometry(), area);
 
   // While it plays.
   EXPECT_TRUE(form.Replays()->PlayingMark()->isVisible());
@@ -254,6 +261,10 @@ TEST(Replays, TheRecordsWindowPlaysStopsExportsAndRemovesAKeptReplay) {
   QTest::mouseClick(form.Button(Ctl::re), Qt::LeftButton);
   QTest::keyClick(form.Button(Ctl::re), Qt::Key_Space);
   EXPECT_EQ(pressed.count(), 0) << "the game's buttons take no press while a replay plays";
+  if (const char* dir = std::getenv("ZABEL_SCREENSHOTS")) {
+    form.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screenshot-playback.png"));
+    w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screenshot-records-playing.png"));
+  }
 
   form.Replays()->MarkStopButton()->click();
   QTRY_VERIFY(!form.session().PlayingBack());
