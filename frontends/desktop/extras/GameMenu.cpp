@@ -104,6 +104,8 @@ GameMenu::GameMenu(QMenuBar* bar, const std::function<QPushButton*(Ctl)>& button
   hook(MenuItem::Log, &GameMenuHooks::showLog);
   hook(MenuItem::Help, &GameMenuHooks::showHelp);
   hook(MenuItem::About, &GameMenuHooks::showAbout);
+  hook(MenuItem::SeededStart, &GameMenuHooks::seededStart);
+  hook(MenuItem::Daily, &GameMenuHooks::daily);
   connect(game, &QMenu::aboutToShow, this, &GameMenu::Sync);
   Sync();
   SyncZooms();
@@ -185,6 +187,8 @@ void GameMenu::Sync() {
     a->setVisible(b && !b->isHidden());
     a->setEnabled(b && Reaches(controls_.at(item)));
   }
+  for (const MenuItem item : {MenuItem::SeededStart, MenuItem::Daily})
+    if (QAction* a = Action(item)) a->setEnabled(Reaches(Ctl::re));
 }
 
 bool GameMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -55,6 +55,9 @@ std::vector<ShortcutInfo> ShortcutList();
 
 struct GameMenuHooks {
   std::function<void()> showRecords, openFolder, quit, showLog, showHelp, showAbout;
+  // 種を決めて始める… and 今日の冒険: both start a run as ＲｅＳＴＡＲＴ does, so they are
+  // enabled exactly when ＲｅＳＴＡＲＴ can be clicked.
+  std::function<void()> seededStart, daily;
   // A settings row's switch was turned, or one of its choices chosen (a value the row
   // takes). The zoom applies at the next start, the others at once.
   std::function<void(const SettingRow&, bool)> setSwitch;

@@ -28,6 +28,7 @@
 #include "desktop/form/NameEdit.h"
 #include "desktop/form/PictureImage.h"
 #include "desktop/extras/RecordsWindow.h"
+#include "desktop/extras/ReplayControls.h"
 #include "desktop/extras/SidePlacer.h"
 #include "desktop/form/TextLabel.h"
 #include "records/CodePage.h"
@@ -66,6 +67,7 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
                          [this] {
                            session_.Drain();
                            AfterHandlers();
+                           if (replays_) replays_->Sync();  // a replay's last step ends its playback
                          },
                          Qt::QueuedConnection);
                    },
@@ -245,7 +247,9 @@ void TForm1::BuildMenu() {
   log_ = new MessageLogModel(session_.Log(), gameDir_ / "cg", this);
   logWindow_ = new MessageLogWindow(log_, this);
   helpWindow_ = new HelpWindow(folders_, this);
-  recordsWindow_ = new RecordsWindow(this);
+  replays_ = new ReplayControls(session_, this, area_, menuBar_, [this] { AfterHandlers(); });
+  recordsWindow_ = new RecordsWindow(this, replays_->Hooks());
+  replays_->SetRecordsWindow(recordsWindow_);
   recordsWindow_->SetFolder(folders_.Shown(), folders_.besideGame);
   sidePlacer_ = new SidePlacer(this, &settings_.sidePlaces, [this] { SaveSettingsNow(/*quietly=*/true); }, this);
   sidePlacer_->Add(logWindow_, "log");
@@ -258,6 +262,8 @@ void TForm1::BuildMenu() {
   h.showLog = [this] { ShowBeside(logWindow_); };
   h.showHelp = [this] { ShowBeside(helpWindow_); };
   h.showAbout = [this] { ShowAbout(this); };
+  h.seededStart = [this] { replays_->AskSeed(); };
+  h.daily = [this] { replays_->StartDaily(); };
   // Every setting is kept at once; the zoom applies at the next start, the others from
   // the next time the form reads them.
   h.setSwitch = [this](const SettingRow& row, bool on) {
@@ -270,7 +276,8 @@ void TForm1::BuildMenu() {
     SaveSettingsNow();
   };
   h.zoomFits = [this](int n) { return ZoomFits(n); };
-  h.reachable = [this](Ctl c) { return session_.Reachable(c); };
+  // While a replay plays, no key or menu item reaches the game's buttons.
+  h.reachable = [this](Ctl c) { return !session_.PlayingBack() && session_.Reachable(c); };
   menu_ = new GameMenu(menuBar_, [this](Ctl c) { return Button(c); }, settings_, h, this);
 
   // Enter on a button, and anywhere in the new-record box.
@@ -330,6 +337,7 @@ void TForm1::NoteStartZoom(const StartZoom& zoom) {
 
 void TForm1::ShowRecordsWindow() {
   recordsWindow_->ShowRecords(session_.Records());
+  recordsWindow_->ShowReplays(session_.KeptReplays());
   ShowBeside(recordsWindow_);
 }
 
@@ -347,8 +355,10 @@ void TForm1::AfterHandlers() {
 
 void TForm1::Report(const Session::After& after) {
   if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
-  if (after.wroteHistory && recordsWindow_->isVisible())
+  if (after.wroteHistory && recordsWindow_->isVisible()) {
     recordsWindow_->ShowRecords(session_.Records());  // an open records window follows
+    recordsWindow_->ShowReplays(session_.KeptReplays());  // a finished run keeps its replay
+  }
 }
 
 // --- controls by name ---

@@ -48,6 +48,7 @@ class HelpWindow;
 class MessageLogModel;
 class MessageLogWindow;
 class RecordsWindow;
+class ReplayControls;
 class RunningGameServer;
 class SidePlacer;
 class ModalCloseFilter;
@@ -133,6 +134,8 @@ class TForm1 : public QWidget, public GameWindow {
   MessageLogWindow* LogWindow() const { return logWindow_; }
   HelpWindow* Help() const { return helpWindow_; }
   RecordsWindow* Records() const { return recordsWindow_; }
+  // The seeds' and the replays' boxes and actions, and the mark of a playing replay.
+  ReplayControls* Replays() const { return replays_; }
   const RunHistory& History() const { return session_.History(); }
   const SettingsValues& Settings() const { return settings_; }
 
@@ -216,6 +219,7 @@ class TForm1 : public QWidget, public GameWindow {
   MessageLogWindow* logWindow_ = nullptr;
   HelpWindow* helpWindow_ = nullptr;
   RecordsWindow* recordsWindow_ = nullptr;
+  ReplayControls* replays_ = nullptr;
   SidePlacer* sidePlacer_ = nullptr;  // where the log, records and help windows open
   bool focusToRestart_ = false;  // the new-record box closed with the focus: ＲｅＳＴＡＲＴ gets it next
 };

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <fstream>
 #include <map>
+#include <tuple>
 
 #include "support/Files.h"
 
@@ -76,6 +77,8 @@ struct MenuWindow {
     h.showLog = count("log");
     h.showHelp = count("help");
     h.showAbout = count("about");
+    h.seededStart = count("seeded");
+    h.daily = count("daily");
     h.setChoice = [this](const SettingRow& row, int n) {
       if (row.setting == Setting::Zoom) ++hooks["zoom" + std::to_string(n)];
     };
@@ -131,9 +134,8 @@ TEST(GameMenu, EveryShortcutAgainstTheStateOfItsButton) {
       {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Shown, "re"},
       {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Disabled, ""},
       {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Hidden, ""},
-      // Not wired to an action yet: the key reaches nothing.
-      {MenuItem::SeededStart, Qt::CTRL | Qt::Key_E, std::nullopt, State::Always, ""},
-      {MenuItem::Daily, Qt::CTRL | Qt::Key_D, std::nullopt, State::Always, ""},
+      {MenuItem::SeededStart, Qt::CTRL | Qt::Key_E, std::nullopt, State::Always, "seeded"},
+      {MenuItem::Daily, Qt::CTRL | Qt::Key_D, std::nullopt, State::Always, "daily"},
       {MenuItem::Records, Qt::CTRL | Qt::Key_R, std::nullopt, State::Always, "records"},
       {MenuItem::OpenFolder, Qt::CTRL | Qt::Key_O, std::nullopt, State::Always, "folder"},
       {MenuItem::Quit, Qt::CTRL | Qt::Key_Q, std::nullopt, State::Always, "quit"},
@@ -291,6 +293,23 @@ TEST(GameMenu, LetterKeysTypedIntoAnEditStayInTheEdit) {
   QTest::keyClicks(edit, QStringLiteral("bmtsr"));
   EXPECT_EQ(edit->text(), QStringLiteral("bmtsr"));
   EXPECT_TRUE(w.clicks.empty());
+}
+
+// 種を決めて始める… and 今日の冒険 start a run as ＲｅＳＴＡＲＴ does: they are on exactly
+// while ＲｅＳＴＡＲＴ can be clicked, and their keys reach nothing while it cannot.
+TEST(GameMenu, TheSeededStartsFollowTheRestartButton) {
+  for (const State s : {State::Shown, State::Disabled, State::Hidden}) {
+    SCOPED_TRACE(StateName(s));
+    MenuWindow w;
+    w.Put(Ctl::re, s);
+    for (const auto& [item, key, hook] : {std::tuple{MenuItem::SeededStart, Qt::Key_E, "seeded"},
+                                          std::tuple{MenuItem::Daily, Qt::Key_D, "daily"}}) {
+      EXPECT_EQ(w.menu->Action(item)->isEnabled(), s == State::Shown) << hook;
+      QTest::keyClick(&w.window, key, Qt::ControlModifier);
+      EXPECT_EQ(w.hooks[hook], s == State::Shown ? 1 : 0) << hook;
+    }
+    EXPECT_TRUE(w.clicks.empty()) << "no button is clicked by them";
+  }
 }
 
 TEST(GameMenu, TheHelpListsEveryShortcut) {

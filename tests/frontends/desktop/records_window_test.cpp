@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <map>
 
 #include "desktop/extras/RecordsWindow.h"
 #include "records/CodePage.h"
@@ -92,6 +97,132 @@ TEST(RecordsWindow, AnEmptyHistoryShowsAnEmptyChart) {
   w.ShowRecords(RecordsRowsOf(PlayerRecord{}, {}));
   EXPECT_EQ(w.history()->topLevelItemCount(), 0);
   EXPECT_TRUE(w.chart()->bars().empty());
+}
+
+// The seed controls under the history act on the chosen run: a run with a seed can be
+// started again and copied, a run of an older history line (no seed) cannot.
+TEST(RecordsWindow, TheChosenRunsSeedIsStartedAgainAndCopied) {
+  std::vector<RunRecord> runs = Runs(3);
+  runs[0].seed = 18446744073709551615ull;  // the oldest: the largest seed there is
+  runs[2].seed = 20270102;                 // the newest; runs[1] is from before the seeds
+  std::vector<uint64_t> started;
+  RecordsHooks hooks;
+  hooks.startSeed = [&](uint64_t s) { started.push_back(s); };
+  RecordsWindow w(nullptr, hooks);
+  w.ShowRecords(RecordsRowsOf(PlayerRecord{}, runs));
+  QTreeWidget* h = w.history();
+  const int seedColumn = h->columnCount() - 1;
+  EXPECT_EQ(h->headerItem()->text(seedColumn), QStringLiteral("種"));
+  EXPECT_EQ(h->topLevelItem(0)->text(seedColumn), QStringLiteral("20270102"));
+  EXPECT_EQ(h->topLevelItem(1)->text(seedColumn), QString());
+  EXPECT_EQ(h->topLevelItem(2)->text(seedColumn), QStringLiteral("18446744073709551615"));
+
+  EXPECT_FALSE(w.againButton()->isEnabled()) << "no run chosen";
+  EXPECT_FALSE(w.copyButton()->isEnabled());
+  h->setCurrentItem(h->topLevelItem(1));
+  EXPECT_FALSE(w.againButton()->isEnabled()) << "a run without a seed";
+  EXPECT_FALSE(w.copyButton()->isEnabled());
+  h->setCurrentItem(h->topLevelItem(2));
+  ASSERT_TRUE(w.againButton()->isEnabled());
+  w.againButton()->click();
+  w.copyButton()->click();
+  EXPECT_EQ(started, std::vector<uint64_t>{18446744073709551615ull});
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("18446744073709551615"));
+  EXPECT_TRUE(w.status()->text().contains(QStringLiteral("18446744073709551615")));
+
+  // A new look at the records keeps the controls in line with the rows now shown.
+  w.ShowRecords(RecordsRowsOf(PlayerRecord{}, {}));
+  EXPECT_FALSE(w.againButton()->isEnabled());
+}
+
+std::vector<Session::KeptReplay> Kept() {
+  std::vector<Session::KeptReplay> kept(2);
+  kept[0].file = "b.replay";
+  kept[0].date = "2027-01-02 10:00";
+  kept[0].seed = 7;
+  kept[0].score = 1234;
+  kept[1].file = "a.replay";
+  kept[1].date = "2027-01-01 09:00";
+  kept[1].seed = 99;
+  kept[1].score = 5;
+  return kept;
+}
+
+// What each control of the kept replays asks for, with the chosen replay's file; while
+// a replay plays, only 「停止」 (and the copy, which changes nothing) still take a click.
+TEST(RecordsWindow, TheKeptReplaysAndTheirControls) {
+  std::map<std::string, std::vector<std::string>> asked;
+  RecordsHooks hooks;
+  hooks.startSeed = [&](uint64_t s) { asked["seed"].push_back(std::to_string(s)); };
+  hooks.playKept = [&](const std::string& f) { asked["play"].push_back(f); };
+  hooks.stop = [&] { asked["stop"].push_back(""); };
+  hooks.removeKept = [&](const std::string& f) { asked["remove"].push_back(f); };
+  hooks.exportKept = [&](const std::string& f, const QString& path) {
+    asked["export"].push_back(f + " " + path.toStdString());
+  };
+  RecordsWindow w(nullptr, hooks);
+  std::vector<RunRecord> runs = Runs(1);
+  runs[0].seed = 7;
+  w.ShowRecords(RecordsRowsOf(PlayerRecord{}, runs));
+  w.ShowReplays(Kept());
+  w.show();
+  ASSERT_EQ(w.replays()->topLevelItemCount(), 2);
+  EXPECT_EQ(w.replays()->topLevelItem(0)->text(0), QStringLiteral("2027-01-02 10:00"));
+  EXPECT_EQ(w.replays()->topLevelItem(0)->text(1), QStringLiteral("7"));
+  EXPECT_EQ(w.replays()->topLevelItem(0)->text(2), QStringLiteral("1234"));
+  EXPECT_FALSE(w.playButton()->isEnabled()) << "no replay chosen";
+  EXPECT_FALSE(w.stopButton()->isEnabled()) << "nothing plays";
+  EXPECT_TRUE(w.openButton()->isEnabled());
+
+  w.replays()->setCurrentItem(w.replays()->topLevelItem(1));
+  w.history()->setCurrentItem(w.history()->topLevelItem(0));
+  w.playButton()->click();
+  EXPECT_EQ(asked["play"], std::vector<std::string>{"a.replay"});
+
+  // While it plays.
+  w.SetPlaying(true);
+  const struct {
+    QPushButton* button;
+    bool enabled;
+  } locks[] = {{w.againButton(), false}, {w.playButton(), false}, {w.openButton(), false},
+               {w.removeButton(), false}, {w.stopButton(), true},   {w.copyButton(), true},
+               {w.exportButton(), true}};
+  for (const auto& l : locks) EXPECT_EQ(l.button->isEnabled(), l.enabled) << l.button->text().toStdString();
+  w.stopButton()->click();
+  EXPECT_EQ(asked["stop"].size(), 1u);
+  // A new list keeps the choice and the lock.
+  w.ShowReplays(Kept());
+  EXPECT_EQ(w.replays()->currentItem(), w.replays()->topLevelItem(1));
+  EXPECT_FALSE(w.playButton()->isEnabled());
+  w.SetPlaying(false);
+  EXPECT_TRUE(w.playButton()->isEnabled());
+
+  // The removal asks first: No keeps the replay, Yes removes it.
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    w.removeButton()->click();
+    auto* box = w.findChild<QMessageBox*>(QStringLiteral("RemoveReplayBox"));
+    ASSERT_TRUE(box);
+    QTRY_VERIFY(box->isVisible());
+    box->button(answer)->click();
+    QTRY_VERIFY(!w.findChild<QMessageBox*>(QStringLiteral("RemoveReplayBox")));
+  }
+  EXPECT_EQ(asked["remove"], std::vector<std::string>{"a.replay"});
+
+  // The export asks where, starting from the kept file's name.
+  w.exportButton()->click();
+  QFileDialog* d = w.FileDialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+  ASSERT_EQ(d->selectedFiles().size(), 1);
+  EXPECT_TRUE(d->selectedFiles()[0].endsWith(QStringLiteral("/a.replay"))) << d->selectedFiles()[0].toStdString();
+  const QString to = QDir::tempPath() + QStringLiteral("/exported.replay");
+  d->selectFile(to);
+  static_cast<QDialog*>(d)->accept();  // as its save button does
+  EXPECT_EQ(asked["export"], std::vector<std::string>{"a.replay " + to.toStdString()});
+  EXPECT_TRUE(asked["seed"].empty());
+
+  if (const char* dir = std::getenv("ZABEL_SCREENSHOTS"))
+    w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screenshot-records-replays.png"));
 }
 
 }  // namespace
