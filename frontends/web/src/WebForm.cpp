@@ -12,6 +12,7 @@
 #include "records/FileError.h"
 #include "records/RecordFiles.h"
 #include "session/Endings.h"
+#include "session/Seeds.h"
 
 namespace zabel::web {
 
@@ -20,6 +21,9 @@ namespace {
 constexpr double kCatchUpMs = 100;  // ticks due longer ago than this are not caught up
 constexpr double kChainMs = 10;     // a wait this soon after the last was due keeps its pace
 constexpr double kIdleWaitMs = 1000;  // no timer runs: wake now and then all the same
+// A playback's steps that need no reveal follow each other in one turn for at most this
+// long; then the page has its turn (a click on 「停止」, a paint) before the next.
+constexpr double kPlaybackSliceMs = 8;
 
 int Id(Ctl c) { return static_cast<int>(c); }
 
@@ -44,12 +48,15 @@ void WebClock::Sleep(int ms) {
   if (remaining >= 0.5) js::Sleep(remaining);
 }
 
-WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
+WebForm::WebForm(std::filesystem::path gameDir, std::function<uint64_t()> clockSeed)
     : gameDir_(std::move(gameDir)),
-      random_(seed),
-      session_(gameDir_, *this, random_,
+      runRandom_(0),  // seeded at each restart
+      clockRandom_(clockSeed()),
+      session_(gameDir_, *this, runRandom_, clockRandom_,
                Session::Hooks{
-                   {},  // no click waits in the gate: the page holds them until the turn is over
+                   // No click waits in the gate (the page holds them until the turn is
+                   // over); a playback's next step comes as an event of the page's queue.
+                   [] { js::QueueEvent(kDrainEvent); },
                    {},  // the page closes through CloseNow, never through the gate's close
                    {},
                    [] {
@@ -59,6 +66,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
                        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
                      return std::string(date);
                    },
+                   std::move(clockSeed),
                }) {
   js::ShareState();
   session_.SetReducedFlashing(js::ReducedFlashing());
@@ -87,7 +95,12 @@ void WebForm::Run() {
 }
 
 void WebForm::Pump() {
-  for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) Dispatch(ev);
+  const double start = js::Now();
+  for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) {
+    Dispatch(ev);
+    // The events left wait for the next turn, which comes as soon as the page has had its own.
+    if (ev == kDrainEvent && js::Now() - start > kPlaybackSliceMs) break;
+  }
   js::PumpDone(RunDueTimers(kIdleWaitMs));
 }
 
@@ -99,6 +112,7 @@ void WebForm::UpdateBusy() { js::SetBusy(session_.Busy()); }
 void WebForm::Handle(const std::function<void()>& handler, bool tick) {
   handler();  // through the session's gate, which guards it
   UpdateBusy();
+  NotePlayback();
   // A tick inside a box of a handler: the handler's own end looks at the run.
   if (session_.Busy()) return;
   // A timer tick writes no record file; the history may have been written by the run
@@ -157,6 +171,25 @@ void WebForm::Dispatch(int ev) {
   }
   if (ev == kImportEvent) {
     Import();
+    return;
+  }
+  if (ev == kDrainEvent) {
+    Handle([this] { session_.Drain(); });
+    return;
+  }
+  if (ev == kSeedEvent && !typedSeeds_.empty()) {
+    const std::string typed = std::move(typedSeeds_.front());
+    typedSeeds_.pop_front();
+    if (const std::optional<uint64_t> seed = ParseSeed(typed))
+      Handle([this, s = *seed] { session_.StartSeeded(s); });
+    else
+      Handle([this] { session_.gate().Run([this] { ShowMessage(sj(kNotASeedMessage)); }); });
+    return;
+  }
+  if (ev == kPlayEvent && nextPlayback_) {
+    Replay replay = std::move(*nextPlayback_);
+    nextPlayback_.reset();
+    Handle([&] { session_.StartPlayback(std::move(replay)); });
     return;
   }
   if (ev >= 0 && ev < kCtlCount) Click(static_cast<Ctl>(ev));
@@ -228,6 +261,56 @@ double WebForm::RunDueTimers(double idleMs) {
     if (t->on) next = std::min(next, t->due - after);
   return std::max(next, 0.0);
 }
+
+void WebForm::NotePlayback() {
+  if (session_.PlayingBack() == playing_) return;
+  playing_ = !playing_;
+  js::PlaybackChanged(playing_);
+}
+
+void WebForm::QueueSeed(std::string typed) {
+  typedSeeds_.push_back(std::move(typed));
+  js::QueueEvent(kSeedEvent);
+}
+
+std::string WebForm::DailySeedText(int year, int month, int day) { return SeedText(DailySeed(year, month, day)); }
+
+std::string WebForm::QueuePlayback(std::string_view bytes) {
+  std::string error;
+  std::optional<Replay> replay = ParseReplay(bytes, &error);
+  if (!replay) return error;
+  nextPlayback_ = std::move(*replay);
+  js::QueueEvent(kPlayEvent);
+  return {};
+}
+
+std::string WebForm::QueueKeptPlayback(const std::string& file) {
+  std::string error;
+  std::optional<Replay> replay = session_.LoadKeptReplay(file, &error);
+  if (!replay) return error;
+  nextPlayback_ = std::move(*replay);
+  js::QueueEvent(kPlayEvent);
+  return {};
+}
+
+void WebForm::StopPlayback() {
+  session_.StopPlayback();
+  NotePlayback();
+}
+
+std::string WebForm::KeptReplaysJson() const {
+  std::string out = "[";
+  for (const Session::KeptReplay& r : session_.KeptReplays()) {
+    if (out.size() > 1) out += ',';
+    out += "{\"file\":" + JsonQuoted(r.file) + ",\"date\":" + JsonQuoted(r.date) +
+           ",\"seed\":" + JsonQuoted(SeedText(r.seed)) + ",\"seedText\":" + JsonQuoted(SeedText(r.seed)) +
+           ",\"score\":" + std::to_string(r.score) + ",\"scoreText\":" + JsonQuoted(std::to_string(r.score) + "点") +
+           ",\"record\":" + (r.record ? "true" : "false") + ",\"name\":" + JsonQuoted(r.name) + "}";
+  }
+  return out + "]";
+}
+
+bool WebForm::RemoveKeptReplay(const std::string& file) { return session_.RemoveKeptReplay(file); }
 
 void WebForm::SetMessageSpeed(int speed) {
   if (HasChoice(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;
