@@ -8,11 +8,11 @@ namespace zabel {
 
 using namespace numbers;
 
-Game::Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir)
-    : Game(state, window, random, GameFolders::Beside(gameDir)) {}
+Game::Game(GameState& state, GameWindow& window, Random& run, Random& clock, std::filesystem::path gameDir)
+    : Game(state, window, run, clock, GameFolders::Beside(gameDir)) {}
 
-Game::Game(GameState& state, GameWindow& window, Random& random, GameFolders folders)
-    : s_(state), w_(window), rnd_(random), folders_(std::move(folders)) {}
+Game::Game(GameState& state, GameWindow& window, Random& run, Random& clock, GameFolders folders)
+    : s_(state), w_(window), rnd_(run), clock_(clock), folders_(std::move(folders)) {}
 
 std::filesystem::path Game::ResultPath() const { return folders_.ResultFile(); }
 
@@ -28,6 +28,7 @@ void Game::reClick() {
     // A game has been played in this run: ask first. Only an explicit No keeps it.
     if (w_.AskYesNo(Text("もう一度スタートしなおしますか？\r（今までのデータは消えます）")) == Answer::No) return;
   }
+  if (onRunStart) onRunStart();
   w_.SetPictureStretch(true);
   w_.SetTimerEnabled(Timer::Timer3, false);
   s_.played = true;
@@ -61,7 +62,7 @@ void Game::Timer2Timer() { RefreshStatus(); }
 
 void Game::Timer3Timer() {
   if (s_.flick == 1) {
-    const int r = rnd_.Next(3);
+    const int r = clock_.Next(3);  // the title's frames are counted by the clock, not by the run
     w_.PaintTitleFrame(r);
     s_.flick = 0;
   } else {

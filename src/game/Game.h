@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,12 +24,26 @@ namespace zabel {
 // The text of n grouped by 万 and 億, lower groups with their leading zeros.
 std::string GroupedNumberText(int32_t n);
 
+// The score as the rules store it from the sum `base` of its counted terms and the
+// random term `draw`: wrapped, floored at 0, capped.
+int32_t StoredScore(int32_t base, int32_t draw);
+
 class Game {
  public:
   // `gameDir` is the folder of the executable, which holds dat/ and the result file.
-  Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir);
+  // `run` draws what decides the run; `clock` what the clock paces: the title's frames
+  // and the random term of the score label's flicker. One generator may be both.
+  Game(GameState& state, GameWindow& window, Random& run, Random& clock, std::filesystem::path gameDir);
+  Game(GameState& state, GameWindow& window, Random& random, std::filesystem::path gameDir)
+      : Game(state, window, random, random, std::move(gameDir)) {}
   // The data read from `folders.data`, the player's files kept in its other folders.
-  Game(GameState& state, GameWindow& window, Random& random, GameFolders folders);
+  Game(GameState& state, GameWindow& window, Random& run, Random& clock, GameFolders folders);
+  Game(GameState& state, GameWindow& window, Random& random, GameFolders folders)
+      : Game(state, window, random, random, std::move(folders)) {}
+
+  // Called by the restart once it goes through (its question answered), before the new
+  // run draws anything: the session seeds the run's generator here.
+  std::function<void()> onRunStart;
 
   // --- Shell (start-up, restart, timers) ---
   // The form's create event, after the generator is seeded: LoadData, place the
@@ -90,12 +105,14 @@ class Game {
   // Loads a picture during a refresh: on failure the refresh goes on, and the error
   // box for that file comes up once per run rather than on every tick.
   void RefreshPicture(const std::string& file);
-  void ScoreStep();
-  void FinishRefresh();  // the refresh's steps after death and revival
+  // The score from the hero's numbers, its random term drawn from `term`.
+  void ScoreStep(Random& term);
+  void FinishRefresh(Random& scoreTerm);  // the refresh's steps after death and revival
 
   GameState& s_;
   GameWindow& w_;
-  Random& rnd_;
+  Random& rnd_;    // the run's draws
+  Random& clock_;  // the draws the clock paces
   GameFolders folders_;
   std::set<std::string> reportedPictures_;
   std::vector<std::string> pendingPictureErrors_;  // shown when the refresh is over

@@ -142,14 +142,18 @@ void Game::RefreshStatus() {
       w_.SetEnabled(Ctl::magic_b, false);
       w_.SetEnabled(Ctl::tokkun_b, false);
       w_.SetEnabled(Ctl::shop_b, false);
-      // `score` still holds the previous refresh's value here.
-      if (t.hiscore < s_.score) {
+      // The record is judged on the previous refresh's score. Its random term there
+      // came from the clock's generator (the label's flicker); the score that counts
+      // draws it anew here from the run's.
+      if (t.hiscore < StoredScore(s_.score_base, rnd_.Next(10))) {
         w_.SetVisible(Ctl::entry_box, true);
         w_.SetEnabled(Ctl::re, false);
       }
     }
   }
-  if (!revived) FinishRefresh();
+  // The refresh that ends the run fixes the score that is written: its random term
+  // comes from the run's generator. Every other refresh's only flickers the label.
+  if (!revived) FinishRefresh(t.hp <= 0 ? rnd_ : clock_);
 
   // The error boxes of pictures that failed during this refresh, now that it is over.
   std::vector<std::string> errors;
@@ -158,11 +162,11 @@ void Game::RefreshStatus() {
 }
 
 // Steps 9 to 12 of the refresh, which a revival skips.
-void Game::FinishRefresh() {
+void Game::FinishRefresh(Random& scoreTerm) {
   PlayerRecord& t = s_.tmy;
 
   // 9. The score.
-  ScoreStep();
+  ScoreStep(scoreTerm);
 
   // 10. The final battle, on every refresh that gets here once the days are used up.
   if (t.days <= 0) {

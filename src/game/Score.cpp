@@ -39,7 +39,13 @@ std::string GroupedNumberText(int32_t n) {
   return c + oku + b + man + a;
 }
 
-void Game::ScoreStep() {
+int32_t StoredScore(int32_t base, int32_t draw) {
+  const Int32 sum = Int32(base) + Int32(draw);
+  const int32_t score = sum < 0 ? 0 : static_cast<int32_t>(sum);
+  return score > kScoreCap ? kScoreCap : score;
+}
+
+void Game::ScoreStep(Random& term) {
   const PlayerRecord& t = s_.tmy;
   // Each term is a count above a fresh game's value times its weight; a fresh game
   // scores only the random term.
@@ -47,8 +53,8 @@ void Game::ScoreStep() {
     Int32 value;
     int32_t weight;
   };
+  const int32_t draw = term.Next(10);
   const Term terms[] = {
-      {rnd_.Next(10), 1},
       {kStartDays - t.days, 10},
       {t.nakama, 400},
       {t.hp - kStartHpMp, 10},
@@ -65,8 +71,10 @@ void Game::ScoreStep() {
       {t.gold, 5},
       {t.mapno, 300},
   };
-  Int32 sum = 0;
-  for (const Term& term : terms) sum += term.value * term.weight;
+  Int32 base = 0;
+  for (const Term& t : terms) base += t.value * t.weight;
+  s_.score_base = static_cast<int32_t>(base);
+  const Int32 sum = base + Int32(draw);
   s_.score = sum < 0 ? 0 : static_cast<int32_t>(sum);
 
   s_.score_text = Text("POINT:", GroupedNumberText(s_.score), "点");

@@ -2,6 +2,7 @@
 #include "records/RunHistory.h"
 
 #include <array>
+#include <charconv>
 #include <system_error>
 
 #include "records/CodePage.h"
@@ -31,7 +32,7 @@ std::optional<RunEnding> EndingOf(std::string_view word) {
   return std::nullopt;
 }
 
-// The fields of one run line, in order; the name comes last and keeps any tab it holds.
+// The fields of one run line up to the name, in order; the seed may follow the name.
 constexpr size_t kFields = 7;
 
 std::string RunLine(const RunRecord& r) {
@@ -41,6 +42,7 @@ std::string RunLine(const RunRecord& r) {
     line += '\t';
     line += f;
   }
+  if (r.seed) line += '\t' + std::to_string(*r.seed);
   return line;
 }
 
@@ -63,7 +65,20 @@ std::optional<RunRecord> ParseRunLine(std::string_view line) {
   r.daysUsed = *days;
   r.ending = *ending;
   r.record = f[5] == "1";
-  r.name = std::string(f[6]);
+  // The seed came later, as a last field after the name; lines from before it end with
+  // the name. A name never holds a tab (NameLine.h refuses it), but one written by hand
+  // may: only a decimal number after the last tab is taken as the seed.
+  std::string_view rest = f[6];
+  if (const size_t tab = rest.rfind('\t'); tab != std::string_view::npos) {
+    const std::string_view digits = rest.substr(tab + 1);
+    uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+    if (!digits.empty() && ec == std::errc() && end == digits.data() + digits.size()) {
+      r.seed = seed;
+      rest = rest.substr(0, tab);
+    }
+  }
+  r.name = std::string(rest);
   return r;
 }
 

@@ -1,6 +1,6 @@
 // The history of finished runs, kept in dat/history.dat beside the save files: one
 // line per run (date, score, level, days used, how the run ended, whether it made a
-// record, and the name stored with that record), oldest first, in code page 932 with
+// record, the name stored with that record, and the run's seed), oldest first, in code page 932 with
 // CR LF, rewritten whole and atomically like the other saves.
 //
 // The history is a comfort, never a condition of play: a missing file is an empty
@@ -31,6 +31,7 @@ struct RunRecord {
   RunEnding ending = RunEnding::Died;
   bool record = false;   // the run beat the high score (the new-record box came up)
   std::string name;      // code page 932: the name stored with the record, else empty
+  std::optional<uint64_t> seed{};  // the seed the run started from; none in lines written before seeds were kept
 
   bool operator==(const RunRecord&) const = default;
 };

@@ -9,6 +9,8 @@ const std::vector<MenuEntry>& MenuEntries() {
       {MenuItem::Tokkun, BarMenu::Game, "修行(&T)", "T", Ctl::tokkun_b},
       {MenuItem::Shop, BarMenu::Game, "ショッピング(&S)", "S", Ctl::shop_b},
       {MenuItem::Restart, BarMenu::Game, "ＲｅＳＴＡＲＴ(&R)", "R", Ctl::re},
+      {MenuItem::SeededStart, BarMenu::Game, "種を決めて始める(&E)…", "Ctrl+E", std::nullopt},
+      {MenuItem::Daily, BarMenu::Game, "今日の冒険(&D)", "Ctrl+D", std::nullopt},
       {MenuItem::Records, BarMenu::Game, "記録(&K)…", "Ctrl+R", std::nullopt, true},
       {MenuItem::OpenFolder, BarMenu::Game, "ゲームのフォルダを開く(&O)", "Ctrl+O", std::nullopt},
       {MenuItem::Quit, BarMenu::Game, "終了(&X)", "Ctrl+Q", std::nullopt, true},

@@ -12,7 +12,8 @@
 namespace zabel {
 
 enum class MenuItem {
-  Bouken, Magic, Tokkun, Shop, Restart, Records, OpenFolder, Quit,  // ゲーム
+  Bouken, Magic, Tokkun, Shop, Restart, SeededStart, Daily,         // ゲーム
+  Records, OpenFolder, Quit,
   Log, Zoom1, Zoom2, Zoom3, Sound, CalmTitle,                        // 表示
   Help, About,                                                       // ヘルプ
 };

@@ -1,5 +1,7 @@
 #include "session/RecordsRows.h"
 
+#include "session/Seeds.h"
+
 #include <algorithm>
 
 #include "game/Game.h"
@@ -42,6 +44,8 @@ RecordsRows RecordsRowsOf(const PlayerRecord& rec, const std::vector<RunRecord>&
   for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
     RecordsRows::Run run;
     run.record = it->record;
+    run.seed = it->seed;
+    if (it->seed) run.seedText = SeedText(*it->seed);
     run.cells = {it->date,
                  Grouped(it->score),
                  std::to_string(it->level),

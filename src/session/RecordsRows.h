@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct RecordsRows {
   struct Run {
     std::array<std::string, 6> cells;  // in the columns' order
     bool record = false;
+    std::optional<uint64_t> seed;  // the run's seed; none for runs kept before seeds were
+    std::string seedText;          // the seed as the player copies it (decimal), else empty
   };
   std::vector<Run> history;  // newest first
 };

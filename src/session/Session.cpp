@@ -47,10 +47,12 @@ std::string ErrorMessageOf(const std::exception& e) {
   return text;
 }
 
-Session::Session(GameFolders folders, GameWindow& window, Random& random, Hooks hooks)
+Session::Session(GameFolders folders, GameWindow& window, Random& run, Random& clock, Hooks hooks)
     : out_(window),
+      run_(run),
+      clock_(clock),
       hooks_(std::move(hooks)),
-      game_(state_, *this, random, folders),
+      game_(state_, *this, run_, clock_, folders),
       gate_(HandlerGate::Hooks{
           [this](const std::exception& e) { out_.ShowError(ErrorMessageOf(e)); },
           [this] {
@@ -71,6 +73,7 @@ Session::Session(GameFolders folders, GameWindow& window, Random& random, Hooks 
     enabled_[Index(r.ctl)] = r.enabled;
   }
   timerOn_ = {TimerStartsOn(Timer::Timer2), TimerStartsOn(Timer::Timer3)};
+  game_.onRunStart = [this] { BeginRun(); };
 }
 
 void Session::Start() {
@@ -90,13 +93,33 @@ bool Session::Reachable(Ctl c) const {
 
 void Session::Click(Ctl c) {
   void (Game::*handler)() = ClickHandler(c);
-  if (!handler || !TakesClick(c)) return;
-  gate_.Click([this, handler] { (game_.*handler)(); }, [this, c] { return TakesClick(c); });
+  if (!handler || !TakesClick(c) || playback_) return;  // a playback locks the buttons
+  gate_.Click(
+      [this, handler, c] {
+        AddStep(ReplayStep::ClickOn(c));
+        (game_.*handler)();
+      },
+      [this, c] { return TakesClick(c) && !playback_; });
 }
 
 void Session::Tick(Timer t) {
-  void (Game::*handler)() = TickHandler(t);
-  gate_.Tick([this, handler] { (game_.*handler)(); });
+  if (t == Timer::Timer2) {
+    if (playback_) return;  // a playback runs the recorded ticks only
+    gate_.Tick([this] { RecordedTick(); });
+    return;
+  }
+  gate_.Tick([this] { game_.Timer3Timer(); });
+}
+
+void Session::Drain() {
+  gate_.Drain();
+  if (!playback_ || !playback_->stepWanted || gate_.Busy()) return;
+  playback_->stepWanted = false;
+  if (playback_->stopping || !PlayNextStep()) {
+    EndPlayback();
+    return;
+  }
+  SchedulePlaybackStep();
 }
 
 bool Session::RequestClose() { return gate_.RequestClose(); }
@@ -110,12 +133,31 @@ Session::After Session::WatchRun() {
   After a;
   a.events = runWatch_.AfterHandler(state_, {TimerOn(Timer::Timer2), Shown(Ctl::entry_box)});
   if (a.events.started) log_.Clear();  // each run has a log of its own
+  if (a.events.ended && runSeed_) a.events.ended->seed = runSeed_;
+  // A run played back in the window is no run of the player's: nothing is kept.
+  if (playback_ && !playback_->keepHistory) return a;
   if (a.events.ended) {
     RunRecord r = *a.events.ended;
     if (hooks_.now) r.date = hooks_.now();
     history_.Append(r);
+    if (recordingOn_) {
+      recording_.outcome = ReplayOutcome{r.date, r.score, r.record};
+      keptFile_.clear();
+      KeepReplay();
+      awaitingRecordName_ = r.record;
+      // A run without a record is over: what follows is no part of it. A record's
+      // replay goes on to the name its OK !!! stores.
+      recordingOn_ = r.record;
+    }
   }
-  if (a.events.recordName) history_.NameLastRun(*a.events.recordName);
+  if (a.events.recordName) {
+    history_.NameLastRun(*a.events.recordName);
+    if (awaitingRecordName_) {
+      KeepReplay();  // again, now with the name
+      awaitingRecordName_ = false;
+      recordingOn_ = false;
+    }
+  }
   a.wroteHistory = a.events.ended || a.events.recordName;
   return a;
 }
@@ -129,6 +171,7 @@ Session::After Session::StoreOpenRecord() {
     bool& storing;
     ~Leave() { storing = false; }
   } leave{storingAtClose_};
+  AddStep(ReplayStep::ClickOn(Ctl::Button2));  // as a click on OK !!! would be
   game_.Button2Click();  // a failed save throws past the second look: nothing to name yet
   const After named = WatchRun();
   seen.events.recordName = named.events.recordName;
@@ -181,9 +224,39 @@ bool Session::StoreRecordNow() {
 }
 
 std::string Session::EntryText() const {
+  // EntryText is const for the rules; the replay is the session's own business.
+  auto* self = const_cast<Session*>(this);
+  if (playback_) {
+    const auto step = self->PlayTicksThen(ReplayStep::Kind::Name);
+    return step ? step->name : std::string();
+  }
   std::string name = out_.EntryText();
   if (name.empty() && storingAtClose_) name = sj(RowOf(Ctl::entry_l).text);
+  self->AddStep(ReplayStep::Named(name));
   return name;
+}
+
+Answer Session::AskYesNo(const std::string& question) {
+  if (playback_) {
+    if (playback_->restarting) return Answer::Yes;  // the playback's own restart
+    const auto step = PlayTicksThen(ReplayStep::Kind::Answer);
+    return step ? step->answer : Answer::No;  // a replay that does not fit changes nothing more
+  }
+  const Answer a = out_.AskYesNo(question);
+  AddStep(ReplayStep::Answered(a));
+  return a;
+}
+
+void Session::ShowMessage(const std::string& text) {
+  out_.ShowMessage(text);
+  if (playback_) PlayTicksThen(ReplayStep::Kind::Box);
+  else AddStep(ReplayStep::Of(ReplayStep::Kind::Box));
+}
+
+void Session::ShowError(const std::string& message) {
+  out_.ShowError(message);
+  if (playback_) PlayTicksThen(ReplayStep::Kind::Box);
+  else AddStep(ReplayStep::Of(ReplayStep::Kind::Box));
 }
 
 void Session::ShowText(const std::string& text) {

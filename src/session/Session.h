@@ -29,6 +29,7 @@
 #include "session/HandlerGate.h"
 #include "session/MessageLog.h"
 #include "session/RecordsRows.h"
+#include "session/Replay.h"
 
 namespace zabel {
 
@@ -59,14 +60,24 @@ class Session : private GameWindow {
     std::function<void()> closeWindow;
     // The local date and time for the history, "yyyy-MM-dd HH:mm".
     std::function<std::string()> now;
+    // A seed from the clock, for a run the player did not seed. Empty: the session
+    // takes one from its own count of runs (tests).
+    std::function<uint64_t()> clockSeed{};
   };
 
-  // `window` carries out the orders; `random` draws for the rules. The history is
-  // history.dat of the records' folder.
-  Session(GameFolders folders, GameWindow& window, Random& random, Hooks hooks);
+  // `window` carries out the orders. `run` draws what decides the run and is seeded
+  // (Random::Seed) at each restart; `clock` draws what the clock paces (the title's
+  // frames, the score label's flicker). The history is history.dat of the records'
+  // folder, the kept replays its subfolder replays/.
+  Session(GameFolders folders, GameWindow& window, Random& run, Random& clock, Hooks hooks);
+  // One generator for both (tests that script every draw).
+  Session(GameFolders folders, GameWindow& window, Random& random, Hooks hooks)
+      : Session(std::move(folders), window, random, random, std::move(hooks)) {}
   // Everything in and under one game folder.
+  Session(const std::filesystem::path& gameDir, GameWindow& window, Random& run, Random& clock, Hooks hooks)
+      : Session(GameFolders::Beside(gameDir), window, run, clock, std::move(hooks)) {}
   Session(const std::filesystem::path& gameDir, GameWindow& window, Random& random, Hooks hooks)
-      : Session(GameFolders::Beside(gameDir), window, random, std::move(hooks)) {}
+      : Session(GameFolders::Beside(gameDir), window, random, random, std::move(hooks)) {}
 
   // The history, then FormCreate. An error of the history is left for TakeHistoryError.
   void Start();
@@ -79,8 +90,68 @@ class Session : private GameWindow {
   // A close request. True: the window may close now. False: it stays open for now;
   // when the close had to wait, Hooks::closeWindow follows once it succeeds.
   bool RequestClose();
-  // Runs what waited in the gate (Hooks::schedule calls for it).
-  void Drain() { gate_.Drain(); }
+  // Runs what waited in the gate (Hooks::schedule calls for it), then, while a replay
+  // plays back, its next step.
+  void Drain();
+
+  // --- seeds ---
+  // The next ＲｅＳＴＡＲＴ's run starts from `seed`, and ＲｅＳＴＡＲＴ is clicked now
+  // (through the gate, as the player's click; its question as ever: a No keeps the
+  // game in play and drops the seed). Refused (nothing happens) during playback.
+  void StartSeeded(uint64_t seed);
+  // The seed of the run in play (also of a finished run, until the next restart);
+  // nothing before the first restart.
+  std::optional<uint64_t> RunSeed() const { return runSeed_; }
+
+  // --- the kept replays ---
+  // The last kMaxKeptReplays finished runs, one file each in the records' folder's
+  // subfolder replays/, written through the atomic writer when the run is over (with
+  // its record's name, when it made one). A failed write is reported through
+  // TakeHistoryError as the history's problems are, and never stops play.
+  static constexpr size_t kMaxKeptReplays = 100;
+  struct KeptReplay {
+    std::string file;     // the file's name in replays/ ("20270102-1530-00001234.replay")
+    std::string date;     // the run's date as the history writes it, "yyyy-MM-dd HH:mm"
+    uint64_t seed = 0;
+    int32_t score = 0;    // the run's stored score
+    bool record = false;  // the run made a record
+    std::string name;     // UTF-8: the record's name, else empty
+  };
+  // Newest first. Files that are no replay are left out.
+  std::vector<KeptReplay> KeptReplays() const;
+  // The replay in kept file `file` (a name from KeptReplays); nothing, with one clear
+  // line (UTF-8) in `error`, when it cannot be read or is no replay.
+  std::optional<Replay> LoadKeptReplay(const std::string& file, std::string* error) const;
+  // Removes kept file `file`; false when there was none or it could not go. A name
+  // with a folder in it is refused.
+  bool RemoveKeptReplay(const std::string& file);
+  // The folder of the kept replays.
+  std::filesystem::path ReplayFolder() const;
+  // The replay of the run in play so far (its steps up to now).
+  const Replay& RecordingReplay() const { return recording_; }
+
+  // --- playback ---
+  // Plays `replay` in the window: ＲｅＳＴＡＲＴ (its question answered yes without a box)
+  // seeded with the replay's seed, then step after step, each through Hooks::schedule
+  // (every reveal at the window's own pace). Meanwhile the player's clicks are
+  // refused, the live status refresh does not run (only the replay's ticks, at their
+  // places), questions are answered and the new-record box's name is taken from the
+  // replay. The title animation's ticks still run. The run plays on the records in
+  // play; it is not added to the history nor kept as a replay. False (nothing done)
+  // when a handler runs or a playback is under way.
+  bool StartPlayback(Replay replay);
+  // Stops a playback after the step under way (the game stays as it stands).
+  void StopPlayback();
+  bool PlayingBack() const { return playback_.has_value(); }
+  // How far the playback has come: steps done of all of them.
+  size_t PlaybackDone() const { return playback_ ? playback_->next : 0; }
+  size_t PlaybackSteps() const { return playback_ ? playback_->replay.steps.size() : 0; }
+  // Plays the whole of `replay` at once, for the headless player: as StartPlayback,
+  // with every step run before it returns (the window's reveals should not pause),
+  // and the run added to the history as a finished run is (no replay is kept of it).
+  // True when every step found its place; false when the replay does not fit the
+  // game (a step left over, or a question or a name with no step for it).
+  bool PlayThrough(Replay replay);
 
   // After the outermost handler (never inside one, as in a tick during a question):
   // tells the run watch and writes what it saw to the history. Empty inside a handler.
@@ -135,7 +206,8 @@ class Session : private GameWindow {
   bool StoreRecordNow();
 
   // A problem with the history file since the last call, for a message box.
-  std::optional<std::string> TakeHistoryError() { return history_.TakeError(); }
+  // The kept replays' problems come the same way, after the history's.
+  std::optional<std::string> TakeHistoryError();
 
   // The message log of the run, as the orders filled it (the front ends draw it).
   MessageLog& Log() { return log_; }
@@ -152,6 +224,8 @@ class Session : private GameWindow {
 
   // What the records window shows: the record in play and the history of runs.
   RecordsRows Records() const { return RecordsRowsOf(state_.tmy, history_.runs()); }
+  // Whether the history is being kept (false while a playback plays).
+  bool KeepingHistory() const { return !playback_; }
 
   // What the orders have left: the timers, and the controls shown and enabled.
   bool TimerOn(Timer t) const { return timerOn_[t == Timer::Timer2 ? 0 : 1]; }
@@ -199,14 +273,74 @@ class Session : private GameWindow {
   void SetVisible(Ctl control, bool visible) override;
   void PlaceEntryBox() override { out_.PlaceEntryBox(); }
   void SetTimerEnabled(Timer timer, bool enabled) override;
-  Answer AskYesNo(const std::string& question) override { return out_.AskYesNo(question); }
-  void ShowMessage(const std::string& text) override { out_.ShowMessage(text); }
-  void ShowError(const std::string& message) override { out_.ShowError(message); }
+  Answer AskYesNo(const std::string& question) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& message) override;
   // The name in the box; at the close's store of the record, the box's start name
   // when the box gives none.
   std::string EntryText() const override;
 
+  // --- seeds, recording, playback ---
+  // The run's generator as the rules see it: every draw counted, so that the session
+  // can tell a refresh tick that drew from it.
+  class CountedRandom : public Random {
+   public:
+    explicit CountedRandom(Random& inner) : inner_(inner) {}
+    int32_t Next(int32_t n) override {
+      ++draws;
+      return inner_.Next(n);
+    }
+    void Seed(uint64_t seed) override { inner_.Seed(seed); }
+    uint64_t draws = 0;
+
+   private:
+    Random& inner_;
+  };
+  struct Playback {
+    Replay replay;
+    size_t next = 0;        // the next step
+    bool started = false;   // the restart has run
+    bool restarting = false;  // inside that restart, before its run begins
+    bool stopping = false;  // StopPlayback came: no further step
+    bool misfit = false;    // a step did not fit the game
+    bool stepWanted = false;  // a step waits for Drain
+    bool keepHistory = false;  // the headless player's: the history takes the run
+  };
+  // What a refresh tick may change of the run.
+  struct Fingerprint {
+    PlayerRecord tmy;
+    int32_t lv3_f = 0;
+    int32_t score_base = 0;
+    bool played = false;
+    bool record_unsaved = false;
+    std::array<bool, 2> timerOn{};
+    std::array<bool, kControlCount> shown{};
+    std::array<bool, kControlCount> enabled{};
+    uint64_t draws = 0;
+    bool operator==(const Fingerprint&) const = default;
+  };
+  Fingerprint TakeFingerprint() const;
+  // The restart's run begins (the rules' onRunStart): seeds the run's generator and
+  // starts its replay.
+  void BeginRun();
+  void AddStep(const ReplayStep& step) {
+    if (recordingOn_) recording_.steps.push_back(step);
+  }
+  // A live tick of Timer2, recorded when it changed the run.
+  void RecordedTick();
+  // Playback inside a handler: runs the recorded ticks that stand next and returns
+  // the step after them when it is of `kind` (consumed); else the replay does not fit.
+  std::optional<ReplayStep> PlayTicksThen(ReplayStep::Kind kind);
+  // One top-level step of the playback (the restart first); false when none is left.
+  bool PlayNextStep();
+  void EndPlayback();
+  void SchedulePlaybackStep();
+  // Writes the run's replay to replays/ (its end, then again with the record's name).
+  void KeepReplay();
+
   GameWindow& out_;
+  CountedRandom run_;
+  Random& clock_;
   Hooks hooks_;
   GameState state_;
   Game game_;
@@ -224,6 +358,16 @@ class Session : private GameWindow {
   bool reducedFlashing_ = false;
   std::optional<int> lastTitleFrame_;  // the title frame painted last
   uint64_t calmedFrames_ = 0;
+  std::optional<uint64_t> armedSeed_;  // StartSeeded's, for the restart it clicks
+  std::optional<uint64_t> runSeed_;
+  uint64_t runsStarted_ = 0;
+  Replay recording_;           // the run in play, as its replay
+  bool recordingOn_ = false;   // the steps go to recording_ (a run under way, no playback)
+  std::string keptFile_;       // the file of the run's replay once kept at its end
+  bool awaitingRecordName_ = false;  // kept at its end with the new-record box up
+  std::optional<Playback> playback_;
+  std::optional<std::string> replayError_;  // a failed keep, for TakeHistoryError
+  bool replayErrorTaken_ = false;
 };
 
 }  // namespace zabel

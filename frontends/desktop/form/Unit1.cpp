@@ -36,6 +36,7 @@
 #include "desktop/form/RunningGame.h"
 #include "desktop/form/TextLabel.h"
 #include "records/CodePage.h"
+#include "session/Seeds.h"
 
 namespace zabel::app {
 
@@ -84,7 +85,7 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
       gameDir_(folders_.data),
       ownClock_(clock ? nullptr : new EventLoopClock),
       clock_(clock ? clock : ownClock_.get()),
-      session_(folders_, *this, random_,
+      session_(folders_, *this, random_, clockRandom_,
                Session::Hooks{
                    [this] {
                      QMetaObject::invokeMethod(
@@ -98,6 +99,7 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
                    [this] { return TryClose(); },
                    [this] { close(); },
                    [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString(); },
+                   [this] { return ClockSeedOf(seedBase_++); },
                }) {
   // One game per folder: a second one would write over the first one's records.
   // The folder shown as the records' (the game folder, or the player's own).
@@ -165,9 +167,11 @@ TForm1::TForm1(GameFolders folders, Clock* clock, std::optional<uint64_t> seed, 
   for (Timer t : {Timer::Timer2, Timer::Timer3})
     if (TimerStartsOn(t)) TimerOf(t)->start();
 
-  // The rules' start, step 1: the generator from the clock; the rest is the rules'.
+  // The rules' start, step 1: the clock's generator from the clock (each run's own is
+  // seeded at its restart); the rest is the rules'.
   // Then the history of runs.
-  random_.Seed(seed ? *seed : ClockSeed());
+  seedBase_ = seed ? *seed : ClockSeed();
+  clockRandom_.Seed(seedBase_);
   session_.Start();
   if (auto e = session_.TakeHistoryError()) ShowHistoryProblem(this, *e);
   // Where the files go, and whether the folder is guarded: said once, and the game goes on.

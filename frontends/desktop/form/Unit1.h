@@ -183,7 +183,9 @@ class TForm1 : public QWidget, public GameWindow {
   bool askedForward_ = false;  // a second game: the running one was asked for its window
   std::unique_ptr<EventLoopClock> ownClock_;
   Clock* clock_;
-  SeededRandom random_{0};
+  SeededRandom random_{0};       // the run's draws, seeded at each restart
+  SeededRandom clockRandom_{0};  // the title's frames and the score label's flicker
+  uint64_t seedBase_ = 0;        // the seeds of the runs the player does not seed count from it
   WaveMix mix_;
   Session session_;
   QTimer timer2_;

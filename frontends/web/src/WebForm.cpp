@@ -11,6 +11,7 @@
 #include "records/CodePage.h"
 #include "records/FileError.h"
 #include "records/RecordFiles.h"
+#include "records/TextWriter.h"
 #include "session/Endings.h"
 #include "session/Seeds.h"
 
@@ -48,11 +49,12 @@ void WebClock::Sleep(int ms) {
   if (remaining >= 0.5) js::Sleep(remaining);
 }
 
-WebForm::WebForm(std::filesystem::path gameDir, std::function<uint64_t()> clockSeed)
+WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
     : gameDir_(std::move(gameDir)),
-      runRandom_(0),  // seeded at each restart
-      clockRandom_(clockSeed()),
-      session_(gameDir_, *this, runRandom_, clockRandom_,
+      random_(seed),
+      clockRandom_(seed),
+      seedBase_(seed),
+      session_(gameDir_, *this, random_, clockRandom_,
                Session::Hooks{
                    // No click waits in the gate (the page holds them until the turn is
                    // over); a playback's next step comes as an event of the page's queue.
@@ -66,7 +68,7 @@ WebForm::WebForm(std::filesystem::path gameDir, std::function<uint64_t()> clockS
                        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", local);
                      return std::string(date);
                    },
-                   std::move(clockSeed),
+                   [this] { return ClockSeedOf(seedBase_++); },
                }) {
   js::ShareState();
   session_.SetReducedFlashing(js::ReducedFlashing());
@@ -199,7 +201,8 @@ void WebForm::Click(Ctl c) {
   // A click waits in line in the page while an action runs; when its turn comes, a
   // control that no longer takes it (as the session knows from the orders) drops it
   // without a turn of its own.
-  if (!ClickHandler(c) || !session_.TakesClick(c)) return;
+  // A playback locks the buttons: the session refuses the click, and it is no turn.
+  if (!ClickHandler(c) || !session_.TakesClick(c) || session_.PlayingBack()) return;
   js::ClickHandled();
   Handle([this, c] { session_.Click(c); });
 }
@@ -311,6 +314,25 @@ std::string WebForm::KeptReplaysJson() const {
 }
 
 bool WebForm::RemoveKeptReplay(const std::string& file) { return session_.RemoveKeptReplay(file); }
+
+std::string WebForm::KeepReplay(std::string_view bytes) {
+  const std::optional<Replay> replay = ParseReplay(bytes, nullptr);
+  if (!replay) return {};
+  // Under a name of its own beside the session's (which are named by their date), as
+  // the file's bytes: the list reads the run's date, score and seed from them.
+  const std::filesystem::path folder = session_.ReplayFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string stem = "imported-" + SeedText(replay->seed);
+  std::string file = stem + ".replay";
+  for (int n = 2; std::filesystem::exists(folder / file, ec); ++n) file = stem + "-" + std::to_string(n) + ".replay";
+  try {
+    WriteTextFile(folder / file, [&](OutputTextFile& f) { f.WriteBytes(bytes); });
+  } catch (const FileError&) {
+    return {};
+  }
+  return file;
+}
 
 void WebForm::SetMessageSpeed(int speed) {
   if (HasChoice(SettingRowOf(Setting::MessageSpeed), speed)) messageSpeed_ = speed;

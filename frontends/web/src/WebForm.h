@@ -46,8 +46,7 @@ class WebClock : public Clock {
 
 class WebForm : public GameWindow {
  public:
-  // `clockSeed` seeds the draws the clock paces, and each run the player did not seed.
-  WebForm(std::filesystem::path gameDir, std::function<uint64_t()> clockSeed);
+  WebForm(std::filesystem::path gameDir, uint64_t seed);
 
   // The rules' start, then the first turn of the form's loop.
   void Run();
@@ -173,8 +172,9 @@ class WebForm : public GameWindow {
   bool WatchRun();
 
   std::filesystem::path gameDir_;
-  SeededRandom runRandom_;    // the run's draws, seeded at each restart
-  SeededRandom clockRandom_;  // what the clock paces: the title's frames, the score's flicker
+  SeededRandom random_;       // the run's draws, seeded at each restart
+  SeededRandom clockRandom_;  // the title's frames and the score label's flicker
+  uint64_t seedBase_;         // the seeds of the runs the player does not seed count from it
   WebClock clock_;
   Session session_;
   std::array<std::string, kCtlCount> captions_;

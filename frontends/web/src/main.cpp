@@ -174,6 +174,6 @@ EMSCRIPTEN_KEEPALIVE double zabel_calmed_frames() { return form ? static_cast<do
 }  // extern "C"
 
 int main() {
-  form = std::make_unique<zabel::web::WebForm>("/game", ClockSeed);
+  form = std::make_unique<zabel::web::WebForm>("/game", ClockSeed());
   form->Run();
 }

@@ -24,6 +24,8 @@ const { test, finish } = testRunner('replays');
 
 // The fastest messages and no sound; the reveal's pause at a twentieth (the tests' own scale).
 const FASTEST = '[display]\r\nmessageSpeed=0\r\n\r\n[sound]\r\nenabled=false\r\n';
+// The game's message for a typed text that is no seed (session/Seeds.cpp).
+const NOT_A_SEED = '種は 0 から 18446744073709551615 までの数字で入れてください。';
 const RECORD_PATHS = { 'my.dat': '/game/dat/my.dat', 'ex.dat': '/game/dat/ex.dat', '結果.txt': '/game/結果.txt' };
 
 const server = await serve(site);
