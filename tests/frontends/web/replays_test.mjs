@@ -245,6 +245,8 @@ await test('the records window: each run\'s seed, a run of that seed, its copy; 
   await page.screenshot({ path: path.join(shots, 'replays-playing.png') });
   const handled = await page.evaluate(() => Zabel.clicksHandled);
   await page.evaluate(() => Zabel.queueEvent(Zabel.CTL.indexOf('bouken_b')));
+  await page.waitForFunction(() => Zabel.queueLength() === 0);
+  assert.equal(await page.evaluate(() => Zabel.playingBack), true, 'the playback plays on');
   await page.click('#replay-stop');
   await playbackEnds(page, ended);
   assert.equal(await page.evaluate(() => Zabel.clicksHandled), handled, 'the click during the playback reached no handler');
@@ -264,61 +266,74 @@ await test('the records window: each run\'s seed, a run of that seed, its copy; 
 
 await test('kept replays: exported as their file, removed, imported (a damaged file refused with its line), kept across a reload', async () => {
   const page = await open(browser);
-  const downloads = fs.mkdtempSync(path.join(work, 'replay-downloads-'));
-  const cdp = await page.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  const fixture = fs.readdirSync(fixtures).filter((n) => n.endsWith('.replay')).sort()[0];
-  const bytes = fs.readFileSync(path.join(fixtures, fixture));
+  try {
+    const downloads = fs.mkdtempSync(path.join(work, 'replay-downloads-'));
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const reload = async () => {
+      await page.evaluate(() => Zabel.store.pending);
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined && Zabel.ioReady === true);
+    };
+    if (!(await page.evaluate(() => Zabel.keptReplays().length))) {
+      await startTyped(page, '31');
+      await playOn(page);
+    }
+    const [kept] = await page.evaluate(() => Zabel.keptReplays());
+    const bytes = Buffer.from(await fileBytes(page, `/game/dat/replays/${kept.file}`));
+    const whole = path.join(downloads, 'whole.replay');
+    fs.writeFileSync(whole, bytes);
 
-  // A damaged file: its one line, nothing kept.
-  const damaged = path.join(downloads, 'damaged.replay');
-  fs.writeFileSync(damaged, bytes.toString('latin1').replace(/\nend\n?$/, '\n').replace(/\n[a-z_]+\d*/, '\nbouken_x'));
-  await page.click('#records-open');
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('.replay-import')]);
-  await chooser.accept([damaged]);
-  await page.waitForFunction(() => document.getElementById('io-box').open);
-  const fault = await page.evaluate(() => Zabel.lastReplayFault);
-  assert.ok(fault && !fault.includes('\n'), `fault: ${fault}`);
-  assert.ok((await page.$eval('#io-text', (n) => n.textContent)).includes(fault));
-  await page.screenshot({ path: path.join(shots, 'replays-damaged.png') });
-  await page.click('#io-box button');
-  assert.deepEqual(await page.evaluate(() => Zabel.keptReplays()), []);
+    // Exported: a download of the kept file's bytes, under its name.
+    await page.click('#records-open');
+    await page.waitForSelector('#replays tbody tr .replay-export');
+    await page.click('#replays tbody tr .replay-export');
+    const target = path.join(downloads, kept.file);
+    await page.waitForFunction(() => Zabel.lastReplayExport);
+    for (let k = 0; k < 400 && !fs.existsSync(target); k++) await new Promise((r) => setTimeout(r, 50));
+    assert.deepEqual(fs.readFileSync(target), bytes);
 
-  // A whole one, kept: listed, stored, and still there after a reload.
-  const [chooser2] = await Promise.all([page.waitForFileChooser(), page.click('.replay-import')]);
-  await chooser2.accept([path.join(fixtures, fixture)]);
-  await page.waitForFunction(() => document.getElementById('io-box').open);
-  await page.click('#io-box button[data-value="keep"]');
-  await page.waitForFunction(() => Zabel.keptReplays().length === 1);
-  const [kept] = await page.evaluate(() => Zabel.keptReplays());
-  await page.evaluate(() => Zabel.store.pending);
-  await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined && Zabel.ioReady === true);
-  assert.deepEqual((await page.evaluate(() => Zabel.keptReplays())).map((r) => r.file), [kept.file]);
+    // Removed: gone from the list, the folder and the store, also after a reload.
+    while (await page.$('#replays tbody tr .replay-remove')) await page.click('#replays tbody tr .replay-remove');
+    await page.waitForSelector('#replays-none');
+    await page.evaluate(() => Zabel.store.pending);
+    assert.equal((await storedKeys(page)).some((k) => k.startsWith('/game/dat/replays/')), false);
+    await reload();
+    assert.deepEqual(await page.evaluate(() => Zabel.keptReplays()), []);
 
-  // Exported: a download of the kept file's bytes.
-  await page.click('#records-open');
-  await page.waitForSelector('#replays tbody tr .replay-export');
-  await page.click('#replays tbody tr .replay-export');
-  const target = path.join(downloads, kept.file);
-  await page.waitForFunction(() => Zabel.lastReplayExport);
-  for (let k = 0; k < 200 && !fs.existsSync(target); k++) await new Promise((r) => setTimeout(r, 50));
-  assert.deepEqual(fs.readFileSync(target), Buffer.from(await fileBytes(page, `/game/dat/replays/${kept.file}`)));
+    // A damaged file: its one line, nothing kept.
+    const damaged = path.join(downloads, 'damaged.replay');
+    fs.writeFileSync(damaged, bytes.toString('latin1').replace(/\n(bouken_b|magic_b|tokkun_b|tick)\b/, '\nbouken_x'), 'latin1');
+    await page.click('#records-open');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('.replay-import')]);
+    await chooser.accept([damaged]);
+    await page.waitForFunction(() => document.getElementById('io-box').open);
+    const fault = await page.evaluate(() => Zabel.lastReplayFault);
+    assert.ok(fault && !fault.includes('\n') && fault.includes('bouken_x'), `fault: ${fault}`);
+    assert.ok((await page.$eval('#io-text', (n) => n.textContent)).includes(fault));
+    await page.screenshot({ path: path.join(shots, 'replays-damaged.png') });
+    await page.click('#io-box button');
+    assert.deepEqual(await page.evaluate(() => Zabel.keptReplays()), []);
 
-  // Removed: gone from the list, the folder and the store, also after a reload.
-  await page.click('#replays tbody tr .replay-remove');
-  await page.waitForSelector('#replays-none');
-  await page.evaluate(() => Zabel.store.pending);
-  assert.equal((await storedKeys(page)).some((k) => k.startsWith('/game/dat/replays/')), false);
-  await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => window.Zabel && Zabel.firstTitleFrame !== undefined && Zabel.ioReady === true);
-  assert.deepEqual(await page.evaluate(() => Zabel.keptReplays()), []);
-  assert.deepEqual(page.errors, []);
-  await page.close();
+    // A whole one, kept: listed with its seed and score, and still there after a reload.
+    const [chooser2] = await Promise.all([page.waitForFileChooser(), page.click('.replay-import')]);
+    await chooser2.accept([whole]);
+    await page.waitForFunction(() => document.getElementById('io-box').open);
+    await page.click('#io-box button[data-value="keep"]');
+    await page.waitForFunction(() => Zabel.keptReplays().length === 1);
+    await reload();
+    const back = await page.evaluate(() => Zabel.keptReplays());
+    assert.deepEqual(back.map((r) => [r.seedText, r.score, r.date]), [[kept.seedText, kept.score, kept.date]]);
+    assert.deepEqual(Buffer.from(await fileBytes(page, `/game/dat/replays/${back[0].file}`)), bytes);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
 });
 
 await test('the store holds a hundred replays of 8 KiB across a reload, and lets go of one the folder lost', async () => {
-  const page = await open(browser);
+  const own = await launch();  // a store of its own: none kept before
+  const page = await open(own);
   await page.evaluate(async () => {
     const FS = Module.FS;
     FS.mkdirTree(Zabel.REPLAY_DIR);
@@ -347,7 +362,7 @@ await test('the store holds a hundred replays of 8 KiB across a reload, and lets
   const keys = (await storedKeys(page)).filter((k) => k.startsWith('/game/dat/replays/'));
   assert.equal(keys.length, 99);
   assert.equal(keys.includes('/game/dat/replays/r000.replay'), false);
-  await page.close();
+  await own.close();
 });
 
 await browser.close();
