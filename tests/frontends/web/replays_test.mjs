@@ -75,6 +75,7 @@ async function startTyped(page, seed) {
   await page.waitForFunction(() => document.getElementById('seed-box').open);
   await page.$eval('#seed-text', (n) => { n.value = ''; });
   await page.type('#seed-text', seed);
+  if (!fs.existsSync(path.join(shots, 'replays-seed-box.png'))) await page.screenshot({ path: path.join(shots, 'replays-seed-box.png') });
   await page.click('#seed-go');
   await settle(page);
 }
@@ -231,6 +232,8 @@ await test('the records window: each run\'s seed, a run of that seed, its copy; 
   assert.equal(kept[0].seedText, '777');
   assert.equal(await page.$$eval('#replays tbody tr', (r) => r.length), 1);
   await page.screenshot({ path: path.join(shots, 'replays-records.png') });
+  await page.$eval('#replays', (t) => t.scrollIntoView({ block: 'end' }));
+  await page.screenshot({ path: path.join(shots, 'replays-kept.png') });
   const stored = await storedKeys(page);
   assert.ok(stored.includes(`/game/dat/replays/${kept[0].file}`), `stored: ${stored}`);
 
