@@ -206,26 +206,33 @@ TEST_F(RefreshTest, DeathWithoutRevivalEndsTheGameInOrder) {
 }
 
 // The new-record box compares the high score with the score of the previous
-// refresh, strictly.
+// refresh, strictly. The run's end fixes the score's random term: the previous
+// refresh's counted terms with the term the ending refresh draws, which this
+// refresh's own score takes as well.
 TEST_F(RefreshTest, TheNewRecordBoxNeedsAScoreAboveTheHighScore) {
   struct Row {
-    int32_t hiscore, previousScore;
+    int32_t hiscore, strength, term;  // the previous refresh counts 100 points a strength
     bool box;
   };
-  for (const Row row : {Row{100, 101, true}, Row{100, 100, false}, Row{100, 99, false}, Row{-1, 0, true}}) {
-    SCOPED_TRACE(std::to_string(row.hiscore) + " vs " + std::to_string(row.previousScore));
+  for (const Row row : {Row{100, 1, 1, true}, Row{100, 1, 0, false}, Row{101, 1, 0, false}, Row{-1, 0, 0, true}}) {
+    SCOPED_TRACE(std::to_string(row.hiscore) + " vs " + std::to_string(row.strength * 100 + row.term));
     test::FreshHero(s);
     w.visible[Ctl::entry_box] = false;
     w.enabled[Ctl::re] = true;
     s.tmy.hiscore = row.hiscore;
-    s.score = row.previousScore;
+    s.tmy.st_str = row.strength;
+    game.RefreshStatus();  // the previous refresh, its term from the skipped draw (0)
     s.tmy.hp = 0;
     s.tmy.gold = 300000;  // this refresh's own score is far above either
     rnd.Push(6, 2);
+    rnd.skip.clear();
+    rnd.Push(10, row.term);
     game.RefreshStatus();
+    rnd.skip = {10};
     EXPECT_EQ(w.visible[Ctl::entry_box], row.box);
     EXPECT_EQ(w.enabled[Ctl::re], !row.box);
     EXPECT_EQ(s.score, 999999) << "the score is recomputed after the test";
+    EXPECT_TRUE(rnd.script.empty()) << "one draw of the term at the run's end";
   }
 }
 

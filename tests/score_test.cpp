@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 
+#include "game/Numbers.h"
 #include "support/RuleFixture.h"
 
 namespace zabel {
@@ -183,6 +184,46 @@ TEST_F(ScoreTest, TipsPlaysItsSoundAndShowsTheHelp) {
                        "PlayWave 1.wav",
                        "Message ●得点計算\r\rLV:1000\rﾚｱItem:500\r仲間:400\rMAP:300\rSTR,INT,VIT,ADX:100\rItem:15\r"
                        "経過時間,HP,MP,最大HP,最大MP:10\rGOLD:5"}));
+}
+
+}  // namespace
+}  // namespace zabel
+
+namespace zabel {
+namespace {
+
+// The run's draws come from the run's generator, what the clock paces from the clock's:
+// a title frame and a living refresh draw only from the clock's, so that the number
+// of ticks never moves a draw of the run; the refresh that ends the run draws the
+// revival and the written score's term from the run's, and nothing from the clock's.
+TEST(TwoGenerators, TheClockPacedDrawsNeverTouchTheRunsGenerator) {
+  GameState s;
+  test::FakeWindow w;
+  test::ScriptedRandom run, clock;
+  Game game{s, w, run, clock, "/nonexistent-game-dir"};
+  test::FreshHero(s);
+  s.tmy.st_str = 2;  // 200 points
+
+  s.flick = 1;
+  clock.Push(3, 2);
+  game.Timer3Timer();
+  EXPECT_EQ(w.log.back(), "PaintTitle 2");
+
+  clock.Push(10, 7);
+  game.RefreshStatus();
+  EXPECT_EQ(s.score, 207) << "the label's flicker";
+  EXPECT_EQ(ToUtf8(w.captions[Ctl::score_l]), "POINT:207点");
+
+  s.tmy.hiscore = 204;
+  s.tmy.hp = 0;
+  run.Push(numbers::kRevivalOneIn, 1);  // no revival
+  run.Push(10, 3);                      // the run's end fixes the term
+  game.RefreshStatus();
+  EXPECT_TRUE(run.script.empty() && clock.script.empty());
+  // Judged on 200 + 3, not on the 207 the label showed.
+  EXPECT_FALSE(w.visible[Ctl::entry_box]);
+  EXPECT_EQ(s.score, 103) << "the written score: this refresh's terms (HP 0 counts -100) and the run's term";
+  EXPECT_EQ(ToUtf8(s.score_text), "POINT:103点");
 }
 
 }  // namespace

@@ -57,9 +57,10 @@ class WatchingWindow : public test::FakeWindow {
 };
 
 // One seeded run: a player who presses what is in reach, a game that draws from its
-// own generator, and two games in a row when the restart is free to press.
+// own generator (the label's flicker from a second one, as the game has it), and two
+// games in a row when the restart is free to press.
 struct SeededGame {
-  explicit SeededGame(uint64_t seed) : seed(seed), rnd(seed), player(static_cast<std::mt19937::result_type>(seed ^ 0x5eedu)) {
+  explicit SeededGame(uint64_t seed) : seed(seed), rnd(seed), clock(seed ^ 0xc10cu), player(static_cast<std::mt19937::result_type>(seed ^ 0x5eedu)) {
     for (int k = 1; k <= NameTable::kSize; ++k) {
       s.item_names.at(k) = "item" + std::to_string(k);
       s.nakama_names.at(k) = "friend" + std::to_string(k);
@@ -159,9 +160,10 @@ struct SeededGame {
   bool restarting = false;
   GameState s;
   WatchingWindow w{s};
-  SeededRandom rnd;
+  SeededRandom rnd;    // the run's draws
+  SeededRandom clock;  // the score label's flicker (no title ticks here: the games start at the restart)
   std::mt19937 player;
-  Game game{s, w, rnd, "/nonexistent-game-dir"};
+  Game game{s, w, rnd, clock, "/nonexistent-game-dir"};
 };
 
 TEST(WholeGame, SeededGamesKeepTheirNumbersInRangeToTheEnd) {
@@ -237,7 +239,7 @@ TEST(WholeGame, SeededTranscriptsStayByteForByteTheSame) {
   EXPECT_GT(captions, 10000u);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
-  EXPECT_EQ(std::string(hex), "2f975ab7c945d129") << lines << " lines";
+  EXPECT_EQ(std::string(hex), "2f9c2e7e1aa369a0") << lines << " lines";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,9 +106,11 @@ class Game {
   // Loads a picture during a refresh: on failure the refresh goes on, and the error
   // box for that file comes up once per run rather than on every tick.
   void RefreshPicture(const std::string& file);
-  // The score from the hero's numbers, its random term drawn from `term`.
-  void ScoreStep(Random& term);
-  void FinishRefresh(Random& scoreTerm);  // the refresh's steps after death and revival
+  // The score from the hero's numbers; its random term `fixedTerm` at the run's end,
+  // else drawn from the clock's generator.
+  void ScoreStep(std::optional<int32_t> fixedTerm);
+  // The refresh's steps after death and revival; the score's term as ScoreStep takes it.
+  void FinishRefresh(std::optional<int32_t> scoreTerm);
 
   GameState& s_;
   GameWindow& w_;

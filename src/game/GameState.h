@@ -20,7 +20,7 @@ inline constexpr const char* kScoreStartCaption = "It's too Far,Don't remenber y
 struct GameState {
   int32_t score = 0;
   // The score the last refresh counted without its random term (wrapped, not yet
-  // floored or capped): the run's end draws that term anew from the run's generator.
+  // floored or capped): the run's end judges the record on it with a term of its own.
   int32_t score_base = 0;
   PlayerRecord tmy;
   NameTable item_names;

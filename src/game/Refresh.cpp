@@ -4,6 +4,7 @@
 // the achievement caps and the title flags). Every rule is level-triggered: it fires
 // on each refresh on which its condition holds.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,7 @@ void Game::RefreshStatus() {
 
   // 8. Death, after the level-up: a level-up on the same refresh saves the hero.
   bool revived = false;
+  std::optional<int32_t> scoreTerm;  // the score's random term, once the run's end fixes it
   if (t.hp <= 0) {
     w_.SetMessageColour(colour::red);
     RefreshPicture("die.bmp");
@@ -142,18 +144,18 @@ void Game::RefreshStatus() {
       w_.SetEnabled(Ctl::magic_b, false);
       w_.SetEnabled(Ctl::tokkun_b, false);
       w_.SetEnabled(Ctl::shop_b, false);
-      // The record is judged on the previous refresh's score. Its random term there
-      // came from the clock's generator (the label's flicker); the score that counts
-      // draws it anew here from the run's.
-      if (t.hiscore < StoredScore(s_.score_base, rnd_.Next(10))) {
+      // The run ends here, and so its score is fixed: the random term that the other
+      // refreshes draw from the clock's generator (it only flickers the label) comes
+      // from the run's. The record is judged on the previous refresh's counted terms
+      // with that term; this refresh's score, the one written, takes it too.
+      scoreTerm = rnd_.Next(10);
+      if (t.hiscore < StoredScore(s_.score_base, *scoreTerm)) {
         w_.SetVisible(Ctl::entry_box, true);
         w_.SetEnabled(Ctl::re, false);
       }
     }
   }
-  // The refresh that ends the run fixes the score that is written: its random term
-  // comes from the run's generator. Every other refresh's only flickers the label.
-  if (!revived) FinishRefresh(t.hp <= 0 ? rnd_ : clock_);
+  if (!revived) FinishRefresh(scoreTerm);
 
   // The error boxes of pictures that failed during this refresh, now that it is over.
   std::vector<std::string> errors;
@@ -162,7 +164,7 @@ void Game::RefreshStatus() {
 }
 
 // Steps 9 to 12 of the refresh, which a revival skips.
-void Game::FinishRefresh(Random& scoreTerm) {
+void Game::FinishRefresh(std::optional<int32_t> scoreTerm) {
   PlayerRecord& t = s_.tmy;
 
   // 9. The score.

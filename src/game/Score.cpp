@@ -45,7 +45,7 @@ int32_t StoredScore(int32_t base, int32_t draw) {
   return score > kScoreCap ? kScoreCap : score;
 }
 
-void Game::ScoreStep(Random& term) {
+void Game::ScoreStep(std::optional<int32_t> fixedTerm) {
   const PlayerRecord& t = s_.tmy;
   // Each term is a count above a fresh game's value times its weight; a fresh game
   // scores only the random term.
@@ -53,7 +53,7 @@ void Game::ScoreStep(Random& term) {
     Int32 value;
     int32_t weight;
   };
-  const int32_t draw = term.Next(10);
+  const int32_t draw = fixedTerm ? *fixedTerm : clock_.Next(10);
   const Term terms[] = {
       {kStartDays - t.days, 10},
       {t.nakama, 400},
