@@ -21,15 +21,7 @@ namespace {
 class HeadlessWindow : public GameWindow {
  public:
   explicit HeadlessWindow(HeadlessRun& run) : run_(run) {}
-  void ShowText(const std::string& text) override {
-    std::string line;
-    for (char c : ToUtf8(text)) {
-      if (c == '\r') line += "\\n";
-      else if (c == '\\') line += "\\\\";
-      else line += c;
-    }
-    run_.messages.push_back(std::move(line));
-  }
+  void ShowText(const std::string& text) override { run_.messages.push_back(MessageLine(text)); }
   void PlayWave(const std::string&) override {}
   void LoadPicture(const std::string&) override {}
   void LoadTitlePicture(const std::string&) override {}
@@ -71,6 +63,16 @@ struct ScratchFolder {
 };
 
 }  // namespace
+
+std::string MessageLine(const std::string& cp932) {
+  std::string line;
+  for (char c : ToUtf8(cp932)) {
+    if (c == '\r') line += "\\n";
+    else if (c == '\\') line += "\\\\";
+    else line += c;
+  }
+  return line;
+}
 
 HeadlessRun PlayHeadless(const Replay& replay, const fs::path& gameDir,
                          const std::optional<fs::path>& recordsDir) {

@@ -22,6 +22,11 @@ struct HeadlessRun {
   bool fitted = true;
 };
 
+// One message (code page 932) as the headless player prints it: UTF-8, each CR as
+// the two characters "\n", each backslash doubled. Front ends that compare their
+// messages with the headless player's use it.
+std::string MessageLine(const std::string& cp932);
+
 // Plays `replay` with the game data of `gameDir` (its dat/ and cg/). The records start
 // from `recordsDir`'s my.dat and ex.dat, or from the game's starting records in
 // gameDir/dat where `recordsDir` has none; the run's my.dat, ex.dat, 結果.txt and

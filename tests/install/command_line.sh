@@ -61,6 +61,17 @@ file.dat|zabel2: extra operand 'file.dat'
 -platform offscreen|zabel2: invalid option -- 'p'
 EOF
 
+# A replay plays headless: no display needed, its messages on standard output.
+fixtures=$(cd "$(dirname "$0")/../replays" && pwd)
+run --replay "$fixtures/final-lost.replay" --records "$tmp/records"; status=$?
+[ "$status" = 0 ] || fail "--replay exited $status: $(cat "$tmp/err")"
+cmp -s "$tmp/out" "$fixtures/final-lost.out" || fail "--replay printed other messages than the fixture's"
+cmp -s "$tmp/records/history.dat" "$fixtures/final-lost/history.dat" || fail "--replay wrote another history"
+printf 'ZABEL2 REPLAY 1\nseed 1\nbouken_x\nend\n' >"$tmp/bad.replay"
+run --replay "$tmp/bad.replay"; status=$?
+[ "$status" = 2 ] || fail "a damaged replay exited $status, not 2"
+[ "$(wc -l <"$tmp/err")" = 1 ] || fail "a damaged replay did not print one line: $(cat "$tmp/err")"
+
 run; status=$?
 [ "$status" = 1 ] || fail "without a display the game exited $status, not 1"
 [ "$(wc -l <"$tmp/err")" = 1 ] || fail "without a display the game did not print one line: $(cat "$tmp/err")"

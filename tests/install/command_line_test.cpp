@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,13 @@ TEST(CommandLine, AMistakeIsNamedInOneLineWithThePointerToHelp) {
       {{"--version", "--help"}, "zabel2: extra argument '--help'"},
       {{"-hh"}, "zabel2: extra argument '-hh'"},
       {{"--help", "--bogus"}, "zabel2: unrecognized option '--bogus'"},
+      {{"--replay"}, "zabel2: option '--replay' requires an argument"},
+      {{"--re", "x"}, "zabel2: option '--re' is ambiguous; possibilities: '--replay' '--records'"},
+      {{"--records", "d"}, "zabel2: option '--records' needs '--replay'"},
+      {{"--replay", "a", "--replay", "b"}, "zabel2: extra argument '--replay'"},
+      {{"--help", "--replay", "a"}, "zabel2: extra argument '--replay'"},
+      {{"--replay", "a", "--version"}, "zabel2: extra argument '--version'"},
+      {{"--replay", "a", "b"}, "zabel2: extra operand 'b'"},
   };
   for (const auto& c : cases) {
     const CommandLineAnswer a = ReadCommandLine(c.args, kInfo);
@@ -87,6 +96,70 @@ TEST(CommandLine, AMistakeIsNamedInOneLineWithThePointerToHelp) {
     EXPECT_EQ(a.out, "") << c.line;
     EXPECT_EQ(a.err, std::string(c.line) + "\nTry 'zabel2 --help' for more information.\n");
   }
+}
+
+TEST(CommandLine, AReplayToPlayHeadlessWithOrWithoutARecordsFolder) {
+  const struct {
+    std::vector<std::string> args;
+    ReplayRequest request;
+  } cases[] = {
+      {{"--replay", "a.replay"}, {"a.replay", std::nullopt}},
+      {{"--replay=a.replay", "--records", "out"}, {"a.replay", "out"}},
+      {{"--rec=out", "--rep", "a.replay"}, {"a.replay", "out"}},
+      {{"--replay", "--records"}, {"--records", std::nullopt}},  // an argument is taken as it stands
+  };
+  for (const auto& c : cases) {
+    const CommandLineAnswer a = ReadCommandLine(c.args, kInfo);
+    EXPECT_FALSE(a.exitStatus) << c.args[0];
+    ASSERT_TRUE(a.replay) << c.args[0];
+    EXPECT_EQ(*a.replay, c.request);
+  }
+}
+
+std::string ReadBack(std::FILE* f);
+
+std::string Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// --replay plays a kept run headless: its messages on standard output, the files in
+// the records' folder; a damaged replay is one line on standard error, exit 2, and
+// the folder's files stay as they were.
+TEST(CommandLine, AReplayPlaysHeadlessAndADamagedOneChangesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path fixtures = fs::path(ZABEL_SOURCE_DIR) / "tests" / "replays";
+  const fs::path dir = fs::temp_directory_path() / ("zabel_cli_replay_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = PlayReplayCommand({(fixtures / "death.replay").string(), (dir / "records").string()},
+                                         ZABEL_TEST_DATA, out, err);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBack(out), Bytes(fixtures / "death.out"));
+    EXPECT_EQ(ReadBack(err), "");
+    for (const char* f : {"my.dat", "ex.dat", "history.dat"})
+      EXPECT_EQ(Bytes(dir / "records" / f), Bytes(fixtures / "death" / f)) << f;
+    std::fclose(out);
+    std::fclose(err);
+  }
+  std::ofstream(dir / "bad.replay", std::ios::binary) << "ZABEL2 REPLAY 9\nseed 1\nend\n";
+  const std::string before = Bytes(dir / "records" / "my.dat");
+  for (const std::string& file : {(dir / "bad.replay").string(), (dir / "missing.replay").string()}) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(PlayReplayCommand({file, (dir / "records").string()}, ZABEL_TEST_DATA, out, err), 2) << file;
+    const std::string said = ReadBack(err);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("zabel2: " + file + ": ", 0), 0u) << said;
+    EXPECT_EQ(ReadBack(out), "");
+    std::fclose(out);
+    std::fclose(err);
+  }
+  EXPECT_EQ(Bytes(dir / "records" / "my.dat"), before) << "no file changed";
+  fs::remove_all(dir);
 }
 
 std::string ReadBack(std::FILE* f) {

@@ -19,6 +19,8 @@ class GameFolder {
     for (char& c : name)
       if (c == '/') c = '_';
     name += "_" + std::to_string(::getpid());  // two builds may run the same test at once
+    static int made = 0;
+    if (made++ > 0) name += "_" + std::to_string(made);  // and one test may make several
     dir_ = fs::temp_directory_path() / name;
     fs::remove_all(dir_);
     fs::create_directories(dir_);

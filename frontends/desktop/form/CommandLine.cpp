@@ -118,7 +118,7 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const Pr
           return Refuse(std::string("option '--") + match->name + "' requires an argument");
         }
         std::optional<std::string>& slot = match->option == Option::Replay ? replayFile : recordsDir;
-        if (slot) return Refuse("extra argument '" + arg + "'");
+        if (slot || chosen) return Refuse("extra argument '" + arg + "'");
         slot = value;
         continue;
       }
@@ -133,11 +133,10 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const Pr
     }
     for (Option o : found) {
       // The game does one thing per start: a second option is as wrong as an operand.
-      if (chosen || replayFile) return Refuse("extra argument '" + arg + "'");
+      if (chosen || replayFile || recordsDir) return Refuse("extra argument '" + arg + "'");
       chosen = o;
     }
   }
-  if (chosen && (replayFile || recordsDir)) return Refuse("--help and --version take no other option");
   if (recordsDir && !replayFile) return Refuse("option '--records' needs '--replay'");
   if (replayFile) {
     CommandLineAnswer a;
