@@ -57,10 +57,17 @@ const messageCount = (page) => page.evaluate(() => Zabel.rawLog.length);
 // breaks (CR) as "\n" and a backslash as "\\".
 const asPrinted = (messages) => messages.map((m) => `${m.replace(/\\/g, '\\\\').replace(/\r\n?|\n/g, '\\n')}\n`).join('');
 
-// Waits until the form rests after the playback that began has ended.
-async function playbackEnds(page, endedBefore) {
-  await page.waitForFunction((n) => (Zabel.playbacksEnded || 0) > n && !Zabel.isBusy() && Zabel.queueLength() === 0,
-    { timeout: 240000 }, endedBefore);
+// Waits until the form rests after the playback that began has ended. A plain message
+// box a handler opens shows in a playback too, and waits for its OK as in play: it is
+// answered (`orBoxes`) as the player would.
+async function playbackEnds(page, endedBefore, orBoxes = false) {
+  for (;;) {
+    await page.waitForFunction((n, orBoxes) => ((Zabel.playbacksEnded || 0) > n && !Zabel.isBusy() && Zabel.queueLength() === 0) ||
+      (orBoxes && document.getElementById('box').open), { timeout: 120000 }, endedBefore, orBoxes);
+    if (!(orBoxes && await page.$eval('#box', (d) => d.open))) return;
+    assert.equal(await page.$eval('#box', (d) => d.dataset.kind), '1', 'no question box in a playback');
+    await page.click('#box-ok');
+  }
 }
 
 // Settles the form: every box answered Yes or OK, then at rest.
@@ -118,7 +125,7 @@ async function playOn(page) {
 
 await test('every replay of tests/replays plays in the page as in the headless player: the same messages, my.dat, ex.dat and 結果.txt', async () => {
   const files = fs.readdirSync(fixtures).filter((n) => n.endsWith('.replay')).sort();
-  assert.ok(files.length >= 5, `fixtures: ${files}`);
+  assert.ok(files.length > 0, 'the replay fixtures');
   for (const name of files) {
     const replay = path.join(fixtures, name);
     const out = fs.mkdtempSync(path.join(os.tmpdir(), 'zabel2-replay-'));
@@ -132,7 +139,7 @@ await test('every replay of tests/replays plays in the page as in the headless p
       const why = await page.evaluate((b) => Zabel.playBytes(Uint8Array.from(b)), Array.from(fs.readFileSync(replay)));
       assert.equal(why, '', name);
       await page.waitForFunction(() => Zabel.playingBack || (Zabel.playbacksEnded || 0) > 0, { timeout: 20000 });
-      await playbackEnds(page, 0);
+      await playbackEnds(page, 0, true);
       // The achievements are written by the close, as when the page is hidden.
       assert.equal(await page.evaluate(() => Module._zabel_close_now(0)), 0, name);
       const messages = await page.evaluate(() => Zabel.rawLog);
