@@ -1,6 +1,7 @@
-// The game's conversions with ICU (builds with ZABEL_CODEPAGE_ICU on, the desktop's).
-// Without ICU, CodePageViaTable.cpp takes its place.
-#include "records/CodePage.h"
+// Code page 932 through ICU's converter: the reference the table converter, which the
+// game uses, is held against (the tests and the table's generator; builds with
+// ZABEL_CODEPAGE_ICU on).
+#include "records/CodePageIcu.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -77,6 +78,8 @@ void ReplacementMark(const void*, UConverterToUnicodeArgs* args, const char*, in
 
 }  // namespace
 
+namespace cp932_icu {
+
 std::string sj(std::string_view utf8) {
   std::string out;
   if (!FromUtf16(Utf8ToUtf16(utf8), false, out)) return std::string(utf8);
@@ -110,4 +113,5 @@ std::string ToUtf8(std::string_view cp932) {
   return out;
 }
 
+}  // namespace cp932_icu
 }  // namespace zabel

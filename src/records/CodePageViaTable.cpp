@@ -1,5 +1,6 @@
-// The game's conversions in a build without ICU (the browser build): the table
-// converter of CodePageTable.h. Builds with ICU use CodePage.cpp instead.
+// The game's conversions, in every build: the table converter of CodePageTable.h, which
+// the tests hold byte for byte against ICU's (CodePageIcu.h) where the build has ICU.
+// The table costs the game no converter data: ICU's maps about a megabyte for it.
 #include "records/CodePage.h"
 #include "records/CodePageTable.h"
 

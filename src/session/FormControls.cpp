@@ -65,12 +65,14 @@ Place PlaceOf(Ctl c) {
 }
 
 // Where a control that is a window of its own stands in the stack of the game area's
-// windows, the lowest first: in the order of the table, but the shop button stands
-// under the training button, and the controls of the new-record box over the box.
+// windows, the lowest first: in the order of the table, but a control stacked under
+// another right under it (kStackedUnder), and the controls of the new-record box over
+// the box.
 double StackPlace(Ctl c) {
   const ControlRow& r = kControls[static_cast<size_t>(c)];
   if (r.inBox) return StackPlace(Ctl::entry_box) + (static_cast<double>(c) + 1) / (kControlCount + 1);
-  if (c == Ctl::shop_b) return StackPlace(Ctl::tokkun_b) - 0.5;
+  for (const StackedUnder& s : kStackedUnder)
+    if (c == s.under) return StackPlace(s.over) - 0.5;
   return static_cast<double>(c);
 }
 

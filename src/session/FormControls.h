@@ -82,6 +82,16 @@ inline bool Windowed(Kind k) {
   return k == Kind::Button || k == Kind::PictureButton || k == Kind::GroupBox || k == Kind::Edit;
 }
 
+// The windowed controls drawn out of the table's order: the training button lies over
+// the shop button, which stands right under it. The one statement of it: Uncovered
+// judges by it, the desktop stacks its widgets by it and the page's styles (written
+// by the generator) give the two their order.
+struct StackedUnder {
+  Ctl under;
+  Ctl over;
+};
+inline constexpr StackedUnder kStackedUnder[] = {{Ctl::shop_b, Ctl::tokkun_b}};
+
 // Whether a click can reach control `c` where it lies, given which controls are shown
 // (`shown`, each with the box it lies in): its centre lies in the game area (the reset
 // button lies past the bottom edge) and no control shown is drawn over it there (the

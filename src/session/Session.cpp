@@ -9,7 +9,8 @@ namespace zabel {
 
 namespace {
 
-// Raises a flag for as long as it lives, then puts back what the flag was.
+// Raises a flag for as long as it lives, then puts back what the flag was (a close
+// may run inside another one's box: the outer one's flag stays).
 class Raised {
  public:
   explicit Raised(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
@@ -24,6 +25,7 @@ class Raised {
 
 }  // namespace
 
+// The form's click handlers by control, as the rules name them.
 void (Game::*ClickHandler(Ctl c))() {
   switch (c) {
     case Ctl::bouken_b: return &Game::bouken_bClick;
@@ -47,6 +49,11 @@ std::string ErrorMessageOf(const std::exception& e) {
   return text;
 }
 
+// The gate's hooks are the session's: an error box through the front end's window, a
+// drain the front end schedules from its loop (without that hook, at once), the close
+// the front end runs (without it, the rules' close alone), and the window's close after
+// a close that had to wait. The session starts from the control table's own state, as
+// the window does, so that it knows what is shown before the first order.
 Session::Session(GameFolders folders, GameWindow& window, Random& run, Random& clock, Hooks hooks)
     : out_(window),
       run_(run),
@@ -76,6 +83,8 @@ Session::Session(GameFolders folders, GameWindow& window, Random& run, Random& c
   game_.onRunStart = [this] { BeginRun(); };
 }
 
+// FormCreate runs as a handler does: its error box is the gate's, and a click made
+// during it waits.
 void Session::Start() {
   gate_.Run([this] { game_.FormCreate(); });
   history_.Load();
@@ -91,6 +100,8 @@ bool Session::Reachable(Ctl c) const {
          Uncovered(c, [this](Ctl d) { return Shown(d) && (!RowOf(d).inBox || Shown(Ctl::entry_box)); });
 }
 
+// A click checked twice: now, and when its turn comes after waiting in the gate, since
+// the handler before it may have hidden or disabled its control.
 void Session::Click(Ctl c) {
   void (Game::*handler)() = ClickHandler(c);
   if (!handler || !TakesClick(c) || playback_) return;  // a playback locks the buttons
@@ -129,6 +140,8 @@ std::optional<Session::After> Session::AfterHandlers() {
   return WatchRun();
 }
 
+// The run watch reads the state the orders left (the refresh timer, the new-record
+// box), never a widget; what it saw goes into the history at once.
 Session::After Session::WatchRun() {
   After a;
   a.events = runWatch_.AfterHandler(state_, {TimerOn(Timer::Timer2), Shown(Ctl::entry_box)});
@@ -166,6 +179,8 @@ Session::After Session::StoreOpenRecord() {
   After seen;
   if (!Shown(Ctl::entry_box)) return seen;
   seen = WatchRun();
+  // While OK !!! runs for the close, an empty name becomes the box's start name
+  // (EntryText below): a record the player earned is never lost to an empty field.
   storingAtClose_ = true;
   struct Leave {
     bool& storing;
@@ -181,6 +196,8 @@ Session::After Session::StoreOpenRecord() {
 
 Session::Closing Session::Close(bool storeRecord) {
   Closing c;
+  // A handler or a reveal runs: the close would cut it short. The close the gate runs
+  // for RequestClose comes through Hooks::close with closing_ raised, and goes on.
   if (Busy() && !closing_) {
     c.busy = true;
     return c;
@@ -206,6 +223,7 @@ Session::Closing Session::Close(bool storeRecord) {
     if (after.events.recordName) c.seen.events.recordName = after.events.recordName;
     c.seen.wroteHistory = c.seen.wroteHistory || after.wroteHistory;
   });
+  // The close box names the record that would be lost by closing without saving.
   if (c.error && state_.record_unsaved)
     c.unsavedRecord = state_.tmy.name + sj("さん　") + GroupedNumberText(state_.tmy.hiscore) + sj("点");
   return c;
@@ -285,6 +303,8 @@ void Session::PaintTitleFrame(int r) {
   out_.PaintTitleFrame(r);
 }
 
+// Reduced flashing swaps a black frame for the title frame painted last; before the
+// first title frame there is none to repeat, and black stays black.
 void Session::PaintBlackFrame() {
   if (reducedFlashing_ && lastTitleFrame_) {
     ++calmedFrames_;
@@ -294,6 +314,7 @@ void Session::PaintBlackFrame() {
   out_.PaintBlackFrame();
 }
 
+// The orders that change what takes a click or runs: kept, then passed on.
 void Session::SetEnabled(Ctl control, bool enabled) {
   enabled_[Index(control)] = enabled;
   out_.SetEnabled(control, enabled);

@@ -1,8 +1,9 @@
 // The session: what lies between the rules and a front end's widgets, written once for
 // every front end. It owns the game's state, the rules (Game), the handler gate, the
-// run watch and the history of runs. A front end hands it the player's clicks, its
-// timers' ticks and the close request, and carries out the orders it passes on; it
-// asks the front end nothing but what the player supplies.
+// run watch and the history of runs, the message log, reduced flashing, the records
+// window's rows and the close. A front end hands it the player's clicks, its timers'
+// ticks and the close request, carries out the orders it passes on and draws what it
+// keeps; it asks the front end nothing but what the player supplies.
 //
 // The rules give their orders to the session, which passes each on to the front end's
 // window and keeps what it needs to know itself: which timers run, which controls are
@@ -79,7 +80,7 @@ class Session : private GameWindow {
   Session(const std::filesystem::path& gameDir, GameWindow& window, Random& random, Hooks hooks)
       : Session(GameFolders::Beside(gameDir), window, random, random, std::move(hooks)) {}
 
-  // The history, then FormCreate. An error of the history is left for TakeHistoryError.
+  // FormCreate, then the history. An error of the history is left for TakeHistoryError.
   void Start();
 
   // A click on a control: its handler through the gate, if the control takes it (now,
@@ -163,7 +164,7 @@ class Session : private GameWindow {
   // The same look, also inside a handler (the close's own store of the record).
   After WatchRun();
   // The close's store of a record whose new-record box is still up (nothing when the
-  // box is hidden), for Hooks::close before RunClose. The run watch looks first, so
+  // box is hidden), for Close before the rules' close. The run watch looks first, so
   // that the run's end is seen with the box up and the history counts the run as a
   // record, also when the close came during the run's last message; then OK !!!
   // (Button2Click) stores the record under the name in the box, or under the box's

@@ -48,7 +48,10 @@ touch "$tmp/started"
 game_pid=$!
 # The driver waits for each state it needs; the limit only ends a hang.
 wait_game_end 600
-[ -n "$status" ] || fail "the game still runs 60 s after its start"
+if [ -z "$status" ]; then
+  echo "--- weston's output:"; cat "$tmp/weston.log"
+  fail "the game still runs 60 s after its start"
+fi
 for step in "a turn was played" "the window is maximised" "painted maximised" "the window is back to its size" \
             "the window is full screen" "painted full screen" "the window is back from full screen" \
             "close requested"; do

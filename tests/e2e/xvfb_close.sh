@@ -12,7 +12,7 @@ wm_delete=$2
 here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 . "$here/xvfb_lib.sh"
-need_tools xdotool xdpyinfo import compare
+need_tools xdotool xdpyinfo import convert
 
 game_folder e2e-close "$game_dir"
 touch -d '2001-01-01 00:00' "$game/dat/ex.dat"
@@ -23,16 +23,26 @@ wid=$(find_game_window "$game_pid" 20) || fail "no window with the game's captio
 question() { xdotool search --onlyvisible --name '^確認$' 2>/dev/null | head -n1 || true; }
 
 bar=$(menu_bar_height "$wid") || fail "the window is not a menu bar over the 454x349 game area"
-status_panel=$(area_region 177x201+276+0 "$bar")
-shot() { import -window "$wid" "$1" 2>/dev/null; }
-status_changed() { shot "$tmp/now.png" && [ "$(compare -metric AE "$tmp/title.png[$status_panel]" "$tmp/now.png[$status_panel]" null: 2>&1 || true)" != 0 ]; }
+# A game shows the days left in the days label (0,172 273x14 of the game area) in
+# magenta, which no picture of the game holds; the title shows none. (A change from a
+# shot of the title would also see the title's own late first paint on a loaded
+# machine, and take it for the game's start.)
+days_region=$(area_region 273x14+0+172 "$bar")
+days_shown() {
+  [ "$(import -window "$wid" -crop "$days_region" png:- 2>/dev/null |
+       convert png:- -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:maxima]' info:)" = 1 ]
+}
 
 # ＲｅＳＴＡＲＴ (276..453 x 308..333 of the game area): the first starts a game (the
-# status panel shows it), the second asks. Each waits for its state; the limits only
+# days label shows it), the second asks. Each waits for its state; the limits only
 # end a hang.
-shot "$tmp/title.png"
+# The click waits for the button to be drawn, as a player's would.
+restart_region=$(area_region 177x25+276+308 "$bar")
+restart_drawn() { [ "$(import -window "$wid" -crop "$restart_region" png:- 2>/dev/null | convert png:- -format '%k' info:)" -gt 2 ]; }
+until_true 60 restart_drawn || fail "the window never drew ＲｅＳＴＡＲＴ"
+! days_shown || fail "the title shows days"
 area_click "$wid" "$bar" 364 320
-until_true 60 status_changed || fail "the first ＲｅＳＴＡＲＴ did not start a game"
+until_true 60 days_shown || fail "the first ＲｅＳＴＡＲＴ did not start a game"
 area_click "$wid" "$bar" 364 320
 until_true 60 test -n "$(question)" || fail "the second ＲｅＳＴＡＲＴ did not ask"
 

@@ -16,6 +16,10 @@
 #               turn's reveal
 #   100   7     held while the focus goes to a box     1
 #               (the about box) and back after its close
+# A turn may meet the mysterious shop, whose question (a box titled 確認, as the
+# restart's) takes the focus and the keys held meanwhile, and while it is up a click
+# on the game is refused: the test answers it いいえ as a player would, and a row
+# whose turns met it says nothing of held keys and is played again from a new game.
 # Usage: xvfb_held_keys.sh <game folder of the build> <wm_delete>. Exit 77: no Xvfb.
 set -euo pipefail
 game_dir=$1
@@ -70,15 +74,35 @@ watch_while() {
     local d
     d=$(days_text)
     [ "$d" = "$last" ] || { changes=$((changes + 1)); last=$d; }
+    answer_shop
   done
   wait "$job"
 }
+# While keys are held no restart is in line, so a question is the shop's: いいえ.
+shop_met=0
+answer_shop() {
+  local q
+  q=$(question)
+  [ -n "$q" ] || return 0
+  shop_met=1
+  xdotool windowfocus --sync "$q" key Escape 2>/dev/null || true
+}
+# The message area (0,204 273x100 of the game area) as it is drawn now.
+message_region=$(area_region 273x100+0+204 "$bar")
+message_now() { import -window "$wid" -crop "$message_region" rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 # After the key is let go: ＲｅＳＴＡＲＴ waits behind the turns in line; counts the
 # changes until the label is back at the start's days (its question answered), and
 # sets how many the turns showed.
 count_to_restart() {
+  # Nothing in the way of the click: the shop's question answered, the about box of a
+  # row whose close the question refused closed, the focus back in the game.
+  until_true 30 no_box_left || fail "a box of the game stayed open: $(question) $(about_box)"
+  focus_game
   restart
   local end=$(( $(date +%s%N) + 90 * 1000000000 ))
+  local answered=0 quiet_since
+  local seen=$(days_text)/$(message_now)
+  quiet_since=$(date +%s%N)
   while [ "$(date +%s%N)" -lt "$end" ]; do
     local d
     d=$(days_text)
@@ -88,12 +112,37 @@ count_to_restart() {
       return 0
     fi
     # More turns than the row wants: the rest in line would only take their time.
-    [ "$changes" -le $((2 * want)) ] ||
+    [ "$changes" -le $((2 * want)) ] || [ "$shop_met" = 1 ] ||
       fail "held at $rate/s, $what: more than $want turns ($changes changes of the days so far)"
-    answer_yes
+    if [ -n "$(question)" ]; then
+      answer_yes
+      answered=$((answered + 1))
+      quiet_since=$(date +%s%N)
+    fi
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+    # A question answered, and then the game stays quiet with the days not back: it was
+    # the shop's, which a turn still in line asked while the click came, and the click
+    # was refused. Clicked again; the row is played again.
+    local now=$d/$(message_now)
+    if [ "$now" != "$seen" ]; then
+      seen=$now
+      quiet_since=$(date +%s%N)
+    elif [ $(( $(date +%s%N) - quiet_since )) -gt 5000000000 ]; then
+      [ "$answered" -gt 0 ] || break
+      shop_met=1
+      answered=0
+      focus_game
+      restart
+      quiet_since=$(date +%s%N)
+    fi
   done
-  fail "the days label did not come back to the start 90 s after ＲｅＳＴＡＲＴ"
+  # What the screen showed, for a failure that only a loaded machine shows.
+  local shot=${TMPDIR:-/tmp}/zabel-held-keys-$$.png
+  import -window root "$shot" 2>/dev/null || true
+  fail "the days label did not come back to the start after ＲｅＳＴＡＲＴ" \
+    "($changes change(s) seen; a question box: '$(question)'; the focus: '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)';" \
+    "windows shown: $(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r w; do printf '%s; ' "$(xdotool getwindowname "$w" 2>/dev/null)"; done);" \
+    "the screen: $shot)"
 }
 hold() { xdotool keydown b; sleep "$1"; xdotool keyup b; }
 # The about box, opened before the hold (a key pressed during it would end the
@@ -112,15 +161,32 @@ hold_across_box() {
   xdotool keyup b
 }
 
+no_box_left() {
+  answer_shop
+  local a
+  a=$(about_box)
+  [ -z "$a" ] || { "$wm_delete" "$a" || true; }
+  [ -z "$(question)" ] && [ -z "$(about_box)" ]
+}
+
 failures=()
+# row <rate> <turns> <what> <command...>; ROW_SETUP, when set, names what comes first.
 row() {
   local rate=$1 want=$2 what=$3; shift 3
-  xset r rate 200 "$rate"
-  changes=0
-  last=$start_days
-  focus_game
-  watch_while "$@"
-  count_to_restart
+  local try
+  for try in 1 2 3 4 5; do
+    [ -z "${ROW_SETUP:-}" ] || "$ROW_SETUP"
+    xset r rate 200 "$rate"
+    changes=0
+    last=$start_days
+    shop_met=0
+    focus_game
+    watch_while "$@"
+    count_to_restart
+    [ "$shop_met" = 1 ] || break
+    echo "held at $rate/s, $what: the turns met the shop's question; played again"
+  done
+  [ "$shop_met" = 0 ] || fail "held at $rate/s, $what: the shop's question came in five games out of five"
   echo "held at $rate/s, $what: $shown change(s) of the days"
   [ "$shown" -ge "$want" ] && [ "$shown" -le $((2 * want)) ] ||
     failures+=("held at $rate/s, $what: $shown changes of the days, not the $want to $((2 * want)) of $want turn(s)")
@@ -130,14 +196,16 @@ row 100 1 "10.5 s from a quiet game" hold 10.5
 row 25 1 "10 s from a quiet game" hold 10
 tap_then_hold() { xdotool key b; hold 6; }
 row 100 2 "pressed once, then 6 s from within its reveal" tap_then_hold
-focus_game
-xdotool key shift+F1
-until_true 20 test -n "$(about_box)" || fail "Shift+F1 opened no about box"
-box=$(about_box)
-# Clear of the game window: a screenshot of a window shows what lies over it.
-xdotool windowmove --sync "$wid" 0 0
-xdotool windowmove --sync "$box" 520 0
-row 100 1 "7 s with the focus in a box and back" hold_across_box
+open_about_box() {
+  focus_game
+  xdotool key shift+F1
+  until_true 20 test -n "$(about_box)" || fail "Shift+F1 opened no about box"
+  box=$(about_box)
+  # Clear of the game window: a screenshot of a window shows what lies over it.
+  xdotool windowmove --sync "$wid" 0 0
+  xdotool windowmove --sync "$box" 520 0
+}
+ROW_SETUP=open_about_box row 100 1 "7 s with the focus in a box and back" hold_across_box
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 [ ${#failures[@]} = 0 ] || fail "$(printf '%s; ' "${failures[@]}")"

@@ -129,6 +129,15 @@ game_folder_cleanup() {
 fail() {
   echo "FAIL: $*"
   if [ -f "$tmp/game.log" ]; then echo "--- the game's output:"; cat "$tmp/game.log"; fi
+  # A game still running when a state never came: where each of its threads stands
+  # (a hang and a lost input look alike from outside).
+  if [ -n "${game_pid:-}" ] && kill -0 "$game_pid" 2>/dev/null && command -v gdb >/dev/null; then
+    echo "--- the game's threads:"
+    timeout 60 gdb -p "$(pgrep -P "$game_pid" -x zabel2 || echo "$game_pid")" -batch -nx \
+      -ex 'set pagination off' -ex 'thread apply all bt 30' \
+      -ex 'frame function main' -ex 'print form.session_.gate_' -ex 'print form.session_.enabled_' \
+      -ex 'print form.session_.shown_' 2>&1 | grep -v '^\[New LWP' || true
+  fi
   exit 1
 }
 

@@ -45,7 +45,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
 [ "$(field Version)" = 1.0-1 ] || fail "Version is $(field Version)"
 depends=$(field Depends)
-for lib in libc6 libqt6widgets6 libsdl2-2.0-0 libicu; do
+# The game converts its code page with its own table: ICU comes in through the toolkit
+# (libqt6core6), not as a library of the game's own.
+for lib in libc6 libqt6widgets6 libsdl2-2.0-0; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends names no $lib (shlibdeps): $depends"
 done
 recommends=$(field Recommends)

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

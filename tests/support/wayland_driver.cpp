@@ -16,6 +16,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -27,8 +28,12 @@
 
 namespace {
 
+// Each step on a line of its own; the time since the start on a second line, so that
+// a failure under load shows where the time went.
+QElapsedTimer since;  // started when the application starts
+
 void Say(const char* what) {
-  std::fprintf(stderr, "driver: %s\n", what);
+  std::fprintf(stderr, "driver: %s\ndriver at %lld ms\n", what, static_cast<long long>(since.elapsed()));
   std::fflush(stderr);
 }
 
@@ -88,6 +93,7 @@ class PaintWatch : public QObject {
 };
 
 void Drive() {
+  since.start();
   Until([] {
     QWidget* game = Game();
     if (!game) return false;

@@ -1,6 +1,6 @@
 // Writes src/records/CodePage932Table.h, the code-page 932 table of the converter that
-// needs no ICU, by asking the game's ICU converter (zabel::sj, zabel::TryToCp932 and
-// zabel::ToUtf8) about every byte, every pair of bytes and every Unicode character.
+// needs no ICU, by asking ICU's converter (zabel::cp932_icu::sj, TryToCp932 and
+// ToUtf8) about every byte, every pair of bytes and every Unicode character.
 //
 //   cp932_table_gen > src/records/CodePage932Table.h    rewrites the table
 //   cp932_table_gen --check src/records/CodePage932Table.h
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "records/CodePage.h"
+#include "records/CodePageIcu.h"
 #include "records/CodePageTable.h"
 #include "records/Utf8.h"
 
@@ -65,7 +66,7 @@ std::u32string Characters(const std::string& utf8) {
 std::u32string Decode(std::initializer_list<unsigned> bytes) {
   std::string s;
   for (unsigned b : bytes) s += static_cast<char>(b);
-  return Characters(zabel::ToUtf8(s));
+  return Characters(zabel::cp932_icu::ToUtf8(s));
 }
 
 struct Table {
@@ -169,9 +170,9 @@ void ReadCharacters(Table& t) {
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     const std::string text = zabel::Utf8Of(c);
-    const std::string substituted = zabel::sj(text);
+    const std::string substituted = zabel::cp932_icu::sj(text);
     std::string strict;
-    bool encodes = zabel::TryToCp932(text, strict);
+    bool encodes = zabel::cp932_icu::TryToCp932(text, strict);
     if (c == kReplacement) {
       // TryToCp932 refuses U+FFFD before the converter sees it; sj shows the rest.
       if (substituted != "?") Fail("U+FFFD encodes");

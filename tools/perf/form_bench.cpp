@@ -24,7 +24,7 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/form/EventLoopClock.h"
 #include "desktop/form/TextLabel.h"
 #include "desktop/form/Unit1.h"

@@ -4,7 +4,7 @@
 #   reveal's pacing); start-up of the real executable under Xvfb; its idle cost
 #   during a running game; the sound layer's memory over 10,000 plays.
 # Usage: tools/perf/measure.sh [build dir]   (default: build). Builds what it runs.
-# MEASURE=idle (or bench, startup, sound, goals; several with blanks) runs only those
+# MEASURE=idle (or bench, startup, startups, sound, goals; several with blanks) runs only those
 # parts; IDLE_SECONDS changes the idle run's 20 s.
 # The goals part measures each figure beside its floor, alternately in ROUNDS rounds
 # (default 3) of one run: the title beside a bare window that repaints the same
@@ -79,6 +79,22 @@ bench_round() {  # filter, label
     "$base/tools/perf/form_bench" --benchmark_filter="$1" 2>/dev/null | sed -n '/^BM_/p'
   fi
 }
+# Start-up and resident size at the first title frame, beside the one-bitmap window
+# (and BASE's game when given), in turn, ROUNDS rounds (the goals part, or alone as
+# MEASURE=startups).
+startup_rounds() {
+  echo "== start-up and resident size beside the one-bitmap window (under Xvfb), $rounds rounds of 1 + 5 runs"
+  for r in $(seq "$rounds"); do
+    echo "-- round $r: this build"
+    "$build/tools/perf/startup_probe" "$game/zabel2" 6 2>/dev/null | tail -n 5 || true
+    echo "-- round $r: one-bitmap window"
+    "$build/tools/perf/startup_probe" "$game/bare_bmp" 6 2>/dev/null | tail -n 5 || true
+    if [ -n "$base" ]; then
+      echo "-- round $r: BASE"
+      "$build/tools/perf/startup_probe" "$tmp/base/zabel2" 6 2>/dev/null | tail -n 5 || true
+    fi
+  done
+}
 goal_filter='BM_TitleScreen/|BM_BareWindowPictureRepaint60Hz|BM_IdleGame/|BM_IdleEmptyTimer|BM_PlayWave'
 if want goals; then
   echo "== goals, side by side (offscreen platform), $rounds rounds"
@@ -98,18 +114,9 @@ fi
 if want goals; then
   echo "== goals, side by side (under Xvfb, xcb platform), $rounds rounds"
   for r in $(seq "$rounds"); do bench_round "$goal_filter" "$r"; done
-  echo "== start-up and resident size beside the one-bitmap window (under Xvfb), $rounds rounds of 1 + 5 runs"
-  for r in $(seq "$rounds"); do
-    echo "-- round $r: this build"
-    "$build/tools/perf/startup_probe" "$game/zabel2" 6 2>/dev/null | tail -n 5 || true
-    echo "-- round $r: one-bitmap window"
-    "$build/tools/perf/startup_probe" "$game/bare_bmp" 6 2>/dev/null | tail -n 5 || true
-    if [ -n "$base" ]; then
-      echo "-- round $r: BASE"
-      "$build/tools/perf/startup_probe" "$tmp/base/zabel2" 6 2>/dev/null | tail -n 5 || true
-    fi
-  done
+  startup_rounds
 fi
+if want startups && ! want goals; then startup_rounds; fi
 
 if want startup; then
   echo "== start-up: exec to the first painted title frame (under Xvfb, 1 warm-up + 10 runs)"

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/boxes/DialogText.h"
 #include "records/FileError.h"
 

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/boxes/DialogText.h"
 #include "records/FileError.h"
 

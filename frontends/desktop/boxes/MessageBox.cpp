@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/boxes/DialogText.h"
 
 namespace zabel::app {

@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <string_view>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 
 namespace zabel::app {
 

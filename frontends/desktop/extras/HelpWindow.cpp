@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/extras/GameMenu.h"
 #include "session/HelpText.h"
 

@@ -6,8 +6,8 @@
 #include <QListView>
 #include <QVBoxLayout>
 
-#include "desktop/form/Application.h"
-#include "desktop/form/Colour.h"
+#include "desktop/base/Application.h"
+#include "desktop/base/Colour.h"
 #include "records/FileError.h"
 #include "records/TextReader.h"
 
@@ -72,7 +72,7 @@ QPixmap MessageLogModel::Icon(const std::string& picture) const {
     QImage image;
     try {
       const std::string bytes = ReadFileBytes(cgDir_ / picture);
-      image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+      image = DecodePicture(bytes);
     } catch (const FileError&) {
     }
     if (!image.isNull()) icon = QPixmap::fromImage(image.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation));

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "records/CodePage.h"
 
 namespace zabel::app {

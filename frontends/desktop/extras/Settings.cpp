@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "desktop/form/Placement.h"
+#include "desktop/base/Placement.h"
 #include "records/FileError.h"
 #include "session/FormControls.h"
 #include "records/TextFile.h"

@@ -7,8 +7,8 @@
 #include <QWindow>
 
 #include "desktop/extras/Settings.h"
-#include "desktop/form/Application.h"
-#include "desktop/form/Placement.h"
+#include "desktop/base/Application.h"
+#include "desktop/base/Placement.h"
 
 namespace zabel::app {
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "desktop/form/Application.h"
-#include "desktop/form/Colour.h"
+#include "desktop/base/Application.h"
+#include "desktop/base/Colour.h"
 #include "desktop/boxes/EntryBox.h"
 #include "desktop/form/Gauge.h"
 #include "desktop/form/NameEdit.h"
@@ -29,7 +29,7 @@ namespace {
 QIcon ButtonPicture(const char* name) {
   const QString path = QStringLiteral(":/icons/%1.bmp").arg(QLatin1String(name));
   if (!QFile::exists(path)) return QIcon();
-  QImage img(path);
+  const QImage img = ReadImageAs(path, "bmp");  // named, so that no format plugin is loaded to guess it
   if (img.isNull()) return QIcon();
   QPixmap pm = QPixmap::fromImage(img);
   pm.setMask(QBitmap::fromImage(img.createMaskFromColor(img.pixel(0, img.height() - 1), Qt::MaskInColor)));
@@ -117,7 +117,7 @@ std::array<QWidget*, kControlCount> BuildControls(QWidget* area) {
   // above them all, in theirs.
   for (const ControlRow& r : FormControls())
     if (Windowed(r.kind)) at(r.ctl)->raise();
-  at(Ctl::shop_b)->stackUnder(at(Ctl::tokkun_b));  // the training button covers the shop button
+  for (const StackedUnder& s : kStackedUnder) at(s.under)->stackUnder(at(s.over));  // the shop under the training button
 
   // The edit is read by the prompt above it.
   at(Ctl::entry_l)->setAccessibleName(QString::fromUtf8(RowOf(Ctl::Label12).text));

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <new>
 
-#include "desktop/form/Colour.h"
+#include "desktop/base/Colour.h"
 #include "desktop/boxes/ConfirmBox.h"
 #include "desktop/boxes/EntryBox.h"
 #include "desktop/boxes/ErrorBox.h"

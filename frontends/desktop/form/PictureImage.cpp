@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "desktop/base/Application.h"
 #include "records/CodePage.h"
 #include "records/FileError.h"
 #include "records/TextReader.h"
@@ -42,9 +43,8 @@ void PictureImage::Load(const std::filesystem::path& path) {
     if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) throw PictureError(e);
     throw PictureError(PathText(path));
   }
-  QImage img;
-  if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-    throw PictureError(PathText(path));
+  QImage img = DecodePicture(bytes);
+  if (img.isNull()) throw PictureError(PathText(path));
   picture_ = std::move(img);
   PictureChanged();
 }

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QWidget>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "desktop/form/FramePacer.h"

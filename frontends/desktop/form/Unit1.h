@@ -1,6 +1,7 @@
 // The main form: the one window of the game. It holds the menu bar and below it the
 // game area (every control of the layout table), the two timers and the wave mixer,
-// implements GameWindow over the controls (FormWindow.cpp), and hands every click,
+// implements GameWindow over the controls (FormWindow.cpp), takes its folder's lock
+// and runs the close (FolderLockAndClose.cpp), and hands every click,
 // tick and close request to the session (session/Session.h), which decides when they
 // reach the rules and passes the rules' orders back. Around the game it keeps the message log, the history of runs, the
 // settings and the windows of the menu (records, log, help); none of them changes the
@@ -21,7 +22,7 @@
 #include <string>
 
 #include "desktop/form/FormLayout.h"
-#include "desktop/form/Placement.h"
+#include "desktop/base/Placement.h"
 #include "desktop/extras/Settings.h"
 #include "desktop/sound/WaveMix.h"
 #include "game/Clock.h"
@@ -144,6 +145,13 @@ class TForm1 : public QWidget, public GameWindow {
   bool event(QEvent* e) override;
 
  private:
+  // --- the folder and the close (FolderLockAndClose.cpp) ---
+  // Takes the folder's lock and answers second starts while it is held; false when
+  // another game holds it.
+  bool TakeFolder();
+  // The player's folders that could not be made, a lock that could not be taken: one
+  // box each at the start.
+  void SayFolderProblems();
   // The close: the session's close, and when it fails the box that offers to try again
   // or to close without saving. True when the window may close.
   bool TryClose();

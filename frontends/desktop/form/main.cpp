@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/form/CommandLine.h"
 #include "desktop/extras/Settings.h"
 #include "desktop/form/Unit1.h"

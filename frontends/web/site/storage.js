@@ -1,6 +1,8 @@
-// The records in the browser's IndexedDB: the record files read back at start-up and
-// each changed one saved after the form has written it; and the journal, where a page
-// that is going away keeps what its last saves may not have stored.
+// What the page keeps in the browser: the record files in IndexedDB, read back at
+// start-up and each changed one saved after the form has written it; the journal, where
+// a page that is going away keeps what its last saves may not have stored; the lock
+// that lets one tab play; and the settings, one INI text in localStorage read and
+// written by the game's own codec. All of it under names of the site's own path.
 'use strict';
 
 (() => {
@@ -286,8 +288,26 @@
   const pending = {};     // chosen before the game's codec was there
   let text = null;        // null until the codec has read it
 
+  // The game's codec comes with its runtime, which may load after the page's first
+  // paint (a slow network). Until then a choice (the zoom above all, which the first
+  // paint lays out) is read from the same kept text by a plain look at its lines,
+  // "[group]" and "name=value", taking only a value among the row's own; the codec's
+  // reading replaces every one of them.
+  const early = {};
+  try {
+    let group = '';
+    for (const line of (localStorage.getItem(SETTINGS_KEY) || '').split(/\r\n|\r|\n/)) {
+      const head = /^\[(.*)\]$/.exec(line.trim());
+      if (head) { group = head[1]; continue; }
+      const pair = /^([^=]+)=(-?\d+)$/.exec(line.trim());
+      const row = pair && rowOf(`${group}/${pair[1].trim()}`);
+      if (row && row.kind === 'choice' && row.choices.some((c) => c[0] === +pair[2])) early[row.key] = +pair[2];
+    }
+  } catch (e) { /* no storage: the defaults */ }
+
   const setting = (key) => {
     if (key in kept) return kept[key];
+    if (text === null && key in early) return early[key];
     if (fallbacks[key]) return fallbacks[key]();
     return rowOf(key).byDefault;
   };
@@ -378,6 +398,7 @@
     else el.addEventListener('change', () => chooseSetting(row.key, el.checked ? 1 : 0));
   }
   for (const row of ROWS) wireSetting(row);
+  for (const key of Object.keys(early)) showSetting(rowOf(key));  // the early choices show at once too
 
   const settings = {
     get: setting,

@@ -4,8 +4,8 @@
 // window.Zabel; the page hands clicks back through its event queue. The page's other
 // jobs are scripts of their own, loaded before this one (index.html): labels.js (the
 // labels, their wrap and the code page), pictures.js, sound.js, boxes.js and
-// storage.js (the records in IndexedDB); after it, thumbs.js, screen.js, extras.js,
-// records-io.js.
+// storage.js (the records in IndexedDB, the one tab that plays, the settings); after
+// it, thumbs.js, screen.js, extras.js, records-io.js.
 'use strict';
 
 (() => {
@@ -210,6 +210,8 @@
   function pageHidden(leaving) {
     if (reloading || !Module.calledRun || !started) return;
     const recordWaiting = leaving && !$('entry_box').hidden;
+    // Not closed (a handler runs, or the close failed): the loop runs it again as an
+    // event, once the handler is over or the page is back.
     if (Module._zabel_close_now(leaving ? 1 : 0) !== 0) queueEvent(CLOSE_EVENT);
     if (recordWaiting && $('entry_box').hidden) Zabel.writeJournal();
   }

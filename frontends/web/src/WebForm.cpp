@@ -60,7 +60,7 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
                    // over); a playback's next step comes as an event of the page's queue.
                    [] { js::QueueEvent(kDrainEvent); },
                    {},  // the page closes through CloseNow, never through the gate's close
-                   {},
+                   {},  // so no close waits in the gate, and none closes the window after it
                    [] {
                      const std::time_t now = std::time(nullptr);
                      char date[32] = "";
@@ -164,7 +164,8 @@ std::string WebForm::RecordsJson() const { return web::RecordsJson(session_.Reco
 void WebForm::Dispatch(int ev) {
   if (ev == kCloseEvent) {
     // A close the page could not run at once, or one that failed while the page was
-    // hidden: tried again now that a box can say what went wrong.
+    // hidden: tried again now that a box can say what went wrong. The page is back, so
+    // an open new-record box stays for the player to name.
     Handle([this] {
       const Session::Closing closing = session_.Close(/*storeRecord=*/false);
       if (closing.error) session_.gate().Run([&] { ShowError(*closing.error); });

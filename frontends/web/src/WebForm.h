@@ -1,7 +1,8 @@
 // The main form of the browser edition: the same window as the desktop's, drawn by
 // the page (frontends/web/site/*.js). It implements GameWindow over the page's controls
-// and hands every click and timer tick to the session (session/Session.h), which runs
-// the rules and passes their orders back.
+// and hands every click, timer tick and close to the session (session/Session.h), which
+// runs the rules and passes their orders back; whether a handler runs is the session's
+// gate's to say, and the form keeps no count of its own.
 //
 // The page runs the form's loop: each turn (Pump) takes the page's events in order,
 // runs the due timer ticks and tells the page when the next tick is due; the page calls
@@ -54,10 +55,12 @@ class WebForm : public GameWindow {
   // when the next turn is due.
   void Pump();
 
-  // The window is going away (the page is hidden): the rules' close now, when no handler
-  // runs. 0: done; 1: a handler runs, the page queues the close instead. `leaving`: the
-  // page is unloaded for good, so a record whose new-record box is still open is
-  // stored first under the name in the box, as OK !!! would (as the desktop's close).
+  // The window is going away (the page is hidden): the session's close now. 0: closed.
+  // 1: not closed: a handler runs (the page queues a close for when it is over), or the
+  // close failed (a close event is queued here, to show the error box once the page is
+  // back). `leaving`: the page is unloaded for good, so a record whose new-record box is
+  // still open is stored first under the name in the box, as OK !!! would (as the
+  // desktop's close).
   int CloseNow(bool leaving = false);
   // A record whose new-record box is open is stored now under the name in the box (the
   // default name when the box is empty), as the close stores it, and the box goes:
@@ -94,7 +97,8 @@ class WebForm : public GameWindow {
   // paints a label whose change it was only told of.
   std::string CaptionTokens(int ctl) const;
 
-  // The history of finished runs, as JSON for the page's records window.
+  // The history of finished runs, as JSON: what the tests read back (the records panel
+  // draws RecordsJson).
   std::string HistoryJson() const;
   // The message speed the page's extras chose (a value of the settings rows; another
   // is ignored): from the next reveal on.
@@ -166,9 +170,9 @@ class WebForm : public GameWindow {
   void UpdateBusy();
   // The page redraws a gauge only when its bar changes by a pixel: no call for the rest.
   void SendGauge(Ctl gauge);
-  // After the outermost handler: a run that began, ended or was named goes into the
-  // history of runs.
-  // True when it wrote the history.
+  // After the outermost handler: the session's run watch, which writes the history; the
+  // page hears of a run that began, and a problem with the history file shows its box.
+  // True when the history was written.
   bool WatchRun();
 
   std::filesystem::path gameDir_;

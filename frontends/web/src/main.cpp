@@ -27,8 +27,8 @@ uint64_t ClockSeed() {
 
 extern "C" {
 
-// The page is being hidden (`leaving`: unloaded for good): the form's close handler,
-// when no action runs.
+// The page is being hidden (`leaving`: unloaded for good): the session's close
+// (WebForm::CloseNow); 0 when it closed.
 EMSCRIPTEN_KEEPALIVE int zabel_close_now(int leaving) { return form ? form->CloseNow(leaving != 0) : 1; }
 
 // An open new-record box: its record stored now (WebForm::StoreOpenRecord); 1 when it was.

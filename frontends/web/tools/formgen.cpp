@@ -2,7 +2,8 @@
 // session's texts, so the page and the desktop cannot drift apart:
 //   index.html  the page's template with the game area's markup, the help's sections and
 //               the settings' controls from the settings rows
-//   style.css   the styles' template with the place, colours and font of every control
+//   style.css   the styles' template with the place, colours and font of every control and
+//               the stacking of the shop under the training button
 //   form.js     the list of the controls in the order of Ctl, those that take a click,
 //               the game keys of the menu rows and the page's settings rows
 // Usage: formgen INDEX_TEMPLATE STYLE_TEMPLATE OUT_DIR
@@ -323,6 +324,13 @@ std::string Styles() {
         out << " font: " << CssFont(FontOf(r)) << "; color: " << Css(r.colour) << "; }\n";
         break;
     }
+  }
+  // The page stacks the windowed controls in its order; a control stacked under
+  // another (the shop under the training button) gets the order from the rows, and so
+  // do their stand-ins on the thumb bar (thumbs.js), which share a cell.
+  for (const StackedUnder& s : kStackedUnder) {
+    out << "#" << CtlName(s.over) << ", #thumb-" << CtlName(s.over) << " { z-index: 2; }\n";
+    out << "#" << CtlName(s.under) << ", #thumb-" << CtlName(s.under) << " { z-index: 1; }\n";
   }
   return out.str();
 }

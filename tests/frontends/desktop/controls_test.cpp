@@ -10,7 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "desktop/boxes/MessageBox.h"
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/form/Gauge.h"
 #include "desktop/form/NameEdit.h"
 #include "desktop/form/TextLabel.h"

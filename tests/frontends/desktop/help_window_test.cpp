@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <cstdlib>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/extras/HelpWindow.h"
 #include "game/Numbers.h"
 

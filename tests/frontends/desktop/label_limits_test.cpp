@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/form/TextLabel.h"
 #include "desktop/form/Unit1.h"
 #include "game/Clock.h"

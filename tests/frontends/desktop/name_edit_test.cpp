@@ -9,8 +9,16 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
+#include "desktop/form/FormLayout.h"
 #include "desktop/form/NameEdit.h"
 #include "records/CodePage.h"
+#include "records/NameLine.h"
+#include "session/FormControls.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QStringList>
+#include <QTextLayout>
 
 namespace zabel {
 namespace {
@@ -104,6 +112,42 @@ TEST(NameEditControls, ControlCharactersAndLineBreaksAreRefused) {
       EXPECT_EQ(bytes, sj(c.after.toStdString()));
     }
   }
+}
+
+// Every character a name can hold (the records layer's rule, over the whole Basic
+// Multilingual Plane) draws in the name edit's font, as the form builds it, with a
+// glyph of some font: none is the empty box a font gives for a character it lacks
+// (the user-defined characters aside).
+TEST(NameEditGlyphs, EveryCharacterANameCanHoldDrawsWithARealGlyph) {
+  QWidget area;
+  const auto controls = app::BuildControls(&area);
+  QWidget* edit = controls[static_cast<size_t>(Ctl::entry_l)];
+  ASSERT_NE(edit, nullptr);
+  int held = 0;
+  QStringList boxes;
+  for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const QString ch = QString::fromUcs4(&c, 1);
+    if (NameCharacterBytes(ch.toStdString()) <= 0) continue;
+    ++held;
+    // The code page's user-defined characters (0xF040-0xF9FC, U+E000-U+E757) have no
+    // glyph in any font: each player draws their own.
+    if (c >= 0xE000 && c <= 0xF8FF) continue;
+    QTextLayout layout(ch, edit->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+      for (quint32 g : run.glyphIndexes()) {
+        ++glyphs;
+        if (g == 0) boxes << QStringLiteral("U+%1 (%2)").arg(uint(c), 4, 16, QLatin1Char('0')).arg(run.rawFont().familyName());
+      }
+    if (glyphs == 0 && c != 0x20 && c != 0x3000) boxes << QStringLiteral("U+%1 (no glyph)").arg(uint(c), 4, 16, QLatin1Char('0'));
+  }
+  ASSERT_GT(held, 7000) << "the code page holds about 7,500 characters";
+  if (boxes.size() > 20) boxes.erase(boxes.begin() + 20, boxes.end());
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

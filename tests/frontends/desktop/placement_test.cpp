@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "desktop/form/Placement.h"
+#include "desktop/base/Placement.h"
 
 namespace zabel::app {
 namespace {

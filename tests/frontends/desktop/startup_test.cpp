@@ -9,14 +9,22 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextBrowser>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/extras/HelpWindow.h"
 #include "desktop/extras/RecordsWindow.h"
+#include "desktop/form/FormLayout.h"
 #include "desktop/form/Unit1.h"
 #include "records/GameFolders.h"
 #include "support/FakeClock.h"
@@ -212,6 +220,65 @@ TEST(FontCheck, WithoutJapaneseFontsOneBoxNamesThePackages) {
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=FontCheck.WithoutJapaneseFontsOneBoxNamesThePackages")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// The game names the format of every icon and picture it loads, so that the image
+// reader loads none of its format plugins to guess one: in a program of its own (this
+// one again, whose start set the game's icon and style), after the window is built
+// with its menu bar and button pictures and shown, and a picture of cg/ is decoded as
+// the picture control and the message log decode it, none is mapped.
+void LoadTheGamesPictures() {
+  test::GameFolder folder;
+  test::FakeClock clock;
+  app::TForm1 form(folder.path(), &clock, 1u);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.grab();
+  std::ifstream in(folder.path() / "cg" / "title.bmp", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(app::DecodePicture(bytes).isNull());
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  std::vector<std::string> plugins;
+  while (std::getline(maps, line))
+    if (line.find("/imageformats/") != std::string::npos) plugins.push_back(line.substr(line.rfind('/') + 1));
+  EXPECT_TRUE(plugins.empty()) << plugins.front();
+}
+
+// The style the game wraps gives the menu bar's extension button the very pictures
+// the toolkit's own style gives it.
+TEST(ImageFormats, TheMenuBarsExtensionIconIsTheStylesOwn) {
+  auto* wrapped = qobject_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_TRUE(wrapped);
+  std::unique_ptr<QStyle> plain(QStyleFactory::create(wrapped->baseStyle()->name()));
+  ASSERT_TRUE(plain) << wrapped->baseStyle()->name().toStdString();
+  for (auto sp : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    SCOPED_TRACE(sp);
+    const QIcon ours = QApplication::style()->standardIcon(sp);
+    const QIcon theirs = plain->standardIcon(sp);
+    ASSERT_FALSE(theirs.availableSizes().isEmpty());
+    EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
+    for (const QSize& size : theirs.availableSizes())
+      EXPECT_EQ(ours.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                theirs.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32))
+          << size.width();
+  }
+}
+
+TEST(ImageFormats, NoFormatPluginIsLoadedToGuessOne) {
+  if (std::getenv("ZABEL_IMAGE_FORMATS_CHILD")) return LoadTheGamesPictures();
+  if (!QFileInfo::exists(QStringLiteral("/proc/self/maps"))) GTEST_SKIP() << "no /proc/self/maps here";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZABEL_IMAGE_FORMATS_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ImageFormats.NoFormatPluginIsLoadedToGuessOne")});
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString out = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString();

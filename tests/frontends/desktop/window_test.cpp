@@ -15,7 +15,7 @@
 #include <cstdlib>
 
 #include "AppTestSupport.h"
-#include "desktop/form/Colour.h"
+#include "desktop/base/Colour.h"
 #include "desktop/boxes/EntryBox.h"
 #include "desktop/form/Gauge.h"
 #include "desktop/form/NameEdit.h"

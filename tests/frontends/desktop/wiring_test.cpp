@@ -17,7 +17,7 @@
 #include <fstream>
 
 #include "AppTestSupport.h"
-#include "desktop/form/Colour.h"
+#include "desktop/base/Colour.h"
 #include "desktop/boxes/CloseBox.h"
 #include "desktop/boxes/ConfirmBox.h"
 #include "desktop/extras/GameMenu.h"

@@ -180,6 +180,46 @@ await test('the window is whole on every screen: whole scales where they fit, a 
   await page.close();
 });
 
+// The saved zoom is there at the first paint, before the game's runtime (and with it
+// the settings' codec) has loaded: the window shows at no other size on the way to the
+// game. The runtime is held back until the page has painted its first frame, as on a
+// slow network. (自動 would be ×3 on this screen.)
+await test('the first paint is at the saved zoom: no jump once the game has loaded', async () => {
+  const b = await launch();
+  const page = await b.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.setViewport({ width: 1920, height: 1080 });
+  await keepSettings('[display]\r\nzoom=2\r\n')(page);
+  await page.evaluateOnNewDocument(() => {
+    window.stageWidths = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const stage = document.getElementById('stage');
+      const note = () => stageWidths.push(stage.getBoundingClientRect().width);
+      new ResizeObserver(note).observe(stage);
+      requestAnimationFrame(() => {
+        window.firstFrame = { width: stage.getBoundingClientRect().width, zoom: document.getElementById('zoom').value,
+          runtime: !!(window.Module && Module.calledRun) };
+      });
+    });
+  });
+  let release;
+  const held = new Promise((r) => { release = r; });
+  await page.setRequestInterception(true);
+  page.on('request', (r) => { if (/\.wasm$/.test(new URL(r.url()).pathname)) held.then(() => r.continue()); else r.continue(); });
+  await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => window.firstFrame !== undefined, { timeout: 20000 });
+  const first = await page.evaluate(() => window.firstFrame);
+  release();
+  await started(page);
+  const seen = await page.evaluate(() => ({ widths: stageWidths, scale: Zabel.scale }));
+  assert.deepEqual(first, { width: 908, zoom: '2', runtime: false }, 'the first frame, painted before the runtime came');
+  assert.equal(seen.scale, 2);
+  assert.deepEqual([...new Set(seen.widths)], [908], `the window's widths from the first paint on: ${seen.widths}`);
+  assert.deepEqual(errors, []);
+  await b.close();
+});
+
 await test('a whole game by taps on a portrait phone (390 × 844), the window inside the viewport at every step', async () => {
   const page = await open(browser, fast, PHONE);
   await page.screenshot({ path: path.join(shots, 'web-phone-title.png') });

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "desktop/form/Application.h"
+#include "desktop/base/Application.h"
 #include "desktop/form/TextLabel.h"
 #include "records/CodePage.h"
 

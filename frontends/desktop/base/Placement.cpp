@@ -1,4 +1,4 @@
-#include "desktop/form/Placement.h"
+#include "desktop/base/Placement.h"
 
 #include <algorithm>
 #include <cmath>

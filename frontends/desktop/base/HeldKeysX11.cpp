@@ -2,7 +2,7 @@
 // that the toolkit's headers use.
 #include <QGuiApplication>
 
-#include "desktop/form/HeldKeys.h"
+#include "desktop/base/HeldKeys.h"
 
 #ifdef ZABEL_HAVE_XLIB
 #include <X11/XKBlib.h>

@@ -8,6 +8,8 @@
 #include <optional>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <string>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -56,6 +58,20 @@ QString GameVersion();
 // exists and before any window is built. The display name is left unset on purpose:
 // Qt would append it to the window caption.
 void SetUpApplication();
+
+// An image of a format the game names, read without asking the format plugins (an
+// image reader given a format still loads every plugin to ask whether it knows the
+// file better): `file` a path (the resources' too) or, when `bytes` is given, those.
+QImage ReadImageAs(const QString& file, const char* format, const std::string* bytes = nullptr);
+
+// A picture file's bytes decoded: as a bitmap first (every picture of cg/ is one), so
+// that the image reader loads no format plugin to guess; any other format as before.
+QImage DecodePicture(const std::string& bytes);
+
+// The toolkit's style wrapped so that the icons the style itself reads (the menu bar's
+// extension button) are read with their format named, as the game's own are: no
+// image format plugin is loaded to guess one. SetUpApplication calls it first.
+void UseStyleWithNamedFormats();
 
 // The game's icon, built into the program (48 and 256 pixels); SetUpApplication sets
 // it on the application, so that every window shows it, however the game started.

@@ -1,6 +1,6 @@
-// The table converter (the build without ICU) against ICU: the same answer for every
-// single byte, every pair of bytes and every Unicode character, for broken UTF-8 and
-// for long mixed texts. Needs a build that converts with ICU.
+// The table converter (the game's) against ICU's: the same answer for every single
+// byte, every pair of bytes and every Unicode character, for broken UTF-8 and for long
+// mixed texts. Needs a build with ICU.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,15 +10,25 @@
 #include <vector>
 
 #include "records/CodePage.h"
+#if ZABEL_CODEPAGE_ICU
+#include "records/CodePageIcu.h"
+#endif
 #include "records/CodePageTable.h"
 #include "records/Utf8.h"
 
 namespace zabel {
 namespace {
 
-constexpr bool kGameConvertsWithIcu = ZABEL_CODEPAGE_ICU;
+#if ZABEL_CODEPAGE_ICU
+constexpr bool kBuildHasIcu = true;
+using cp932_icu::sj;
+using cp932_icu::ToUtf8;
+using cp932_icu::TryToCp932;
+#else
+constexpr bool kBuildHasIcu = false;
+#endif
 #define NEEDS_ICU()                                                                  \
-  if (!kGameConvertsWithIcu) GTEST_SKIP() << "this build converts with the table only"
+  if (!kBuildHasIcu) GTEST_SKIP() << "this build has no ICU to compare with"
 
 std::string Hex(std::string_view bytes) {
   std::string out;

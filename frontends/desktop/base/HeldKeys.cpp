@@ -1,4 +1,4 @@
-#include "desktop/form/HeldKeys.h"
+#include "desktop/base/HeldKeys.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

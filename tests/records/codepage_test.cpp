@@ -1,7 +1,7 @@
 // Code-page conversion: the game's texts round-trip, typed text is never garbled, and
 // bytes that do not decode draw as the replacement mark. Every case runs on the
-// game's converter (ICU where the build has it) and on the table converter that the
-// build without ICU uses.
+// game's converter, on the table converter it is made of, and on ICU's where the
+// build has it.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,6 +10,9 @@
 
 #include "records/CodePage.h"
 #include "records/CodePageTable.h"
+#if ZABEL_CODEPAGE_ICU
+#include "records/CodePageIcu.h"
+#endif
 
 namespace zabel {
 namespace {
@@ -22,7 +25,10 @@ struct Converter {
 };
 
 std::vector<Converter> Converters() {
-  return {{ZABEL_CODEPAGE_ICU ? "Icu" : "GameViaTable", &zabel::sj, &zabel::TryToCp932, &zabel::ToUtf8},
+  return {{"Game", &zabel::sj, &zabel::TryToCp932, &zabel::ToUtf8},
+#if ZABEL_CODEPAGE_ICU
+          {"Icu", &cp932_icu::sj, &cp932_icu::TryToCp932, &cp932_icu::ToUtf8},
+#endif
           {"Table", &cp932_table::sj, &cp932_table::TryToCp932, &cp932_table::ToUtf8}};
 }
 
