@@ -14,7 +14,7 @@
 // Ticks run inside questions and boxes, so they stand where they ran: the ticks of a
 // question come before its Answer, those of a box before its Box.
 //
-// The file is text, ASCII but for the names (hex-escaped), lines ended by LF:
+// The file is plain ASCII text (a name is written in hex), lines ended by LF:
 //   ZABEL2 REPLAY 1
 //   seed 20270102
 //   result 2027-01-02 15:30 1234 record    how it ended (optional): date, score,

@@ -50,10 +50,11 @@ std::string ErrorMessageOf(const std::exception& e) {
 }
 
 // The gate's hooks are the session's: an error box through the front end's window, a
-// drain the front end schedules from its loop (without that hook, at once), the close
-// the front end runs (without it, the rules' close alone), and the window's close after
-// a close that had to wait. The session starts from the control table's own state, as
-// the window does, so that it knows what is shown before the first order.
+// drain the front end schedules from its loop (without that hook, at once: the page
+// holds its clicks itself), the close the front end runs (without it, the rules' close
+// alone), and the window's close after a close that had to wait. The session starts from the control
+// table's own state, as the window does, so that it knows what is shown before the
+// first order.
 Session::Session(GameFolders folders, GameWindow& window, Random& run, Random& clock, Hooks hooks)
     : out_(window),
       run_(run),

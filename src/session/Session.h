@@ -371,4 +371,7 @@ class Session : private GameWindow {
   bool replayErrorTaken_ = false;
 };
 
+// The kept replays' rows, as the records windows list them.
+using KeptReplay = Session::KeptReplay;
+
 }  // namespace zabel

@@ -212,7 +212,7 @@ void ExpectGameOverWithRecordBox(TForm1& form) {
 }
 
 // The history of runs holds the one finished run: its date, score, level, days used,
-// how it ended, and the record's name.
+// how it ended, the record's name and the run's seed.
 void ExpectOneRunInTheHistory(const GameFolder& folder, int32_t score, const PlayerRecord& t,
                               const std::string& name) {
   const std::vector<std::string> lines = CrLfLines(folder.dat("history.dat"));
@@ -225,7 +225,10 @@ void ExpectOneRunInTheHistory(const GameFolder& folder, int32_t score, const Pla
     if (tab == std::string::npos) break;
     at = tab + 1;
   }
-  ASSERT_EQ(f.size(), 7u) << lines[1];
+  ASSERT_EQ(f.size(), 8u) << lines[1];
+  // The last field is the run's seed.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+$")).match(QString::fromStdString(f[7])).hasMatch()) << f[7];
+  f.pop_back();
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"))
                   .match(QString::fromStdString(f[0]))
                   .hasMatch())

@@ -71,6 +71,29 @@ TEST(RunHistoryFile, BytesAreHeaderThenOneCrLfLinePerRun) {
                       sj("ゆうしゃ") + "\r\n");
 }
 
+// The seed came later, as the line's last field: lines written before it still read
+// (without a seed), and a name written by hand with a tab keeps it.
+TEST(RunHistoryFile, TheSeedIsTheLastFieldAndOlderLinesReadWithoutIt) {
+  RunRecord seeded = SomeRuns()[1];
+  seeded.seed = 18446744073709551615ull;
+  RunRecord tabbed = SomeRuns()[2];  // the name "a\tb ｶﾅ"
+  tabbed.seed = 20270102;
+  const std::string text = RunHistoryText({seeded, tabbed});
+  EXPECT_EQ(text, "ZABEL2 RUNS 1\r\n2026-12-02 08:00\t999999\t40\t365\tfinal-won\t1\t" + sj("ゆうしゃ") +
+                      "\t18446744073709551615\r\n2026-12-03 23:59\t0\t-3\t400\tfinal-lost\t1\t" + sj("a\tb ｶﾅ") +
+                      "\t20270102\r\n");
+  EXPECT_EQ(ParseRunHistory(text), (std::vector<RunRecord>{seeded, tabbed}));
+  const auto old = ParseRunHistory(RunHistoryText(SomeRuns()));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(*old, SomeRuns());
+  for (const RunRecord& r : *old) EXPECT_FALSE(r.seed);
+  // After the name's last tab only a decimal number is a seed.
+  const auto noSeed = ParseRunHistory("ZABEL2 RUNS 1\r\n2026-12-01 20:15\t1\t1\t2\tdied\t1\tname\t12x\r\n");
+  ASSERT_TRUE(noSeed);
+  EXPECT_EQ(noSeed->front().name, "name\t12x");
+  EXPECT_FALSE(noSeed->front().seed);
+}
+
 TEST(RunHistoryFile, RoundTripThroughTheFile) {
   TempDir dir;
   WriteRunHistory(dir / "history.dat", SomeRuns());

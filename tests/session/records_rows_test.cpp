@@ -122,6 +122,20 @@ TEST(RecordsRows, TheHistoryNewestFirstAndTheChartOfTheLastFifty) {
 
 // Fewer runs than the chart holds, none, or none above zero: the chart's height stands
 // for at least 1 point, so that no bar divides by zero.
+// Each run's seed, for the player to copy or start again from; runs kept before seeds
+// were have none.
+TEST(RecordsRows, EachRunsSeedAsTheRecordsWindowShowsIt) {
+  RunRecord old{"2026-12-01 20:15", 100, 1, 10, RunEnding::Died, false, ""};
+  RunRecord seeded = old;
+  seeded.seed = 18446744073709551615ull;
+  const RecordsRows r = RecordsRowsOf(PlayerRecord{}, {old, seeded});
+  ASSERT_EQ(r.history.size(), 2u);
+  EXPECT_EQ(r.history[0].seed, 18446744073709551615ull) << "newest first";
+  EXPECT_EQ(r.history[0].seedText, "18446744073709551615");
+  EXPECT_FALSE(r.history[1].seed);
+  EXPECT_EQ(r.history[1].seedText, "");
+}
+
 TEST(RecordsRows, TheChartOfFewOrNoRuns) {
   const struct {
     std::vector<RunRecord> runs;

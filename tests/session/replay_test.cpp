@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 
@@ -268,6 +270,163 @@ TEST(HeadlessPlayer, WithoutARecordsFolderNothingIsKept) {
   EXPECT_EQ(FileBytes(game.dat("my.dat")), before);
   EXPECT_FALSE(fs::exists(game.dat("history.dat")));
   EXPECT_FALSE(fs::exists(game.result()));
+}
+
+// --- playback in the window ---
+
+// A session as a window has it: each Hooks::schedule call is a step of the event loop,
+// run when the test turns the loop.
+struct WindowSession {
+  test::GameFolder folder;
+  test::FakeWindow w;
+  SeededRandom run{0}, clock{5};
+  std::deque<int> loop;
+  Session session{folder.path(), w, run, clock,
+                  Session::Hooks{[this] { loop.push_back(0); }, {}, {}, [] { return std::string(test::kRunDate); },
+                                 [] { return uint64_t{99}; }}};
+  // Turns the loop once; false when nothing waited.
+  bool Turn() {
+    if (loop.empty()) return false;
+    loop.pop_front();
+    session.Drain();
+    return true;
+  }
+};
+
+TEST(Playback, InTheWindowTheRunPlaysStepByStepWithTheButtonsLockedAndNothingKept) {
+  test::SessionPlayer& recorded = ARecordRun();
+  const auto replay = ParseReplay(FileBytes(recorded.Kept()), nullptr);
+  ASSERT_TRUE(replay);
+  WindowSession ws;
+  ws.session.Start();
+  ASSERT_TRUE(ws.session.StartPlayback(*replay));
+  EXPECT_FALSE(ws.session.StartPlayback(*replay)) << "one playback at a time";
+  EXPECT_TRUE(ws.session.PlayingBack());
+  EXPECT_TRUE(ws.w.texts.empty()) << "the steps wait for the loop";
+  int turns = 0;
+  while (ws.Turn()) {
+    ++turns;
+    // What the player does meanwhile reaches nothing: no click, no live refresh.
+    const PlayerRecord before = ws.session.state().tmy;
+    ws.session.Click(Ctl::bouken_b);
+    ws.session.Click(Ctl::magic_b);
+    if (ws.session.TimerOn(Timer::Timer2)) ws.session.Tick(Timer::Timer2);  // as a running timer would
+    EXPECT_EQ(ws.session.state().tmy, before);
+    ws.session.Tick(Timer::Timer3);  // the title's ticks draw from the clock only
+  }
+  EXPECT_GT(turns, 10) << "a step a turn of the loop";
+  EXPECT_LE(turns, static_cast<int>(replay->steps.size()) + 2) << "the steps inside a handler are played inside it";
+  EXPECT_FALSE(ws.session.PlayingBack());
+  std::vector<std::string> shown;
+  for (const std::string& t : ws.w.texts) shown.push_back(MessageLine(t));
+  EXPECT_EQ(shown, recorded.Messages());
+  EXPECT_TRUE(ws.w.Lines("Ask").empty()) << "the questions were answered from the replay, without a box";
+  EXPECT_TRUE(ws.session.History().runs().empty()) << "a run played back is not the player's";
+  EXPECT_TRUE(ws.session.KeptReplays().empty());
+}
+
+TEST(Playback, StoppedItEndsAfterTheStepUnderWayAndThePlayerPlaysOn) {
+  const auto replay = ParseReplay(FileBytes(ARecordRun().Kept()), nullptr);
+  ASSERT_TRUE(replay);
+  WindowSession ws;
+  ws.session.Start();
+  ASSERT_TRUE(ws.session.StartPlayback(*replay));
+  for (int i = 0; i < 4; ++i) ws.Turn();
+  ws.session.StopPlayback();
+  EXPECT_FALSE(ws.session.PlayingBack());
+  const size_t shown = ws.w.texts.size();
+  while (ws.Turn()) {
+  }
+  EXPECT_EQ(ws.w.texts.size(), shown) << "no step after the stop";
+  ws.session.Click(Ctl::bouken_b);
+  EXPECT_GT(ws.w.texts.size(), shown) << "the buttons take clicks again";
+}
+
+// --- seeds chosen by the player ---
+
+TEST(Seeds, TheSameSeedGivesTheSameRunAndANoKeepsTheGameAndDropsTheSeed) {
+  auto firstTen = [](uint64_t seed) {
+    WindowSession ws;
+    ws.session.Start();
+    ws.session.StartSeeded(seed);
+    EXPECT_EQ(ws.session.RunSeed(), seed);
+    for (int i = 0; i < 10 && ws.session.TakesClick(Ctl::bouken_b); ++i) ws.session.Click(Ctl::bouken_b);
+    return std::vector<std::string>(ws.w.texts.begin(), ws.w.texts.begin() + std::min<size_t>(10, ws.w.texts.size()));
+  };
+  const auto a = firstTen(20270102);
+  EXPECT_EQ(a.size(), 10u);
+  EXPECT_EQ(firstTen(20270102), a);
+  EXPECT_NE(firstTen(20270103), a);
+
+  WindowSession ws;
+  ws.session.Start();
+  ws.session.Click(Ctl::re);
+  EXPECT_EQ(ws.session.RunSeed(), 99u) << "an unseeded run's seed comes from the clock";
+  ws.session.Click(Ctl::bouken_b);
+  const PlayerRecord played = ws.session.state().tmy;
+  ws.w.answers = {Answer::No};
+  ws.session.StartSeeded(5);
+  EXPECT_EQ(ws.session.state().tmy, played) << "No keeps the game";
+  EXPECT_EQ(ws.session.RunSeed(), 99u);
+  ws.w.answers = {Answer::Yes};
+  ws.session.Click(Ctl::re);
+  EXPECT_EQ(ws.session.RunSeed(), 99u) << "the dropped seed is not used by a later restart";
+  ws.w.answers = {Answer::Yes};
+  ws.session.StartSeeded(5);
+  EXPECT_EQ(ws.session.RunSeed(), 5u);
+}
+
+// --- the kept replays ---
+
+TEST(KeptReplays, TheLast100AreKeptNewestFirstAndTheOldestGo) {
+  test::PlayStyle style;
+  style.seed = 10;
+  test::SessionPlayer p(style);
+  const fs::path folder = p.session.ReplayFolder();
+  fs::create_directories(folder);
+  for (int i = 0; i < 100; ++i) {
+    Replay old;
+    old.seed = static_cast<uint64_t>(i);
+    char date[32];
+    std::snprintf(date, sizeof date, "2026-01-%02d 10:%02d", 1 + i / 60, i % 60);
+    old.outcome = ReplayOutcome{date, i, false};
+    std::ofstream(folder / ("old-" + std::to_string(i) + ".replay"), std::ios::binary) << ReplayText(old);
+  }
+  std::ofstream(folder / "damaged.replay", std::ios::binary) << "ZABEL2 REPLAY 1\nseed\n";
+  std::ofstream(folder / "notes.txt", std::ios::binary) << "not a replay";
+  p.Play();
+  const auto kept = p.session.KeptReplays();
+  ASSERT_EQ(kept.size(), 100u) << "the damaged file is no kept replay";
+  EXPECT_EQ(kept.front().date, test::kRunDate);
+  EXPECT_EQ(kept.front().seed, 10u);
+  EXPECT_EQ(kept.front().name, "ゆうしゃ");
+  EXPECT_FALSE(fs::exists(folder / "old-0.replay")) << "the oldest went";
+  EXPECT_TRUE(fs::exists(folder / "old-1.replay"));
+  EXPECT_EQ(kept.back().file, "old-1.replay");
+  EXPECT_TRUE(fs::exists(folder / "damaged.replay")) << "what is no replay of ours is left alone";
+
+  std::string error;
+  EXPECT_FALSE(p.session.LoadKeptReplay("damaged.replay", &error));
+  EXPECT_NE(error.find("2行目"), std::string::npos) << error;
+  EXPECT_FALSE(p.session.LoadKeptReplay("../my.dat", &error));
+  EXPECT_TRUE(p.session.LoadKeptReplay(kept.front().file, &error)) << error;
+  EXPECT_FALSE(p.session.RemoveKeptReplay("../my.dat"));
+  EXPECT_TRUE(p.session.RemoveKeptReplay("old-1.replay"));
+  EXPECT_FALSE(fs::exists(folder / "old-1.replay"));
+  EXPECT_FALSE(p.session.RemoveKeptReplay("old-1.replay"));
+}
+
+TEST(KeptReplays, AReplayThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
+  test::PlayStyle style;
+  style.seed = 11;
+  test::SessionPlayer p(style);
+  std::ofstream(p.session.ReplayFolder(), std::ios::binary) << "a file where the folder should be";
+  p.Play();
+  EXPECT_EQ(p.session.History().runs().size(), 1u) << "the history is kept all the same";
+  const auto error = p.session.TakeHistoryError();
+  ASSERT_TRUE(error);
+  EXPECT_NE(ToUtf8(*error).find("再生ファイルを保存できませんでした"), std::string::npos) << ToUtf8(*error);
+  EXPECT_FALSE(p.session.TakeHistoryError()) << "once";
 }
 
 }  // namespace

@@ -210,7 +210,8 @@ TEST_F(FormTest, CloseDuringATurnComesBeforeTheClicksInLine) {
   clock.duringWait = nullptr;
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(revealsStarted, 1u) << "a click in line ran after the close";
-  EXPECT_GE(form->state().tmy.days, days - 4) << "one turn charges 2 or 4 days";
+  // Seed 7's first turn finds the Dolmek castle, which charges 10 days of its own.
+  EXPECT_GE(form->state().tmy.days, days - 4 - 10) << "one turn charges 2 or 4 days, and its event at most 10";
   EXPECT_TRUE(fs::exists(folder.path() / "dat" / "ex.dat"));
 }
 

@@ -131,6 +131,9 @@ TEST(GameMenu, EveryShortcutAgainstTheStateOfItsButton) {
       {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Shown, "re"},
       {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Disabled, ""},
       {MenuItem::Restart, Qt::Key_R, Ctl::re, State::Hidden, ""},
+      // Not wired to an action yet: the key reaches nothing.
+      {MenuItem::SeededStart, Qt::CTRL | Qt::Key_E, std::nullopt, State::Always, ""},
+      {MenuItem::Daily, Qt::CTRL | Qt::Key_D, std::nullopt, State::Always, ""},
       {MenuItem::Records, Qt::CTRL | Qt::Key_R, std::nullopt, State::Always, "records"},
       {MenuItem::OpenFolder, Qt::CTRL | Qt::Key_O, std::nullopt, State::Always, "folder"},
       {MenuItem::Quit, Qt::CTRL | Qt::Key_Q, std::nullopt, State::Always, "quit"},
@@ -298,7 +301,7 @@ TEST(GameMenu, TheHelpListsEveryShortcut) {
     EXPECT_FALSE(k.what.contains(QLatin1Char('&'))) << k.what.toStdString();
   }
   EXPECT_EQ(list[0].what, QStringLiteral("冒険"));
-  EXPECT_EQ(list[10].what, QStringLiteral("拡大 ×2"));
+  EXPECT_EQ(list[12].what, QStringLiteral("拡大 ×2"));
 }
 
 // ゲームのフォルダを開く goes by the opener's exit status: an opener that cannot

@@ -41,7 +41,8 @@ TEST(MessageSpeed, TheMenuChoicePacesTheFormsReveal) {
   const long todaysSteps = StepWaits(today.sleeps);
 
   FakeClock clock;
-  auto form = std::make_unique<TForm1>(folder.path(), &clock, 11u);
+  // Seed 12: its first five turns meet no question (the shop's would wait for a box).
+  auto form = std::make_unique<TForm1>(folder.path(), &clock, 12u);
   form->show();
   ASSERT_TRUE(form->Menu()->SpeedAction(1)->isChecked()) << "×1 by default";
   form->ShowText(text);

@@ -83,6 +83,10 @@ class WiringTest : public ::testing::Test {
   // Ends the running game: the refresh finds the hero dead (again, when revived), and
   // with a score above the record of 0 the new-record box comes up.
   static void Die(TForm1& form) {
+    // A record for sure: the record is judged on the refresh before the death, so that
+    // refresh counts the gold first (the run's own draws may have scored next to nothing).
+    form.state().tmy.gold = 100000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.state().score_base > 400000; }, 60'000));
     for (int i = 0; i < 50 && form.TimerOf(Timer::Timer2)->isActive(); ++i) {
       form.state().tmy.hp = 0;
       QTest::qWait(15);
