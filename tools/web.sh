@@ -103,17 +103,19 @@ case "$cmd" in
     ;;
   test)
     build
-    # The desktop's record reader and label wrap, built by CMake in the desktop's
+    # The desktop's record reader, label wrap and headless player, built by CMake in the desktop's
     # build (tests/frontends/web/CMakeLists.txt): only what changed is compiled again.
     desktop=${ZABEL_DESKTOP_BUILD:-$root/build}
     [ -f "$desktop/CMakeCache.txt" ] ||
       cmake -S "$root" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$desktop" -j "${ZABEL_JOBS:-4}" --target record_dump wrap_dump >/dev/null
+    cmake --build "$desktop" -j "${ZABEL_JOBS:-4}" --target record_dump wrap_dump replay_dump >/dev/null
     ln -sf "$desktop/tests/frontends/web/record_dump" "$out/record_dump"
     ln -sf "$desktop/tests/frontends/web/wrap_dump" "$out/wrap_dump"
+    ln -sf "$desktop/tests/frontends/web/replay_dump" "$out/replay_dump"
     status=0
     node "$root/tests/frontends/web/web_test.mjs" "$site" "$out" || status=1
     node "$root/tests/frontends/web/extras_test.mjs" "$site" "$out" || status=1
+    node "$root/tests/frontends/web/replays_test.mjs" "$site" "$out" "$root" || status=1
     pack >/dev/null   # the records tests lay out two builds on one host from the zip
     node "$root/tests/frontends/web/records_test.mjs" "$site" "$out" || status=1
     exit $status

@@ -217,12 +217,16 @@
     h.setAttribute('aria-label', rows.historyName);
     const hh = h.createTHead().insertRow();
     for (const c of rows.historyColumns) cell(hh, c, true);
+    // Each run's seed, with a run of the same seed and its copy (replays.js).
+    cell(hh, rows.seedColumn, true);
     const hb = h.createTBody();
     for (const r of rows.history) {
       const tr = hb.insertRow();
       for (const v of r.cells) cell(tr, v);
+      Zabel.seedCell(tr.insertCell(), r);
     }
     content.appendChild(h);
+    Zabel.renderReplays(content);
 
     const result = fileLines('/game/結果.txt');
     if (result.length) {

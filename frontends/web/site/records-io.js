@@ -338,6 +338,7 @@
     if (Zabel.store.db || Zabel.firstTitleFrame !== undefined) { clearInterval(wait); afterStart(); }
   }, 50);
 
+  Zabel.ask = ask;
   Zabel.exportZip = exportZip;
   Zabel.checkRecord = check;
   Zabel.readSave = readSave;

@@ -7,6 +7,29 @@
 
 (() => {
   const RECORD_FILES = ['/game/dat/my.dat', '/game/dat/ex.dat', '/game/結果.txt', '/game/dat/history.dat'];
+  // The kept replays: the session keeps the last runs as small files of this folder and
+  // lets the oldest go; the store mirrors the folder, file by file.
+  const REPLAY_DIR = '/game/dat/replays';
+  const isReplay = (path) => path.startsWith(`${REPLAY_DIR}/`) && !path.slice(REPLAY_DIR.length + 1).includes('/');
+  const isKept = (path) => RECORD_FILES.includes(path) || isReplay(path);
+  // The files the store keeps now: the record files and the replays the folder holds.
+  function keptFiles() {
+    const FS = Module.FS;
+    const out = RECORD_FILES.slice();
+    if (FS.analyzePath(REPLAY_DIR).exists) {
+      for (const name of FS.readdir(REPLAY_DIR)) {
+        const path = `${REPLAY_DIR}/${name}`;
+        if (name !== '.' && name !== '..' && FS.isFile(FS.stat(path).mode)) out.push(path);
+      }
+    }
+    return out;
+  }
+  // Writes a kept file into the game's file system (the replays' folder made first).
+  function restoreFile(path, bytes) {
+    const FS = Module.FS;
+    if (isReplay(path) && !FS.analyzePath(REPLAY_DIR).exists) FS.mkdirTree(REPLAY_DIR);
+    FS.writeFile(path, bytes);
+  }
 
   // --- the site's own names --------------------------------------------------------
   // Two builds on one host (/games/zabel/ and /games/zabel-beta/) share the browser's
@@ -59,12 +82,15 @@
         tx.onerror = () => resolve(out);
       });
     },
-    put(changed) {
-      if (!this.db || changed.size === 0) return Promise.resolve();
+    // Stores the `changed` files and drops the `removed` ones (a replay let go), in one
+    // transaction.
+    put(changed, removed = []) {
+      if (!this.db || (changed.size === 0 && removed.length === 0)) return Promise.resolve();
       return new Promise((resolve) => {
         const tx = this.db.transaction('files', 'readwrite');
         const os = tx.objectStore('files');
         for (const [path, bytes] of changed) os.put(bytes, path);
+        for (const path of removed) os.delete(path);
         if (this.holdNextSave) {
           this.holdNextSave = false;
           // Keeps the transaction alive (and uncommitted) until the tab goes away.
@@ -74,6 +100,7 @@
         }
         tx.oncomplete = () => {
           for (const [path, bytes] of changed) this.known.set(path, bytes);
+          for (const path of removed) this.known.delete(path);
           this.saves++;
           if (localStorage.getItem(JOURNAL_KEY) !== null) writeJournal();
           resolve();
@@ -119,7 +146,7 @@
   function unstoredFiles() {
     const FS = Module.FS;
     const out = new Map();
-    for (const path of RECORD_FILES) {
+    for (const path of keptFiles()) {
       if (!FS.analyzePath(path).exists) continue;
       const bytes = FS.readFile(path);
       if (!same(bytes, store.known.get(path))) out.set(path, bytes);
@@ -143,7 +170,7 @@
     try {
       const j = JSON.parse(localStorage.getItem(JOURNAL_KEY) || 'null');
       for (const [path, text] of Object.entries((j && j.files) || {})) {
-        if (RECORD_FILES.includes(path)) out.set(path, fromBase64(text));
+        if (isKept(path)) out.set(path, fromBase64(text));
       }
     } catch (e) {
       // A journal that cannot be read holds nothing to keep.
@@ -155,7 +182,8 @@
   function persistRecords() {
     const FS = Module.FS;
     const changed = new Map();
-    for (const path of RECORD_FILES) {
+    const kept = keptFiles();
+    for (const path of kept) {
       const info = FS.analyzePath(path);
       if (!info.exists) continue;
       const node = info.object;
@@ -167,7 +195,13 @@
       if (old && old.length === bytes.length && old.every((b, k) => b === bytes[k])) continue;
       changed.set(path, bytes);
     }
-    if (changed.size) store.pending = store.pending.then(() => store.put(changed));
+    // A replay the session let go (the oldest past the last runs kept, or one the player
+    // removed) leaves the store too.
+    const removed = [];
+    for (const path of store.known.keys()) {
+      if (isReplay(path) && !kept.includes(path)) { removed.push(path); store.seen.delete(path); }
+    }
+    if (changed.size || removed.length) store.pending = store.pending.then(() => store.put(changed, removed));
     return store.pending;
   }
 
@@ -391,6 +425,6 @@
   Object.assign(window.Zabel = window.Zabel || {}, {
     claimRecords,
     settings,
-    RECORD_FILES, store, persistRecords, writeJournal, readJournal, dropJournal, scopedKey, SCOPE, DB_NAME,
+    RECORD_FILES, REPLAY_DIR, isKept, restoreFile, store, persistRecords, writeJournal, readJournal, dropJournal, scopedKey, SCOPE, DB_NAME,
   });
 })();

@@ -169,13 +169,15 @@
 
   // --- the live region ----------------------------------------------------------------
   // A message shown whole is announced once. The message log is the session's: an open
-  // log panel draws its new entries now (extras.js). Zabel.trace and Zabel.log are the
-  // tests' own records, kept only while a test has set them to an array.
+  // log panel draws its new entries now (extras.js). Zabel.trace, Zabel.log and
+  // Zabel.rawLog (the texts with their own line breaks) are the tests' own records, kept
+  // only while a test has set them to an array.
   function messageShown(text) {
     const shown = text.replace(/\r\n?/g, '\n');
     $('live').textContent = shown;
     if (Zabel.trace) Zabel.trace.push({ t: performance.now(), shown });
     if (Zabel.log) Zabel.log.push(shown);
+    if (Zabel.rawLog) Zabel.rawLog.push(text);
     if (Zabel.follow) Zabel.follow();
   }
 
@@ -298,7 +300,7 @@
   // centre.
   function reachable(b) {
     const i = b ? CTL.indexOf(b.id) : -1;
-    if (i < 0 || !Module.calledRun || Module._zabel_reachable(i) !== 1) return false;
+    if (i < 0 || !Module.calledRun || Zabel.playingBack || Module._zabel_reachable(i) !== 1) return false;
     if (b.hidden || b.disabled || !b.getClientRects().length) return false;
     const r = b.getBoundingClientRect();
     const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
@@ -327,8 +329,8 @@
     await store.open();
     const saved = await store.readAll();
     for (const [path, bytes] of saved) {
-      if (!RECORD_FILES.includes(path)) continue;
-      FS.writeFile(path, bytes);
+      if (!Zabel.isKept(path)) continue;
+      Zabel.restoreFile(path, bytes);
       store.known.set(path, bytes);
     }
     for (const path of RECORD_FILES) {
@@ -337,7 +339,7 @@
     // What the last page wrote on its way out and the store may not have kept: the
     // game reads it, and the store keeps it now.
     const journal = Zabel.readJournal();
-    for (const [path, bytes] of journal) FS.writeFile(path, bytes);
+    for (const [path, bytes] of journal) Zabel.restoreFile(path, bytes);
     if (journal.size) persistRecords();
     setUpCanvas();
     const fonts = document.fonts ? Promise.all(['16px "Zabel PMincho"', 'bold 16px "Zabel Gothic"', 'bold 13px "Zabel PGothic"']

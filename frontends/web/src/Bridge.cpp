@@ -8,6 +8,7 @@
 #include "records/CodePage.h"
 #include "records/RecordCheck.h"
 #include "records/RecordFiles.h"
+#include "session/Seeds.h"
 #include "session/Session.h"
 #include "session/SettingsIni.h"
 
@@ -47,6 +48,7 @@ EM_JS(double, zw_now, (), { return performance.now(); });
 EM_JS(void, zw_persist_records, (), { Zabel.persistRecords(); });
 EM_JS(void, zw_queue_event, (int ev), { Zabel.queueEvent(ev); });
 EM_JS(void, zw_import_done, (), { Zabel.importDone(); });
+EM_JS(void, zw_playback_changed, (int on), { if (Zabel.playbackChanged) Zabel.playbackChanged(!!on); });
 EM_JS(void, zw_set_refresh_running, (int on), { Zabel.setRefreshRunning(!!on); });
 // clang-format on
 
@@ -93,6 +95,7 @@ void PersistRecords() { zw_persist_records(); }
 void SetBusy(bool busy) { shared[0] = busy ? 1 : 0; }
 void QueueEvent(int event) { zw_queue_event(event); }
 void ImportDone() { zw_import_done(); }
+void PlaybackChanged(bool on) { zw_playback_changed(on ? 1 : 0); }
 void SetRefreshRunning(bool on) { zw_set_refresh_running(on ? 1 : 0); }
 void Ticked(int timer) { ++shared[timer == 2 ? 1 : 2]; }
 void ClickHandled() { ++shared[5]; }
@@ -150,6 +153,10 @@ std::string JsonQuoted(const std::string& utf8) {
 namespace {
 std::string Bool(bool b) { return b ? "true" : "false"; }
 std::string Num(int64_t n) { return std::to_string(n); }
+// The heading of the history's seed column.
+constexpr const char* kSeedColumn = "種";
+// A seed as JSON: its decimal text (a number of the page holds 53 bits), or null.
+std::string SeedJson(const std::optional<uint64_t>& seed) { return seed ? JsonQuoted(SeedText(*seed)) : "null"; }
 template <typename Texts>
 std::string TextList(const Texts& texts) {
   std::string out = "[";
@@ -194,7 +201,8 @@ std::string RecordsJson(const RecordsRows& r) {
   std::string history = "[";
   for (const RecordsRows::Run& run : r.history)
     history += (history.size() > 1 ? "," : "") + std::string("{\"cells\":") + TextList(run.cells) +
-               ",\"record\":" + Bool(run.record) + "}";
+               ",\"record\":" + Bool(run.record) + ",\"seed\":" + SeedJson(run.seed) +
+               ",\"seedText\":" + JsonQuoted(run.seedText) + "}";
   history += "]";
   return "{\"hiScore\":" + Num(r.hiScore) + ",\"hiScoreText\":" + JsonQuoted(r.hiScoreText) +
          ",\"holder\":" + JsonQuoted(r.holder) + ",\"titlesHeading\":" + JsonQuoted(r.titlesHeading) +
@@ -207,7 +215,8 @@ std::string RecordsJson(const RecordsRows& r) {
          ",\"axes\":" + Num(chart_colour::axes) + ",\"text\":" + Num(chart_colour::text) +
          ",\"record\":" + Num(chart_colour::record) + ",\"run\":" + Num(chart_colour::run) + "}" +
          ",\"historyHeading\":" + JsonQuoted(r.historyHeading) + ",\"historyName\":" + JsonQuoted(r.historyName) +
-         ",\"historyColumns\":" + TextList(r.historyColumns) + ",\"history\":" + history + "}";
+         ",\"historyColumns\":" + TextList(r.historyColumns) + ",\"seedColumn\":" + JsonQuoted(kSeedColumn) +
+         ",\"history\":" + history + "}";
 }
 
 }  // namespace zabel::web

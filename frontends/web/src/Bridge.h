@@ -18,6 +18,9 @@ enum class BoxKind : int { Confirm = 0, Message = 1, Error = 2 };
 constexpr int kNoEvent = -1;
 constexpr int kCloseEvent = 1000;   // the page is being hidden or left
 constexpr int kImportEvent = 1002;  // the page has put files to import under /import
+constexpr int kSeedEvent = 1003;    // a run from a seed the player gave (WebForm::QueueSeed)
+constexpr int kPlayEvent = 1004;    // a replay to play (WebForm::QueuePlayback)
+constexpr int kDrainEvent = 1005;   // the session's gate or its playback has a step to run
 
 namespace js {
 void SetCaption(int ctl, const std::string& tokens);
@@ -72,6 +75,8 @@ void SetBusy(bool busy);
 void QueueEvent(int event);
 // The imported files are in the game folder: the page stores them and starts afresh.
 void ImportDone();
+// A playback began (true) or ended.
+void PlaybackChanged(bool on);
 // The 10 ms refresh runs (the page paces the score label's paints meanwhile).
 void SetRefreshRunning(bool on);
 // A timer ticked (2 or 3): counted in memory that the page reads.

@@ -11,6 +11,7 @@
 #include "records/CodePage.h"
 #include "records/FileError.h"
 #include "records/RecordFiles.h"
+#include "records/TextWriter.h"
 #include "session/Endings.h"
 #include "session/Seeds.h"
 
@@ -21,6 +22,9 @@ namespace {
 constexpr double kCatchUpMs = 100;  // ticks due longer ago than this are not caught up
 constexpr double kChainMs = 10;     // a wait this soon after the last was due keeps its pace
 constexpr double kIdleWaitMs = 1000;  // no timer runs: wake now and then all the same
+// A playback's steps that need no reveal follow each other in one turn for at most this
+// long; then the page has its turn (a click on 「停止」, a paint) before the next.
+constexpr double kPlaybackSliceMs = 8;
 
 int Id(Ctl c) { return static_cast<int>(c); }
 
@@ -52,7 +56,9 @@ WebForm::WebForm(std::filesystem::path gameDir, uint64_t seed)
       seedBase_(seed),
       session_(gameDir_, *this, random_, clockRandom_,
                Session::Hooks{
-                   {},  // no click waits in the gate: the page holds them until the turn is over
+                   // No click waits in the gate (the page holds them until the turn is
+                   // over); a playback's next step comes as an event of the page's queue.
+                   [] { js::QueueEvent(kDrainEvent); },
                    {},  // the page closes through CloseNow, never through the gate's close
                    {},  // so no close waits in the gate, and none closes the window after it
                    [] {
@@ -91,7 +97,12 @@ void WebForm::Run() {
 }
 
 void WebForm::Pump() {
-  for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) Dispatch(ev);
+  const double start = js::Now();
+  for (int ev = js::NextEvent(); ev != kNoEvent; ev = js::NextEvent()) {
+    Dispatch(ev);
+    // The events left wait for the next turn, which comes as soon as the page has had its own.
+    if (ev == kDrainEvent && js::Now() - start > kPlaybackSliceMs) break;
+  }
   js::PumpDone(RunDueTimers(kIdleWaitMs));
 }
 
@@ -103,6 +114,7 @@ void WebForm::UpdateBusy() { js::SetBusy(session_.Busy()); }
 void WebForm::Handle(const std::function<void()>& handler, bool tick) {
   handler();  // through the session's gate, which guards it
   UpdateBusy();
+  NotePlayback();
   // A tick inside a box of a handler: the handler's own end looks at the run.
   if (session_.Busy()) return;
   // A timer tick writes no record file; the history may have been written by the run
@@ -164,6 +176,25 @@ void WebForm::Dispatch(int ev) {
     Import();
     return;
   }
+  if (ev == kDrainEvent) {
+    Handle([this] { session_.Drain(); });
+    return;
+  }
+  if (ev == kSeedEvent && !typedSeeds_.empty()) {
+    const std::string typed = std::move(typedSeeds_.front());
+    typedSeeds_.pop_front();
+    if (const std::optional<uint64_t> seed = ParseSeed(typed))
+      Handle([this, s = *seed] { session_.StartSeeded(s); });
+    else
+      Handle([this] { session_.gate().Run([this] { ShowMessage(sj(kNotASeedMessage)); }); });
+    return;
+  }
+  if (ev == kPlayEvent && nextPlayback_) {
+    Replay replay = std::move(*nextPlayback_);
+    nextPlayback_.reset();
+    Handle([&] { session_.StartPlayback(std::move(replay)); });
+    return;
+  }
   if (ev >= 0 && ev < kCtlCount) Click(static_cast<Ctl>(ev));
 }
 
@@ -171,7 +202,8 @@ void WebForm::Click(Ctl c) {
   // A click waits in line in the page while an action runs; when its turn comes, a
   // control that no longer takes it (as the session knows from the orders) drops it
   // without a turn of its own.
-  if (!ClickHandler(c) || !session_.TakesClick(c)) return;
+  // A playback locks the buttons: the session refuses the click, and it is no turn.
+  if (!ClickHandler(c) || !session_.TakesClick(c) || session_.PlayingBack()) return;
   js::ClickHandled();
   Handle([this, c] { session_.Click(c); });
 }
@@ -232,6 +264,75 @@ double WebForm::RunDueTimers(double idleMs) {
   for (const TimerState* t : {&timer2_, &timer3_})
     if (t->on) next = std::min(next, t->due - after);
   return std::max(next, 0.0);
+}
+
+void WebForm::NotePlayback() {
+  if (session_.PlayingBack() == playing_) return;
+  playing_ = !playing_;
+  js::PlaybackChanged(playing_);
+}
+
+void WebForm::QueueSeed(std::string typed) {
+  typedSeeds_.push_back(std::move(typed));
+  js::QueueEvent(kSeedEvent);
+}
+
+std::string WebForm::DailySeedText(int year, int month, int day) { return SeedText(DailySeed(year, month, day)); }
+
+std::string WebForm::QueuePlayback(std::string_view bytes) {
+  std::string error;
+  std::optional<Replay> replay = ParseReplay(bytes, &error);
+  if (!replay) return error;
+  nextPlayback_ = std::move(*replay);
+  js::QueueEvent(kPlayEvent);
+  return {};
+}
+
+std::string WebForm::QueueKeptPlayback(const std::string& file) {
+  std::string error;
+  std::optional<Replay> replay = session_.LoadKeptReplay(file, &error);
+  if (!replay) return error;
+  nextPlayback_ = std::move(*replay);
+  js::QueueEvent(kPlayEvent);
+  return {};
+}
+
+void WebForm::StopPlayback() {
+  session_.StopPlayback();
+  NotePlayback();
+}
+
+std::string WebForm::KeptReplaysJson() const {
+  std::string out = "[";
+  for (const Session::KeptReplay& r : session_.KeptReplays()) {
+    if (out.size() > 1) out += ',';
+    out += "{\"file\":" + JsonQuoted(r.file) + ",\"date\":" + JsonQuoted(r.date) +
+           ",\"seed\":" + JsonQuoted(SeedText(r.seed)) + ",\"seedText\":" + JsonQuoted(SeedText(r.seed)) +
+           ",\"score\":" + std::to_string(r.score) + ",\"scoreText\":" + JsonQuoted(std::to_string(r.score) + "点") +
+           ",\"record\":" + (r.record ? "true" : "false") + ",\"name\":" + JsonQuoted(r.name) + "}";
+  }
+  return out + "]";
+}
+
+bool WebForm::RemoveKeptReplay(const std::string& file) { return session_.RemoveKeptReplay(file); }
+
+std::string WebForm::KeepReplay(std::string_view bytes) {
+  const std::optional<Replay> replay = ParseReplay(bytes, nullptr);
+  if (!replay) return {};
+  // Under a name of its own beside the session's (which are named by their date), as
+  // the file's bytes: the list reads the run's date, score and seed from them.
+  const std::filesystem::path folder = session_.ReplayFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string stem = "imported-" + SeedText(replay->seed);
+  std::string file = stem + ".replay";
+  for (int n = 2; std::filesystem::exists(folder / file, ec); ++n) file = stem + "-" + std::to_string(n) + ".replay";
+  try {
+    WriteTextFile(folder / file, [&](OutputTextFile& f) { f.WriteBytes(bytes); });
+  } catch (const FileError&) {
+    return {};
+  }
+  return file;
 }
 
 void WebForm::SetMessageSpeed(int speed) {

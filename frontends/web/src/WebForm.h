@@ -17,13 +17,16 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/Clock.h"
 #include "game/FormTexts.h"
 #include "game/GameWindow.h"
 #include "game/Random.h"
+#include "session/Replay.h"
 #include "session/Session.h"
 #include "session/SettingsRows.h"
 
@@ -110,6 +113,28 @@ class WebForm : public GameWindow {
   // The black frames passed on as title frames so far.
   uint64_t CalmedFrames() const { return session_.CalmedFrames(); }
 
+  // --- seeds and replays ---
+  // A run from the seed the player typed (UTF-8), in the form's turn after the clicks
+  // before it: ＲｅＳＴＡＲＴ as the player's click, seeded; a text that is no seed gets
+  // the game's message box instead.
+  void QueueSeed(std::string typed);
+  // The seed of the day of the local date `year`-`month`-`day`, as the player would type it.
+  static std::string DailySeedText(int year, int month, int day);
+  // A replay to play in the window, in the form's turn: the empty text, or why it
+  // cannot be played (one line, UTF-8).
+  std::string QueuePlayback(std::string_view bytes);
+  std::string QueueKeptPlayback(const std::string& file);
+  void StopPlayback();
+  bool PlayingBack() const { return session_.PlayingBack(); }
+  // The kept replays as JSON for the page's records window, newest first: [{file, date,
+  // seed, seedText, score, scoreText, record, name}] (the seed as a decimal text: a
+  // number of the page cannot hold every seed).
+  std::string KeptReplaysJson() const;
+  bool RemoveKeptReplay(const std::string& file);
+  // An imported replay's bytes kept among the replays: the kept file's name, or the
+  // empty text when they are no replay or could not be written.
+  std::string KeepReplay(std::string_view bytes);
+
   // The number of the sound opened last (0: none yet).
   int wave = 0;
 
@@ -134,6 +159,8 @@ class WebForm : public GameWindow {
   // timer's tick, which writes no record file of its own.
   void Handle(const std::function<void()>& handler, bool tick = false);
   void Dispatch(int event);
+  // The page hears when a playback begins and when it ends.
+  void NotePlayback();
   void Click(Ctl c);
   void Import();
   // Runs the timer ticks that are due; the time until the next one (or `idleMs`).
@@ -161,6 +188,9 @@ class WebForm : public GameWindow {
   TimerState timer2_;
   TimerState timer3_;
   int messageSpeed_ = SettingRowOf(Setting::MessageSpeed).byDefault;
+  std::deque<std::string> typedSeeds_;  // waiting for their turn (kSeedEvent)
+  std::optional<Replay> nextPlayback_;  // waiting for its turn (kPlayEvent)
+  bool playing_ = false;                // as the page was last told
 };
 
 using zabel::IntroText;   // the start texts of moji_l and state_l

@@ -11,6 +11,7 @@
 #include "WebForm.h"
 #include "records/CodePage.h"
 #include "records/NameLine.h"
+#include "session/Replay.h"
 
 namespace {
 
@@ -102,6 +103,69 @@ EMSCRIPTEN_KEEPALIVE const char* zabel_records_json() {
 // The page's switch of reduced flashing, each time it changes.
 EMSCRIPTEN_KEEPALIVE void zabel_set_reduced_flashing(int on) {
   if (form) form->SetReducedFlashing(on != 0);
+}
+
+// --- seeds and replays ---
+
+// A run from a seed the player typed (UTF-8), in the form's next turn (WebForm::QueueSeed).
+EMSCRIPTEN_KEEPALIVE void zabel_start_seed(const char* typed) {
+  if (form) form->QueueSeed(typed ? typed : "");
+}
+
+// The seed of the day of a local date, as a decimal text (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_daily_seed(int year, int month, int day) {
+  static std::string text;
+  text = zabel::web::WebForm::DailySeedText(year, month, day);
+  return text.c_str();
+}
+
+// What is wrong with a replay's bytes: the empty text for one that plays, else its one
+// line (UTF-8; valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_check_replay(const char* bytes, int size) {
+  static std::string error;
+  error.clear();
+  if (!zabel::ParseReplay(std::string_view(bytes, size > 0 ? static_cast<size_t>(size) : 0), &error) && error.empty())
+    error = "?";
+  return error.c_str();
+}
+
+// A replay's bytes, or a kept replay by its file's name, played in the window in the
+// form's next turn: the empty text, or why it cannot be played (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_play_bytes(const char* bytes, int size) {
+  static std::string error;
+  error = form ? form->QueuePlayback(std::string_view(bytes, size > 0 ? static_cast<size_t>(size) : 0)) : "";
+  return error.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* zabel_play_kept(const char* file) {
+  static std::string error;
+  error = form ? form->QueueKeptPlayback(file ? file : "") : "";
+  return error.c_str();
+}
+
+// Stops a playback after its step under way; whether one plays.
+EMSCRIPTEN_KEEPALIVE void zabel_stop_playback() {
+  if (form) form->StopPlayback();
+}
+EMSCRIPTEN_KEEPALIVE int zabel_playing_back() { return form && form->PlayingBack() ? 1 : 0; }
+
+// The kept replays as JSON, newest first (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_kept_replays_json() {
+  static std::string json;
+  json = form ? form->KeptReplaysJson() : "[]";
+  return json.c_str();
+}
+
+// A kept replay removed: 1 when it was.
+EMSCRIPTEN_KEEPALIVE int zabel_remove_replay(const char* file) {
+  return form && file && form->RemoveKeptReplay(file) ? 1 : 0;
+}
+
+// An imported replay's bytes kept among the replays: the kept file's name, or the
+// empty text (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* zabel_keep_replay(const char* bytes, int size) {
+  static std::string file;
+  file = form ? form->KeepReplay(std::string_view(bytes, size > 0 ? static_cast<size_t>(size) : 0)) : "";
+  return file.c_str();
 }
 
 // The title's black frames the session passed on as title frames so far.

@@ -219,6 +219,28 @@ std::string SettingsMarkup(bool buttons) {
   return out;
 }
 
+// A menu row's text as a button says it: without its mnemonic ("記録(&K)…" -> "記録…").
+std::string WithoutMnemonic(const char* text) {
+  std::string t = text;
+  const size_t at = t.find("(&");
+  if (at != std::string::npos && at + 3 < t.size() && t[at + 3] == ')') t.erase(at, 4);
+  for (size_t k = t.find('&'); k != std::string::npos; k = t.find('&', k)) t.erase(k, 1);
+  return t;
+}
+
+// The bar's buttons of the game menu's rows that start a run from a seed: a typed one
+// and the day's (replays.js wires them by these ids).
+std::string SeedButtonsMarkup() {
+  std::string out;
+  for (const MenuEntry& e : MenuEntries()) {
+    const char* id = e.item == MenuItem::SeededStart ? "seeded-start" : e.item == MenuItem::Daily ? "daily-start" : nullptr;
+    if (!id) continue;
+    out += "  <button id=\"" + std::string(id) + "\" type=\"button\">" + Html(WithoutMnemonic(e.text).c_str()) +
+           "</button>\n";
+  }
+  return out;
+}
+
 // A text as a JavaScript string literal.
 std::string Js(const char* utf8) {
   std::string out = "'";
@@ -360,6 +382,7 @@ int main(int argc, char** argv) {
     index = Fill(index, "<!-- @HELP@ -->", HelpMarkup());
     index = Fill(index, "<!-- @SETTING BUTTONS@ -->", SettingsMarkup(true));
     index = Fill(index, "<!-- @SETTINGS@ -->", SettingsMarkup(false));
+    index = Fill(index, "<!-- @SEED BUTTONS@ -->", SeedButtonsMarkup());
     Write(dir + "/index.html", index);
     Write(dir + "/style.css", Fill(Read(argv[2]), "/* @CONTROLS@ */", Styles()));
     Write(dir + "/form.js", Script());
