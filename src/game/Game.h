@@ -97,6 +97,8 @@ class Game {
   std::filesystem::path DatPath(const std::string& file) const { return folders_.DataFile(file); }
   // The player's file `file` (my.dat, ex.dat): in dat/ beside the game, or the player's own folder.
   std::filesystem::path RecordPath(const std::string& file) const { return folders_.RecordFile(file); }
+  // Where the player's files go from now on (a playback's own folder, and back).
+  void UseFolders(GameFolders folders) { folders_ = std::move(folders); }
   // The result file 結果.txt.
   std::filesystem::path ResultPath() const;
 

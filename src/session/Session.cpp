@@ -57,6 +57,7 @@ std::string ErrorMessageOf(const std::exception& e) {
 // first order.
 Session::Session(GameFolders folders, GameWindow& window, Random& run, Random& clock, Hooks hooks)
     : out_(window),
+      liveFolders_(folders),
       run_(run),
       clock_(clock),
       hooks_(std::move(hooks)),
@@ -203,6 +204,8 @@ Session::Closing Session::Close(bool storeRecord) {
     c.busy = true;
     return c;
   }
+  // A playback in the window ends first: the close saves the player's own records.
+  if (playback_ && playback_->playerRecord) EndPlayback();
   const Raised closing(closing_);
   // Every error is caught here, so the gate's own guard never sees one: what it
   // would show in its error box, the front end shows in the close's own.

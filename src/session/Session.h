@@ -128,6 +128,11 @@ class Session : private GameWindow {
   bool RemoveKeptReplay(const std::string& file);
   // The folder of the kept replays.
   std::filesystem::path ReplayFolder() const;
+  // Where a playback in the window writes what its run saves (my.dat, 結果.txt, and
+  // ex.dat at its end): a folder of its own, emptied as each playback starts, so that
+  // a watched run never writes the player's records; what it wrote stays there until
+  // the next playback.
+  std::filesystem::path PlaybackFolder() const { return ReplayFolder() / "playing"; }
   // The replay of the run in play so far (its steps up to now).
   const Replay& RecordingReplay() const { return recording_; }
 
@@ -306,6 +311,9 @@ class Session : private GameWindow {
     bool misfit = false;    // a step did not fit the game
     bool stepWanted = false;  // a step waits for Drain
     bool keepHistory = false;  // the headless player's: the history takes the run
+    // A playback in the window: the player's own record as it stood before, given
+    // back when the playback ends (the headless player's plays on the records).
+    std::optional<PlayerRecord> playerRecord;
   };
   // What a refresh tick may change of the run.
   struct Fingerprint {
@@ -340,6 +348,7 @@ class Session : private GameWindow {
   void KeepReplay();
 
   GameWindow& out_;
+  GameFolders liveFolders_;  // the player's folders, as the session was made with them
   CountedRandom run_;
   Random& clock_;
   Hooks hooks_;

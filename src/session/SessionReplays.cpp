@@ -99,7 +99,7 @@ std::optional<std::string> Session::TakeHistoryError() {
 
 // --- the kept replays ---
 
-fs::path Session::ReplayFolder() const { return game_.RecordPath("replays"); }
+fs::path Session::ReplayFolder() const { return liveFolders_.RecordFile("replays"); }
 
 void Session::KeepReplay() {
   try {
@@ -175,8 +175,24 @@ bool Session::RemoveKeptReplay(const std::string& file) {
 
 bool Session::StartPlayback(Replay replay) {
   if (Busy() || playback_) return false;
+  // A watched run is not the player's: what its rules save goes to a folder of its own.
+  GameFolders own = liveFolders_;
+  own.records = own.result = own.settings = PlaybackFolder();
+  own.besideGame = false;
+  own.tried.clear();
+  std::error_code ec;
+  fs::remove_all(own.records, ec);
+  fs::create_directories(own.records, ec);
+  if (ec || !fs::is_directory(own.records, ec)) return false;
+  // It starts from the player's files as they are (the starting records where there
+  // are none), as the headless player starts from those of its folder.
+  for (const char* file : {"my.dat", "ex.dat"})
+    fs::copy_file(liveFolders_.RecordFile(file), own.RecordFile(file), ec);
+  if (!PrepareGameFolders(own)) return false;
   playback_.emplace();
   playback_->replay = std::move(replay);
+  playback_->playerRecord = state_.tmy;
+  game_.UseFolders(own);
   recordingOn_ = false;
   SchedulePlaybackStep();
   return true;
@@ -208,6 +224,33 @@ void Session::SchedulePlaybackStep() {
 }
 
 void Session::EndPlayback() {
+  if (playback_ && playback_->playerRecord) {
+    // The watched run's achievements into its own folder, as the close writes them;
+    // then the player's own record back, and the player's folders. A record box the
+    // run left up is the watched run's: it goes, as after OK !!!.
+    gate_.Run([this] { game_.FormClose(); });
+    const PlayerRecord& was = *playback_->playerRecord;
+    PlayerRecord& t = state_.tmy;
+    t.name = was.name;
+    t.hiscore = was.hiscore;
+    t.res1 = was.res1;
+    t.res2 = was.res2;
+    t.fuwa_cnt = was.fuwa_cnt;
+    t.enen_cnt = was.enen_cnt;
+    t.angel_cnt = was.angel_cnt;
+    t.ougon_f = was.ougon_f;
+    t.treasure_f = was.treasure_f;
+    t.jiru_f = was.jiru_f;
+    t.mhou_f = was.mhou_f;
+    t.neko_f = was.neko_f;
+    t.hero_f = was.hero_f;
+    state_.record_unsaved = false;
+    game_.UseFolders(liveFolders_);
+    if (Shown(Ctl::entry_box)) {
+      SetVisible(Ctl::entry_box, false);
+      SetEnabled(Ctl::re, true);
+    }
+  }
   playback_.reset();
   // The run watch saw the playback's run: the history takes no run from it, and the
   // next live run starts a recording of its own at its restart.

@@ -45,8 +45,11 @@
     + '<div class="buttons"><button id="seed-go" type="submit" value="go">始める</button>'
     + '<button id="seed-cancel" type="submit" value="cancel">やめる</button></div></form>';
   document.body.appendChild(seedBox);
-  seedBox.addEventListener('close', () => {
-    if (seedBox.returnValue === 'go') startSeed($('seed-text').value);
+  // The seed goes to the form as the box is submitted, in the same task as the click
+  // or the Enter (the box's close event comes a task later, when another click may
+  // already have been queued before it).
+  seedBox.querySelector('form').addEventListener('submit', (e) => {
+    if (e.submitter && e.submitter.value === 'go') startSeed($('seed-text').value);
   });
 
   // The bar's buttons (formgen writes them from the menu rows, with their texts).

@@ -114,19 +114,33 @@ void ExpectTheWindowPlaysAsHeadless(const test::GameFolder& game, const Replay& 
   RecordingForm form(FoldersOf(game.path(), window.path), &clock, 1u);
   form.show();
   form.Menu()->SpeedAction(kInstantSpeed)->trigger();
+  const std::string playerMy = test::ReadBytes(window.path / "my.dat");
+  const std::string playerEx = test::ReadBytes(window.path / "ex.dat");
+  const PlayerRecord playerRecord = form.state().tmy;
   ASSERT_TRUE(form.Replays()->PlayNow(replay));
   EXPECT_TRUE(form.Replays()->PlayingMark()->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(!form.session().PlayingBack(), 120000);
   EXPECT_FALSE(form.Replays()->PlayingMark()->isVisible());
-  // The rules' close writes ex.dat, as the headless player's does; like it, it leaves
-  // a record whose box is still up (a replay that ends there) unstored.
-  ASSERT_TRUE(form.session().Close(/*storeRecord=*/false).Closed());
+  // The watched run's saves went to the playback's own folder, its achievements too
+  // once it ended (as the headless player's close writes them); the player's record
+  // is as it was, and no record box of the watched run is left up to store.
+  const fs::path played = form.session().PlaybackFolder();
+  EXPECT_EQ(form.state().tmy.hiscore, playerRecord.hiscore);
+  EXPECT_EQ(form.state().tmy.name, playerRecord.name);
+  EXPECT_EQ(form.state().tmy.fuwa_cnt, playerRecord.fuwa_cnt);
+  EXPECT_FALSE(form.Control(Ctl::entry_box)->isVisible());
+  ASSERT_TRUE(form.session().Close().Closed());
 
   EXPECT_EQ(form.messages, expected.messages);
   for (const char* f : {"my.dat", "ex.dat"})
-    EXPECT_EQ(test::ReadBytes(window.path / f), test::ReadBytes(headless.path / f)) << f;
+    EXPECT_EQ(test::ReadBytes(played / f), test::ReadBytes(headless.path / f)) << f;
   const fs::path result = fs::path(u8"結果.txt");
-  EXPECT_EQ(test::ReadBytes(window.path / result), test::ReadBytes(headless.path / result)) << "結果.txt";
+  EXPECT_EQ(test::ReadBytes(played / result), test::ReadBytes(headless.path / result)) << "結果.txt";
+  // The player's own files: the close wrote them from the player's record, untouched
+  // by the watched run.
+  EXPECT_EQ(test::ReadBytes(window.path / "my.dat"), playerMy);
+  EXPECT_EQ(test::ReadBytes(window.path / "ex.dat"), playerEx);
+  EXPECT_FALSE(fs::exists(window.path / result)) << "the watched run wrote the player's 結果.txt";
   // The player reads the plain boxes the run opened (the score's explanation); its
   // questions are answered from the replay, and no file failed.
   for (const test::SeenBox& b : modals.seen()) {

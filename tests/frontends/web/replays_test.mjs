@@ -27,6 +27,8 @@ const FASTEST = '[display]\r\nmessageSpeed=0\r\n\r\n[sound]\r\nenabled=false\r\n
 // The game's message for a typed text that is no seed (session/Seeds.cpp).
 const NOT_A_SEED = '種は 0 から 18446744073709551615 までの数字で入れてください。';
 const RECORD_PATHS = { 'my.dat': '/game/dat/my.dat', 'ex.dat': '/game/dat/ex.dat', '結果.txt': '/game/結果.txt' };
+// Where a playback writes what its run saves: a folder of its own, never the player's files.
+const PLAYBACK_DIR = '/game/dat/replays/playing';
 
 const server = await serve(site);
 const fast = `${server.url}?timescale=0.05`;
@@ -70,6 +72,15 @@ async function playbackEnds(page, endedBefore, orBoxes = false) {
   }
 }
 
+// Clicks `selector` (a button of the game area) and waits until the form took the
+// click: handled, or a box up (a question comes before its handler is over).
+async function clickTaken(page, selector) {
+  const before = await page.evaluate(() => Zabel.clicksHandled);
+  await page.click(selector);
+  await page.waitForFunction((n) => Zabel.clicksHandled > n || document.getElementById('box').open,
+    { timeout: 20000 }, before);
+}
+
 // Settles the form: every box answered Yes or OK, then at rest.
 async function settle(page) {
   do await idle(page, true); while (await answerAnyBox(page));
@@ -93,7 +104,7 @@ async function adventures(page, n) {
   const from = await messageCount(page);
   for (let k = 0; k < n; k++) {
     if (!(await page.$eval('#bouken_b', (b) => !b.disabled && !b.hidden))) break;
-    await page.click('#bouken_b');
+    await clickTaken(page, '#bouken_b');
     await settle(page);
     const ticks = await page.evaluate(() => Zabel.ticks[2]);
     await page.waitForFunction((t) => Zabel.ticks[2] >= t + 2, { timeout: 20000 }, ticks);
@@ -136,6 +147,8 @@ await test('every replay of tests/replays plays in the page as in the headless p
     try {
       const page = await open(browser);
       const before = await page.evaluate(() => Zabel.rawLog.length);
+      const players = {};
+      for (const [file, at] of Object.entries(RECORD_PATHS)) players[file] = await fileBytes(page, at);
       const why = await page.evaluate((b) => Zabel.playBytes(Uint8Array.from(b)), Array.from(fs.readFileSync(replay)));
       assert.equal(why, '', name);
       await page.waitForFunction(() => Zabel.playingBack || (Zabel.playbacksEnded || 0) > 0, { timeout: 20000 });
@@ -147,7 +160,9 @@ await test('every replay of tests/replays plays in the page as in the headless p
       assert.equal(asPrinted(messages), printed, `${name}: the messages`);
       for (const [file, at] of Object.entries(RECORD_PATHS)) {
         const want = fs.existsSync(path.join(out, file)) ? Array.from(fs.readFileSync(path.join(out, file))) : null;
-        assert.deepEqual(await fileBytes(page, at), want, `${name}: ${file}`);
+        assert.deepEqual(await fileBytes(page, `${PLAYBACK_DIR}/${file}`), want, `${name}: ${file}`);
+        // The player's own file: as it was (the close wrote it from the player's record).
+        assert.deepEqual(await fileBytes(page, at), players[file], `${name}: the player's ${file}`);
       }
       // A playback is no run of the player's: the history keeps no line of it.
       const history = await fileBytes(page, '/game/dat/history.dat');
