@@ -215,6 +215,12 @@
       tr.insertCell().textContent = r.seedText;
       tr.insertCell().append(
         button('再生', 'replay-play', async () => {
+          // The playback starts its own run: one in play is asked for first, as on the desktop.
+          if (ready() && Module._zabel_played() === 1) {
+            const choice = await Zabel.ask('再生', '再生すると、いまのゲームは消えます。再生しますか？',
+              [['はい', 'yes'], ['いいえ', 'no']]);
+            if (choice !== 'yes') return;
+          }
           const why = playKept(r.file);
           if (why) await Zabel.ask('再生', why, [['OK', 'ok']]);
         }, playing),

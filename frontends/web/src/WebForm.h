@@ -126,6 +126,8 @@ class WebForm : public GameWindow {
   std::string QueueKeptPlayback(const std::string& file);
   void StopPlayback();
   bool PlayingBack() const { return session_.PlayingBack(); }
+  // A game has been played in this session: a playback would drop the run in play.
+  bool Played() const { return session_.state().played; }
   // The kept replays as JSON for the page's records window, newest first: [{file, date,
   // seed, seedText, score, scoreText, record, name}] (the seed as a decimal text: a
   // number of the page cannot hold every seed).

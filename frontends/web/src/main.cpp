@@ -147,6 +147,8 @@ EMSCRIPTEN_KEEPALIVE void zabel_stop_playback() {
   if (form) form->StopPlayback();
 }
 EMSCRIPTEN_KEEPALIVE int zabel_playing_back() { return form && form->PlayingBack() ? 1 : 0; }
+// Whether a game has been played (the playback asks first, as ＲｅＳＴＡＲＴ does).
+EMSCRIPTEN_KEEPALIVE int zabel_played() { return form && form->Played() ? 1 : 0; }
 
 // The kept replays as JSON, newest first (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* zabel_kept_replays_json() {

@@ -262,6 +262,10 @@ await test('the records window: each run\'s seed, a run of that seed, its copy; 
   // Played: the game area takes no click, the bar says so; 「停止」 ends it.
   const ended = await page.evaluate(() => Zabel.playbacksEnded || 0);
   await page.click('#replays tbody tr .replay-play');
+  // A game was played: the playback asks first, as it drops the run in play.
+  await page.waitForFunction(() => document.getElementById('io-box').open);
+  assert.equal(await page.$eval('#io-text', (n) => n.textContent), '再生すると、いまのゲームは消えます。再生しますか？');
+  await page.click('#io-box button[data-value="yes"]');
   await page.waitForFunction(() => Zabel.playingBack);
   assert.equal(await page.$eval('#form', (f) => f.inert), true);
   assert.equal(await page.$eval('#replay-status', (s) => !s.hidden), true);
