@@ -3,6 +3,7 @@
 // order of the save file (fields 1 to 19) and of the achievement file (21 to 29).
 // Its numbers are Int32: they wrap at 32 bits by themselves.
 #pragma once
+#include <array>
 #include <string>
 
 #include "records/Int32.h"
@@ -41,6 +42,13 @@ struct PlayerRecord {
   Int32 hero_f;        // flag of the title 勇者ｻﾞﾍﾞﾙｻﾞﾍﾞﾙ (hero): companions above 30; ex.dat line 9
 
   bool operator==(const PlayerRecord&) const = default;
+};
+
+// The numbers of ex.dat, in file order: the achievements, kept across runs.
+inline constexpr std::array<Int32 PlayerRecord::*, 9> kAchievementNumbers = {
+    &PlayerRecord::fuwa_cnt, &PlayerRecord::enen_cnt, &PlayerRecord::angel_cnt,
+    &PlayerRecord::ougon_f,  &PlayerRecord::treasure_f, &PlayerRecord::jiru_f,
+    &PlayerRecord::mhou_f,   &PlayerRecord::neko_f,   &PlayerRecord::hero_f,
 };
 
 }  // namespace zabel

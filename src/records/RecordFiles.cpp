@@ -25,13 +25,6 @@ constexpr std::array<Int32 PlayerRecord::*, 18> kSaveNumbers = {
     &PlayerRecord::hiscore, &PlayerRecord::nakama,
 };
 
-// The numbers of ex.dat, in file order.
-constexpr std::array<Int32 PlayerRecord::*, 9> kAchievementNumbers = {
-    &PlayerRecord::fuwa_cnt, &PlayerRecord::enen_cnt, &PlayerRecord::angel_cnt,
-    &PlayerRecord::ougon_f,  &PlayerRecord::treasure_f, &PlayerRecord::jiru_f,
-    &PlayerRecord::mhou_f,   &PlayerRecord::neko_f,   &PlayerRecord::hero_f,
-};
-
 std::string Num(int32_t v) { return NumberText(v); }
 
 // my.dat and ex.dat as this process has seen them: the paths it has read whole or

@@ -8,6 +8,7 @@
 #include "game/Random.h"
 #include "records/CodePage.h"
 #include "records/GameFolders.h"
+#include "session/NullWindow.h"
 #include "session/Session.h"
 
 namespace zabel {
@@ -18,30 +19,13 @@ namespace {
 
 // The window of the headless player: it keeps the messages and the error boxes'
 // texts and drops every other order; nothing waits.
-class HeadlessWindow : public GameWindow {
+class HeadlessWindow : public NullWindow {
  public:
   explicit HeadlessWindow(HeadlessRun& run) : run_(run) {}
   void ShowText(const std::string& text) override { run_.messages.push_back(MessageLine(text)); }
-  void PlayWave(const std::string&) override {}
-  void LoadPicture(const std::string&) override {}
-  void LoadTitlePicture(const std::string&) override {}
-  void SetPictureStretch(bool) override {}
-  void PaintTitleFrame(int) override {}
-  void PaintBlackFrame() override {}
-  void SetMessageColour(uint32_t) override {}
-  void SetCaption(Ctl, const std::string&) override {}
-  void SetGaugeMax(Ctl, int32_t) override {}
-  void SetGaugeProgress(Ctl, int32_t) override {}
-  void SetGaugeColours(Ctl, uint32_t, uint32_t) override {}
-  void SetEnabled(Ctl, bool) override {}
-  void SetVisible(Ctl, bool) override {}
-  void PlaceEntryBox() override {}
-  void SetTimerEnabled(Timer, bool) override {}
-  // The session answers from the replay; these are never asked.
-  Answer AskYesNo(const std::string&) override { return Answer::No; }
-  std::string EntryText() const override { return {}; }
-  void ShowMessage(const std::string&) override {}
   void ShowError(const std::string& message) override { run_.errors.push_back(ToUtf8(message)); }
+  // The session answers the questions and gives the name from the replay: the window
+  // is never asked.
 
  private:
   HeadlessRun& run_;

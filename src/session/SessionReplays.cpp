@@ -232,18 +232,8 @@ void Session::EndPlayback() {
     const PlayerRecord& was = *playback_->playerRecord;
     PlayerRecord& t = state_.tmy;
     t.name = was.name;
-    t.hiscore = was.hiscore;
-    t.res1 = was.res1;
-    t.res2 = was.res2;
-    t.fuwa_cnt = was.fuwa_cnt;
-    t.enen_cnt = was.enen_cnt;
-    t.angel_cnt = was.angel_cnt;
-    t.ougon_f = was.ougon_f;
-    t.treasure_f = was.treasure_f;
-    t.jiru_f = was.jiru_f;
-    t.mhou_f = was.mhou_f;
-    t.neko_f = was.neko_f;
-    t.hero_f = was.hero_f;
+    for (Int32 PlayerRecord::*n : {&PlayerRecord::hiscore, &PlayerRecord::res1, &PlayerRecord::res2}) t.*n = was.*n;
+    for (Int32 PlayerRecord::*n : kAchievementNumbers) t.*n = was.*n;
     state_.record_unsaved = false;
     game_.UseFolders(liveFolders_);
     if (Shown(Ctl::entry_box)) {
